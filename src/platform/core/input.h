@@ -1,0 +1,86 @@
+#pragma once
+// The input model of one world: keys and mouse buttons by key code, named axes, pointer, touches,
+// cursor lock and visibility. A window backend or a scripted source feeds it once per frame.
+#include <bitset>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/key_code.h"
+#include "platform/core/math.h"
+
+namespace tarvex {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;       ///< screen pixels, origin bottom left
+    Vec2 deltaPosition;  ///< since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    /// Held this frame.
+    bool getKey(KeyCode k) const { return idx(k) >= 0 && held_[static_cast<size_t>(idx(k))]; }
+    /// Went down this frame.
+    bool getKeyDown(KeyCode k) const { return idx(k) >= 0 && down_[static_cast<size_t>(idx(k))]; }
+    /// Went up this frame.
+    bool getKeyUp(KeyCode k) const { return idx(k) >= 0 && up_[static_cast<size_t>(idx(k))]; }
+    bool getKey(int code) const { return getKey(static_cast<KeyCode>(code)); }
+    bool getKeyDown(int code) const { return getKeyDown(static_cast<KeyCode>(code)); }
+    bool getKeyUp(int code) const { return getKeyUp(static_cast<KeyCode>(code)); }
+    /// Mouse button 0 left, 1 right, 2 middle.
+    bool getMouseButton(int b) const { return getKey(static_cast<int>(KeyCode::Mouse0) + b); }
+    bool getMouseButtonDown(int b) const { return getKeyDown(static_cast<int>(KeyCode::Mouse0) + b); }
+    bool getMouseButtonUp(int b) const { return getKeyUp(static_cast<int>(KeyCode::Mouse0) + b); }
+    bool anyKey() const { return held_.any(); }
+    bool anyKeyDown() const { return down_.any(); }
+    /// The first key (or mouse button) that went down this frame, None when none did.
+    KeyCode firstKeyDown() const { return firstDown_; }
+
+    /// "Mouse X" and "Mouse Y" (mouse motion this frame, 0.1 per pixel), "Mouse ScrollWheel" (wheel
+    /// steps this frame ×0.1), "Horizontal" and "Vertical" (−1..1 from the arrow and WASD keys).
+    float getAxis(std::string_view name) const;
+    float getAxisRaw(std::string_view name) const { return getAxis(name); }
+
+    Vec2 mousePosition() const { return pointer_; }
+    Vec2 mouseDelta() const { return mouseDelta_; }
+    Vec2 mouseScrollDelta() const { return scroll_; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    bool mousePresent = true;
+
+    bool cursorLocked() const { return cursorLocked_; }
+    void setCursorLocked(bool l) { cursorLocked_ = l; }
+    bool cursorVisible() const { return cursorVisible_; }
+    void setCursorVisible(bool v) { cursorVisible_ = v; }
+
+    Vec2 screenSize() const { return screen_; }
+    void setScreenSize(Vec2 s) { screen_ = s; }
+
+    // Feeding, by the backend or the scripted source.
+    /// Starts a frame: the down/up edges and the mouse motion of the last frame are cleared.
+    void beginFrame();
+    void pressKey(KeyCode k);
+    void releaseKey(KeyCode k);
+    void releaseAll();
+    void addMouseDelta(Vec2 d) { mouseDelta_ += d; }
+    void setPointer(Vec2 p) { pointer_ = p; }
+    void addScroll(Vec2 s) { scroll_ += s; }
+    /// Sets or updates a touch by finger id; an ended or canceled touch disappears next frame.
+    void setTouch(const Touch& t);
+
+private:
+    static int idx(KeyCode k) {
+        int c = static_cast<int>(k);
+        return c > 0 && c < kMaxKeyCode ? c : -1;
+    }
+    std::bitset<kMaxKeyCode> held_, down_, up_;
+    KeyCode firstDown_ = KeyCode::None;
+    Vec2 pointer_, mouseDelta_, scroll_, screen_{1280, 720};
+    std::vector<Touch> touches_;
+    bool cursorLocked_ = false, cursorVisible_ = true;
+};
+
+}  // namespace tarvex

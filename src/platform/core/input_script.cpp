@@ -1,0 +1,125 @@
+#include "platform/core/input_script.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/files/files.h"
+
+namespace tarvex {
+namespace {
+
+bool due(const InputScript::Event& e, long long frame, double t) {
+    return e.frame >= 0 ? frame >= e.frame : t + 1e-9 >= e.time;
+}
+}  // namespace
+
+Result<InputScript> InputScript::parse(std::string_view text, const std::string& sourceName) {
+    InputScript s;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (auto h = line.find('#'); h != std::string::npos) line.erase(h);
+        std::istringstream ls(line);
+        std::string when, verb;
+        if (!(ls >> when)) continue;
+        auto fail = [&](const std::string& why) {
+            return Result<InputScript>::failure(sourceName + ":" + std::to_string(lineNo) + ": " + why);
+        };
+        if (!(ls >> verb)) return fail("missing verb after '" + when + "'");
+        Event e;
+        try {
+            if (when[0] == 'f') e.frame = std::stoll(when.substr(1));
+            else e.time = std::stod(when);
+        } catch (...) {
+            return fail("bad time '" + when + "' (seconds, or f and a frame number)");
+        }
+        auto readKey = [&](KeyCode& k) {
+            std::string name;
+            if (!(ls >> name)) return false;
+            auto code = keyCodeFromName(name);
+            if (!code) return false;
+            k = *code;
+            return true;
+        };
+        if (verb == "down" || verb == "up" || verb == "tap" || verb == "hold") {
+            if (!readKey(e.key)) return fail("unknown or missing key name");
+            e.verb = verb == "up" ? Event::Verb::Up : Event::Verb::Down;
+            s.events_.push_back(e);
+            if (verb == "tap" || verb == "hold") {
+                Event u = e;
+                u.verb = Event::Verb::Up;
+                if (verb == "tap") {
+                    if (u.frame >= 0) u.frame += 1;
+                    else u.time += 1e-6;  // the next frame after the press
+                } else {
+                    float secs = 0;
+                    if (!(ls >> secs) || secs < 0) return fail("hold needs a duration in seconds");
+                    if (u.frame >= 0) return fail("hold needs a time in seconds, not a frame");
+                    u.time += secs;
+                }
+                s.events_.push_back(u);
+            }
+            continue;
+        }
+        if (verb == "move" || verb == "pointer") {
+            if (!(ls >> e.a >> e.b)) return fail(verb + " needs two numbers");
+            e.verb = verb == "move" ? Event::Verb::Move : Event::Verb::Pointer;
+        } else if (verb == "scroll") {
+            if (!(ls >> e.a)) return fail("scroll needs a number");
+            e.verb = Event::Verb::Scroll;
+        } else if (verb == "lock") {
+            e.verb = Event::Verb::Lock;
+        } else if (verb == "unlock") {
+            e.verb = Event::Verb::Unlock;
+        } else if (verb == "touch") {
+            std::string phase;
+            if (!(ls >> e.id >> phase >> e.a >> e.b)) return fail("touch needs ID PHASE X Y");
+            if (phase == "began") e.phase = TouchPhase::Began;
+            else if (phase == "moved") e.phase = TouchPhase::Moved;
+            else if (phase == "ended") e.phase = TouchPhase::Ended;
+            else return fail("touch phase must be began, moved or ended");
+            e.verb = Event::Verb::Touch;
+        } else {
+            return fail("unknown verb '" + verb + "'");
+        }
+        s.events_.push_back(e);
+    }
+    return s;
+}
+
+Result<InputScript> InputScript::load(const std::string& path) {
+    auto text = files::readText(path, 16u << 20);
+    if (!text) return Result<InputScript>::failure("cannot read input script " + path);
+    return parse(*text, path);
+}
+
+void InputScript::apply(Input& input, long long frame, double unscaledTime) {
+    // An up and a down of the same key due in one frame: apply the down this frame, keep the up for
+    // the next, so that a tap is seen as held for one frame.
+    std::vector<KeyCode> pressedNow;
+    for (size_t i = next_; i < events_.size(); ++i) {
+        Event& e = events_[i];
+        if (e.time == -2) continue;  // applied
+        if (!due(e, frame, unscaledTime)) continue;
+        if (e.verb == Event::Verb::Up &&
+            std::find(pressedNow.begin(), pressedNow.end(), e.key) != pressedNow.end())
+            continue;
+        switch (e.verb) {
+            case Event::Verb::Down: input.pressKey(e.key); pressedNow.push_back(e.key); break;
+            case Event::Verb::Up: input.releaseKey(e.key); break;
+            case Event::Verb::Move: input.addMouseDelta({e.a, e.b}); break;
+            case Event::Verb::Pointer: input.setPointer({e.a, e.b}); break;
+            case Event::Verb::Scroll: input.addScroll({0, e.a}); break;
+            case Event::Verb::Lock: input.setCursorLocked(true); input.setCursorVisible(false); break;
+            case Event::Verb::Unlock: input.setCursorLocked(false); input.setCursorVisible(true); break;
+            case Event::Verb::Touch: input.setTouch({e.id, {e.a, e.b}, {}, e.phase}); break;
+        }
+        e.time = -2;
+        e.frame = -1;
+    }
+    while (next_ < events_.size() && events_[next_].time == -2) ++next_;
+}
+
+}  // namespace tarvex

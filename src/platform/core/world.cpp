@@ -1,0 +1,672 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/core/assets.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_builder.h"
+#include "platform/files/files.h"
+
+namespace tarvex {
+
+World* World::current_ = nullptr;
+
+struct World::RoutineEntry {
+    std::uint32_t id = 0;
+    Component* owner = nullptr;
+    Routine::Handle handle{};
+    std::string method;
+    RoutineWait::Kind kind = RoutineWait::Kind::None;
+    std::int64_t deadline = 0;
+    long long frame = 0;
+    long long fixedStep = 0;
+    std::function<bool()> until;
+    std::uint32_t parent = 0, child = 0;
+    bool stopped = false, running = false, done = false;
+};
+
+struct World::InvokeEntry {
+    Component* owner = nullptr;
+    std::string method;
+    const MethodInfo* info = nullptr;
+    std::int64_t due = 0;
+    std::int64_t rate = -1;
+    long long frame = 0;
+    bool cancelled = false;
+};
+
+namespace {
+long long g_fixedStepCount = 0;  // reset per world in the constructor
+}
+
+World::World(WorldOptions options) : options_(std::move(options)), settings_(options_.settingsFile) {
+    current_ = this;
+    g_fixedStepCount = 0;
+    Random::seed(options_.seed);
+    if (!options_.scenes.empty()) scenes_ = options_.scenes;
+    else loadSceneList();
+}
+
+World::~World() {
+    // Objects go first (their onDestroy may still use systems), then the systems.
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (!o->transform().parent()) roots.push_back(o.get());
+    for (GameObject* r : roots)
+        if (!r->destroyed_) destroy(r);
+    collectDestroyed();
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    objects_.clear();
+    systems_.clear();
+    if (current_ == this) current_ = nullptr;
+    Log::setFrame(-1);
+}
+
+void World::loadSceneList() {
+    auto text = files::readText(Assets::resolve("scenes/scenes.json"));
+    if (!text) return;
+    auto list = SceneBuilder::parseSceneList(*text);
+    if (!list) {
+        Log::error(list.error());
+        return;
+    }
+    scenes_ = list.value();
+}
+
+// ---- objects -------------------------------------------------------------------------------------
+
+GameObject* World::createObject(std::string name, Transform* parent) {
+    auto g = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* raw = g.get();
+    raw->world_ = this;
+    raw->name = std::move(name);
+    raw->scene_ = sceneSerial_;
+    auto t = std::make_unique<Transform>();
+    ClassRegistry::infoFor<Transform>().bind(*t);
+    raw->transform_ = t.get();
+    t->awoken_ = true;
+    t->started_ = true;
+    raw->attach(std::move(t));
+    objects_.push_back(std::move(g));
+    if (parent) {
+        raw->transform_->parent_ = parent;
+        parent->children_.push_back(raw->transform_);
+        raw->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
+    }
+    return raw;
+}
+
+Component* World::attachComponent(GameObject& g, std::unique_ptr<Component> c, const ClassInfoBase& info) {
+    Component* raw = c.get();
+    info.bind(*raw);
+    g.attach(std::move(c));
+    if (raw->hooks_ & kHookUpdate) updateList_.push_back(raw);
+    if (raw->hooks_ & kHookFixedUpdate) fixedList_.push_back(raw);
+    if (raw->hooks_ & kHookLateUpdate) lateList_.push_back(raw);
+    if (g.activeInHierarchy_ && !SceneBuilder::isStaging(g)) {
+        raw->awoken_ = true;
+        raw->awake();
+        if (raw->enabled_ && !raw->destroyed_ && g.activeInHierarchy_) {
+            raw->enabledCalled_ = true;
+            raw->onEnable();
+            if (!raw->started_ && !raw->startPending_) {
+                raw->startPending_ = true;
+                pendingStart_.emplace_back(raw);
+            }
+        }
+    }
+    return raw;
+}
+
+GameObject* World::instantiate(const Template& t, Transform* parent) {
+    return instantiate(t, Vec3{}, Quat{}, parent);
+}
+
+GameObject* World::instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
+    if (!t.valid()) {
+        Log::error("cannot instantiate an empty template");
+        return nullptr;
+    }
+    SceneBuilder builder(*this, t.path());
+    GameObject* root = builder.buildTemplate(t, parent);
+    if (!root) {
+        Log::error(builder.error());
+        return nullptr;
+    }
+    // a template root's own placement is relative to where it is created
+    Vec3 lp = root->transform().localPosition;
+    Quat lr = root->transform().localRotation;
+    root->transform().setPositionAndRotation(position + rotation * lp, (rotation * lr).normalized());
+    builder.commit();
+    return root;
+}
+
+void World::destroy(GameObject* o, float delay) {
+    if (!o || o->destroyed_) return;
+    if (delay > 0) {
+        delayed_.push_back({Ref<GameObject>(o), {}, time_.ticks_ + Time::toTicks(delay)});
+        return;
+    }
+    o->destroyed_ = true;
+    destroyQueue_.push_back(o);
+}
+
+void World::destroy(Component* c, float delay) {
+    if (!c || c->destroyed_) return;
+    if (c == &c->gameObject().transform()) {
+        Log::error("a transform cannot be destroyed on its own; destroy the object");
+        return;
+    }
+    if (delay > 0) {
+        delayed_.push_back({{}, Ref<Component>(c), time_.ticks_ + Time::toTicks(delay)});
+        return;
+    }
+    c->destroyed_ = true;
+    componentDestroyQueue_.push_back(c);
+}
+
+void World::dontDestroyOnLoad(GameObject* o) {
+    if (!o) return;
+    o->transform().root()->gameObject().scene_ = GameObject::kPersistentScene;
+}
+
+GameObject* World::find(std::string_view name) const {
+    size_t slash = name.find('/');
+    std::string_view head = name.substr(0, slash);
+    for (const auto& o : objects_) {
+        if (o->destroyed_ || !o->activeInHierarchy_ || SceneBuilder::isStaging(*o)) continue;
+        if (slash == std::string_view::npos) {
+            if (o->name == name) return o.get();
+        } else if (!o->transform().parent() && o->name == head) {
+            Transform* t = o->transform().find(name.substr(slash + 1));
+            if (t && t->gameObject().activeInHierarchy_) return &t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag == tag && !SceneBuilder::isStaging(*o)) out.push_back(o.get());
+    return out;
+}
+
+// ---- activation ----------------------------------------------------------------------------------
+
+void World::setComponentEnabled(Component& c, bool enabled) {
+    if (c.enabled_ == enabled) return;
+    c.enabled_ = enabled;
+    GameObject& g = c.gameObject();
+    if (!g.activeInHierarchy_ || SceneBuilder::isStaging(g) || c.destroyed_) return;
+    if (enabled) {
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            c.awake();
+        }
+        if (!c.enabledCalled_ && c.enabled_) {
+            c.enabledCalled_ = true;
+            c.onEnable();
+            if (!c.started_ && !c.startPending_) {
+                c.startPending_ = true;
+                pendingStart_.emplace_back(&c);
+            }
+        }
+    } else if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.onDisable();
+    }
+}
+
+void World::updateActiveInHierarchy(GameObject& g, bool parentActive, std::vector<GameObject*>& changed) {
+    bool now = parentActive && g.activeSelf_;
+    if (now != g.activeInHierarchy_) {
+        g.activeInHierarchy_ = now;
+        changed.push_back(&g);
+    }
+    for (Transform* ch : g.transform_->children_) updateActiveInHierarchy(ch->gameObject(), now, changed);
+}
+
+void World::setObjectActive(GameObject& g, bool active) {
+    g.activeSelf_ = active;
+    Transform* p = g.transform_->parent_;
+    bool parentActive = p ? p->gameObject().activeInHierarchy_ : true;
+    std::vector<GameObject*> changed;
+    updateActiveInHierarchy(g, parentActive, changed);
+    if (SceneBuilder::isStaging(g)) return;
+    bool anyDeactivated = false;
+    for (GameObject* o : changed) {
+        if (o->activeInHierarchy_) enableHierarchy(*o);
+        else {
+            disableHierarchy(*o);
+            anyDeactivated = true;
+        }
+    }
+    if (anyDeactivated) afterDeactivation();
+}
+
+void World::enableHierarchy(GameObject& g) {
+    std::vector<Component*> comps = g.componentList_;
+    for (Component* c : comps) {
+        if (c->destroyed_ || !g.activeInHierarchy_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
+        }
+        if (c->enabled_ && !c->enabledCalled_ && g.activeInHierarchy_) {
+            c->enabledCalled_ = true;
+            c->onEnable();
+            if (!c->started_ && !c->startPending_) {
+                c->startPending_ = true;
+                pendingStart_.emplace_back(c);
+            }
+        }
+    }
+}
+
+void World::disableHierarchy(GameObject& g) {
+    std::vector<Component*> comps = g.componentList_;
+    for (Component* c : comps) {
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->onDisable();
+        }
+    }
+}
+
+void World::afterDeactivation() {
+    // routines of components whose object is no longer active stop
+    for (auto& r : routines_)
+        if (!r.stopped && !r.done && r.owner && !r.owner->gameObject().activeInHierarchy_) r.stopped = true;
+}
+
+void World::awakeAndEnable(GameObject& root) {
+    if (!root.activeInHierarchy_) return;
+    enableHierarchy(root);
+    std::vector<Transform*> kids = root.transform_->children_;
+    for (Transform* ch : kids) awakeAndEnable(ch->gameObject());
+}
+
+// ---- frame loop ----------------------------------------------------------------------------------
+
+void World::setInputScript(InputScript script) { inputScript_ = std::make_unique<InputScript>(std::move(script)); }
+
+void World::runFrames(int frames, float dt) {
+    for (int i = 0; i < frames && !quitRequested_; ++i) step(dt);
+}
+
+void World::runSeconds(float seconds, float dt) {
+    std::int64_t end = time_.unscaledTicks_ + Time::toTicks(seconds);
+    while (time_.unscaledTicks_ < end && !quitRequested_) step(dt);
+}
+
+void World::step(float dt) {
+    if (dt < 0) dt = 0;
+    current_ = this;
+    ++time_.frameCount_;
+    Log::setFrame(time_.frameCount_);
+    std::int64_t unscaled = Time::toTicks(dt);
+    time_.unscaledDeltaTicks_ = unscaled;
+    time_.unscaledTicks_ += unscaled;
+    std::int64_t capped = std::min(unscaled, Time::toTicks(time_.maximumDeltaTime));
+    std::int64_t scaled = time_.timeScale_ == 1.0f ? capped : Time::toTicks(Time::toSeconds(capped) * time_.timeScale_);
+    time_.deltaTicks_ = scaled;
+    time_.ticks_ += scaled;
+
+    // 1. input
+    input_.beginFrame();
+    if (inputScript_) inputScript_->apply(input_, time_.frameCount_, time_.unscaledTime());
+    // 2. physics steps
+    physicsSteps(scaled);
+    // 3. frame update
+    flushStarts();
+    runUpdate(updateList_, &Component::update);
+    // 4. routines and scheduled calls
+    runInvokes();
+    runRoutines(RoutineWait::Kind::Frame);
+    runDelayedDestroys();
+    // 5. late update
+    flushStarts();
+    runUpdate(lateList_, &Component::lateUpdate);
+    // 6. render
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
+    // 7. end of frame
+    runRoutines(RoutineWait::Kind::EndOfFrame);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endOfFrame();
+    // 8. deferred destruction and scene activation
+    collectDestroyed();
+    applyPendingScene();
+}
+
+void World::physicsSteps(std::int64_t) {
+    const std::int64_t stepTicks = time_.fixedStepTicks_;
+    int steps = 0;
+    while (time_.fixedTicks_ + stepTicks <= time_.ticks_) {
+        if (steps == time_.maxStepsPerFrame) {
+            // too far behind: drop the lag rather than spiral
+            time_.fixedTicks_ = time_.ticks_ - (time_.ticks_ - time_.fixedTicks_) % stepTicks;
+            break;
+        }
+        time_.fixedTicks_ += stepTicks;
+        time_.inFixedStep_ = true;
+        flushStarts();
+        runUpdate(fixedList_, &Component::fixedUpdate);
+        float dt = time_.fixedDeltaTime();
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(dt);
+        ++g_fixedStepCount;
+        runRoutines(RoutineWait::Kind::FixedStep);
+        time_.inFixedStep_ = false;
+        ++steps;
+    }
+}
+
+void World::flushStarts() {
+    while (!pendingStart_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingStart_);
+        for (auto& ref : batch) {
+            Component* c = ref.get();
+            if (!c) continue;
+            c->startPending_ = false;
+            if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+void World::runUpdate(std::vector<Component*>& list, void (Component::*hook)()) {
+    // new components appended during the loop wait for the next frame
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->enabledCalled_ && !c->destroyed_) (c->*hook)();
+    }
+}
+
+// ---- routines ------------------------------------------------------------------------------------
+
+RoutineId World::startRoutine(Component& owner, Routine r, std::string method) {
+    if (!r) return {};
+    if (!owner.gameObject().activeInHierarchy_ || owner.destroyed_) {
+        Log::warn("routine of " + owner.typeName() + " on '" + owner.gameObject().name +
+                  "' not started: the object is inactive");
+        return {};
+    }
+    RoutineEntry e;
+    e.id = nextRoutineId_++;
+    e.owner = &owner;
+    e.handle = r.release();
+    e.method = std::move(method);
+    routines_.push_back(std::move(e));
+    RoutineId id{routines_.back().id};
+    resumeRoutine(routines_.size() - 1);
+    return id;
+}
+
+void World::resumeRoutine(size_t index) {
+    Routine::Handle h = routines_[index].handle;
+    const std::uint32_t id = routines_[index].id;
+    routines_[index].running = true;
+    ++routineDepth_;
+    h.resume();
+    --routineDepth_;
+    // the vector may have grown: find the entry again
+    auto it = std::find_if(routines_.begin(), routines_.end(), [id](const RoutineEntry& r) { return r.id == id; });
+    RoutineEntry& e = *it;
+    e.running = false;
+    if (e.stopped) return;
+    if (h.done()) {
+        e.done = true;
+        if (e.parent) {
+            std::uint32_t parent = e.parent;
+            auto p = std::find_if(routines_.begin(), routines_.end(), [parent](const RoutineEntry& r) { return r.id == parent; });
+            if (p != routines_.end() && !p->stopped && !p->done && p->kind == RoutineWait::Kind::Child) {
+                p->child = 0;
+                resumeRoutine(static_cast<size_t>(p - routines_.begin()));
+            }
+        }
+        return;
+    }
+    RoutineWait& w = h.promise().wait;
+    e.kind = w.kind;
+    e.frame = time_.frameCount_;
+    e.fixedStep = g_fixedStepCount;
+    switch (w.kind) {
+        case RoutineWait::Kind::Seconds: e.deadline = time_.ticks() + Time::toTicks(w.seconds); break;
+        case RoutineWait::Kind::Realtime: e.deadline = time_.unscaledTicks_ + Time::toTicks(w.seconds); break;
+        case RoutineWait::Kind::Until: e.until = std::move(w.until); break;
+        case RoutineWait::Kind::Child: {
+            RoutineEntry c;
+            c.id = nextRoutineId_++;
+            c.owner = e.owner;
+            c.handle = Routine::Handle::from_address(w.child.address());
+            c.parent = e.id;
+            e.child = c.id;
+            w.child = {};
+            routines_.push_back(std::move(c));
+            resumeRoutine(routines_.size() - 1);
+            return;
+        }
+        default: break;
+    }
+}
+
+void World::runRoutines(RoutineWait::Kind phase) {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        RoutineEntry& e = routines_[i];
+        if (e.stopped || e.done || e.running) continue;
+        bool ready = false;
+        switch (e.kind) {
+            case RoutineWait::Kind::Frame:
+            case RoutineWait::Kind::None:
+                ready = phase == RoutineWait::Kind::Frame && e.frame < time_.frameCount_;
+                break;
+            case RoutineWait::Kind::Seconds:
+                ready = phase == RoutineWait::Kind::Frame && e.frame < time_.frameCount_ && time_.ticks_ >= e.deadline;
+                break;
+            case RoutineWait::Kind::Realtime:
+                ready = phase == RoutineWait::Kind::Frame && e.frame < time_.frameCount_ && time_.unscaledTicks_ >= e.deadline;
+                break;
+            case RoutineWait::Kind::Until:
+                ready = phase == RoutineWait::Kind::Frame && e.frame < time_.frameCount_ && (!e.until || e.until());
+                break;
+            case RoutineWait::Kind::FixedStep:
+                ready = phase == RoutineWait::Kind::FixedStep && g_fixedStepCount > e.fixedStep;
+                break;
+            case RoutineWait::Kind::EndOfFrame: ready = phase == RoutineWait::Kind::EndOfFrame; break;
+            case RoutineWait::Kind::Child: ready = false; break;
+        }
+        if (ready) resumeRoutine(i);
+    }
+    if (routineDepth_ == 0) {
+        for (auto& r : routines_)
+            if ((r.stopped || r.done) && !r.running && r.handle) {
+                r.handle.destroy();
+                r.handle = {};
+            }
+        std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle && !r.running; });
+    }
+}
+
+void World::stopRoutine(Component& owner, RoutineId id) {
+    std::uint32_t target = id.value;
+    while (target) {
+        auto it = std::find_if(routines_.begin(), routines_.end(), [&](const RoutineEntry& r) { return r.id == target; });
+        if (it == routines_.end() || it->owner != &owner) return;
+        it->stopped = true;
+        target = it->child;
+    }
+}
+
+void World::stopRoutines(Component& owner, std::string_view method) {
+    for (auto& r : routines_)
+        if (r.owner == &owner && r.method == method) {
+            std::uint32_t id = r.id;
+            stopRoutine(owner, RoutineId{id});
+        }
+}
+
+void World::stopAllRoutines(Component& owner) {
+    for (auto& r : routines_)
+        if (r.owner == &owner) r.stopped = true;
+}
+
+// ---- scheduled calls -----------------------------------------------------------------------------
+
+void World::invoke(Component& c, std::string_view method, float delay, float rate) {
+    const MethodInfo* m = c.classInfo() ? c.classInfo()->findMethod(method) : nullptr;
+    if (!m) {
+        Log::error("cannot schedule '" + std::string(method) + "': " +
+                   (c.typeName().empty() ? std::string("the class") : c.typeName()) + " has no such method");
+        return;
+    }
+    InvokeEntry e;
+    e.owner = &c;
+    e.method = std::string(method);
+    e.info = m;
+    e.due = time_.ticks() + (delay > 0 ? Time::toTicks(delay) : 0);
+    e.rate = rate > 0 ? std::max<std::int64_t>(1, Time::toTicks(rate)) : -1;
+    e.frame = time_.frameCount_;
+    invokes_.push_back(std::move(e));
+}
+
+bool World::isInvoking(const Component& c, std::string_view method) const {
+    for (const auto& e : invokes_)
+        if (!e.cancelled && e.owner == &c && (method.empty() || e.method == method)) return true;
+    return false;
+}
+
+void World::cancelInvoke(const Component& c, std::string_view method) {
+    for (auto& e : invokes_)
+        if (e.owner == &c && (method.empty() || e.method == method)) e.cancelled = true;
+}
+
+void World::runInvokes() {
+    const size_t n = invokes_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (invokes_[i].cancelled || invokes_[i].frame >= time_.frameCount_ || time_.ticks_ < invokes_[i].due) continue;
+        InvokeEntry e = invokes_[i];
+        if (e.rate > 0) invokes_[i].due += e.rate;
+        else invokes_[i].cancelled = true;
+        if (e.owner->destroyed_) continue;
+        if (e.info->call) e.info->call(e.owner, Value{});
+        else if (e.info->routine) e.owner->startRoutine(e.info->routine(e.owner, Value{}));
+    }
+    std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
+}
+
+void World::runDelayedDestroys() {
+    for (size_t i = 0; i < delayed_.size();) {
+        if (time_.ticks_ >= delayed_[i].dueTicks) {
+            DelayedDestroy d = delayed_[i];
+            delayed_.erase(delayed_.begin() + static_cast<long>(i));
+            if (GameObject* g = d.object.get()) destroy(g);
+            if (Component* c = d.component.get()) destroy(c);
+        } else {
+            ++i;
+        }
+    }
+}
+
+// ---- destruction ---------------------------------------------------------------------------------
+
+void World::destroyComponentNow(Component* c) {
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->onDisable();
+    }
+    if (c->awoken_) c->onDestroy();
+    stopAllRoutines(*c);
+    cancelInvoke(*c, {});
+}
+
+void World::destroyNow(GameObject* o) {
+    // every object of the subtree, parents before children
+    std::vector<GameObject*> subtree{o};
+    for (size_t i = 0; i < subtree.size(); ++i) {
+        subtree[i]->destroyed_ = true;
+        for (Transform* ch : subtree[i]->transform_->children_) subtree.push_back(&ch->gameObject());
+    }
+    for (GameObject* g : subtree)
+        if (g->activeInHierarchy_ && !SceneBuilder::isStaging(*g)) disableHierarchy(*g);
+    for (GameObject* g : subtree) {
+        for (Component* c : g->componentList_) {
+            c->destroyed_ = true;
+            if (c->awoken_ && c != g->transform_) c->onDestroy();
+            stopAllRoutines(*c);
+            cancelInvoke(*c, {});
+        }
+        for (auto& s : systems_) s->objectDestroyed(*g);
+    }
+}
+
+void World::collectDestroyed() {
+    if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+    // hooks may destroy more: drain until nothing is left
+    std::vector<GameObject*> deadObjects;
+    std::vector<Component*> deadComponents;
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (Component* c : comps) {
+            if (c->gameObject().destroyed_) continue;  // goes with its object
+            destroyComponentNow(c);
+            deadComponents.push_back(c);
+        }
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (GameObject* g : objs) {
+            // a child of an object also being destroyed goes with it
+            destroyNow(g);
+            deadObjects.push_back(g);
+        }
+    }
+    // finish routines before the frames' owners go
+    for (auto& r : routines_)
+        if ((r.stopped || r.done) && !r.running && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle && !r.running; });
+    auto dead = [](Component* c) { return c->destroyed_; };
+    std::erase_if(updateList_, dead);
+    std::erase_if(fixedList_, dead);
+    std::erase_if(lateList_, dead);
+    for (Component* c : deadComponents) {
+        GameObject& g = c->gameObject();
+        if (g.destroyed_) continue;
+        std::erase(g.componentList_, c);
+        std::erase_if(g.owned_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    for (GameObject* g : deadObjects) {
+        Transform* p = g->transform_->parent_;
+        if (p && !p->gameObject().destroyed_) std::erase(p->children_, g->transform_);
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+}
+
+// ---- misc ----------------------------------------------------------------------------------------
+
+void World::quit() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    for (auto& o : objects_)
+        for (Component* c : o->componentList_)
+            if (c->awoken_ && !c->destroyed_) c->onApplicationQuit();
+}
+
+void World::reportPlayerMessage(const std::string& text, const std::string& who) {
+    for (auto& l : messageListeners_) l(time_.frameCount_, text, who);
+}
+
+void World::addPlayerMessageListener(std::function<void(long long, const std::string&, const std::string&)> f) {
+    messageListeners_.push_back(std::move(f));
+}
+
+}  // namespace tarvex

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/input_script.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/settings_store.h"
+#include "platform/core/world.h"
+
+using namespace tarvex;
+
+namespace {
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::string t = (std::filesystem::temp_directory_path() / "tarvex-core-XXXXXX").string();
+        path = ::mkdtemp(t.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+}  // namespace
+
+TEST(Time, FrameCadenceIsExact) {
+    // a 600 rounds-per-minute gate at 60 frames per second opens on every sixth frame
+    World w;
+    double last = 0;
+    std::vector<long long> shots;
+    for (int f = 0; f < 600; ++f) {
+        w.step(1.0f / 60.0f);
+        if (w.time().since(last) >= 60.0 / 600.0) {
+            last = w.time().time();
+            shots.push_back(w.time().frameCount());
+        }
+    }
+    ASSERT_EQ(shots.size(), 100u);
+    for (size_t i = 1; i < shots.size(); ++i) EXPECT_EQ(shots[i] - shots[i - 1], 6);
+    EXPECT_DOUBLE_EQ(w.time().time(), 10.0);
+}
+
+TEST(Time, PhysicsStepsFollowScaledTimeWithACap) {
+    struct Counter : Component {
+        int steps = 0;
+        void fixedUpdate() override { ++steps; }
+    };
+    World w;
+    auto* c = w.createObject("c")->addComponent<Counter>();
+    w.runFrames(60, 1.0f / 60.0f);
+    EXPECT_EQ(c->steps, 50);  // one second of 0.02 s steps
+    w.time().setTimeScale(0);
+    w.runFrames(60, 1.0f / 60.0f);
+    EXPECT_EQ(c->steps, 50);
+    EXPECT_FLOAT_EQ(w.time().deltaTime(), 0);
+    w.time().setTimeScale(1);
+    w.step(5.0f);  // a stall: capped to 1/3 s of game time, and at most 8 steps
+    EXPECT_EQ(c->steps, 58);
+    EXPECT_NEAR(w.time().unscaledTime(), 7.0, 1e-9);
+}
+
+TEST(RandomSource, RangesAndSeeding) {
+    Random::seed(42);
+    float a = Random::range(0.0f, 1.0f);
+    Random::seed(42);
+    EXPECT_EQ(Random::range(0.0f, 1.0f), a);
+    bool sawLo = false;
+    for (int i = 0; i < 20000; ++i) {
+        float f = Random::range(5.0f, -5.0f);  // reversed bounds are fine
+        EXPECT_GE(f, -5.0f);
+        EXPECT_LE(f, 5.0f);
+        int n = Random::range(0, 3);
+        EXPECT_GE(n, 0);
+        EXPECT_LT(n, 3);  // upper bound excluded
+        sawLo |= n == 0;
+    }
+    EXPECT_TRUE(sawLo);
+    EXPECT_EQ(Random::range(4, 4), 4);
+    EXPECT_EQ(Random::range(1.5f, 1.5f), 1.5f);
+}
+
+TEST(Settings, StoresReloadsAndSurvivesDamage) {
+    TempDir d;
+    std::string file = (d.path / "settings.json").string();
+    {
+        SettingsStore s(file);
+        EXPECT_FALSE(s.hasKey("WCautoReload"));
+        s.setInt("WCautoReload", 1);
+        s.setFloat("mouseSensibility", 1.25f);
+        s.setString("CurrentLanguage", "Русский");
+        EXPECT_TRUE(s.save());
+    }
+    {
+        SettingsStore s(file);
+        EXPECT_EQ(s.getInt("WCautoReload"), 1);
+        EXPECT_FLOAT_EQ(s.getFloat("mouseSensibility"), 1.25f);
+        EXPECT_EQ(s.getString("CurrentLanguage"), "Русский");
+        EXPECT_EQ(s.getInt("mouseSensibility", 7), 7);  // stored as a float, asked as an int
+        s.deleteKey("WCautoReload");
+        EXPECT_FALSE(s.hasKey("WCautoReload"));
+    }
+    std::ofstream(file) << "{ \"WCautoReload\": {\"i\": 1 ";  // cut short
+    std::vector<std::string> lines;
+    Log::setSink([&](Log::Level, std::string_view l) { lines.emplace_back(l); });
+    SettingsStore damaged(file);
+    Log::setSink({});
+    EXPECT_FALSE(damaged.hasKey("WCautoReload"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("damaged"), std::string::npos);
+    damaged.setInt("x", 3);
+    EXPECT_TRUE(damaged.save());
+    EXPECT_EQ(SettingsStore(file).getInt("x"), 3);
+}
+
+TEST(TransformMath, EulerReparentAndRotations) {
+    World w;
+    GameObject* a = w.createObject("a");
+    GameObject* b = w.createObject("b");
+    a->transform().localPosition = {1, 2, 3};
+    a->transform().setEulerAngles({0, 90, 0});
+    Vec3 e = a->transform().eulerAngles();
+    EXPECT_NEAR(e.y, 90, 1e-3);
+    a->transform().setEulerAngles({-30, -45, 0});  // negative angles read back in 0..360
+    e = a->transform().eulerAngles();
+    EXPECT_NEAR(e.x, 330, 1e-2);
+    EXPECT_NEAR(e.y, 315, 1e-2);
+    b->transform().localPosition = {5, 0, 0};
+    b->transform().setParent(&a->transform(), true);  // world placement kept
+    EXPECT_NEAR(distance(b->transform().position(), {5, 0, 0}), 0, 1e-4);
+    b->transform().setParent(nullptr, true);
+    b->transform().setParent(&a->transform(), false);  // local placement kept
+    EXPECT_NEAR(distance(b->transform().localPosition, {5, 0, 0}), 0, 1e-4);
+    EXPECT_NEAR(distance(b->transform().position(), a->transform().transformPoint({5, 0, 0})), 0, 1e-4);
+    a->transform().setParent(&b->transform());  // a cycle is refused
+    EXPECT_EQ(a->transform().parent(), nullptr);
+    Quat look = Quat::lookRotation({1, 0, 0});
+    EXPECT_NEAR(distance(look * Vec3::forward(), {1, 0, 0}), 0, 1e-5);
+    Quat ft = Quat::fromToRotation({0, 0, 1}, {0, 1, 0});
+    EXPECT_NEAR(distance(ft * Vec3{0, 0, 1}, {0, 1, 0}), 0, 1e-5);
+    Quat half = Quat::slerp(Quat::identity(), Quat::euler(0, 90, 0), 0.5f);
+    EXPECT_NEAR(half.eulerAngles().y, 45, 1e-3);
+    GameObject* c = w.createObject("c");
+    c->transform().localPosition = {1, 0, 0};
+    c->transform().rotateAround({0, 0, 0}, {0, 1, 0}, 90);
+    EXPECT_NEAR(distance(c->transform().position(), {0, 0, -1}), 0, 1e-5);
+}
+
+TEST(InputScripts, TimedEventsDriveTheInput) {
+    auto s = InputScript::parse("# test\n0 lock\nf2 tap R\n0.05 down Mouse0\n0.1 up Mouse0\n0.05 move 10 -4\n");
+    ASSERT_TRUE(s) << s.error();
+    World w;
+    w.setInputScript(s.value());
+    w.step(1 / 60.0f);  // frame 1
+    EXPECT_TRUE(w.input().cursorLocked());
+    w.step(1 / 60.0f);  // frame 2: R down
+    EXPECT_TRUE(w.input().getKeyDown(KeyCode::R));
+    w.step(1 / 60.0f);  // frame 3 (0.05 s): R up, mouse down, motion
+    EXPECT_TRUE(w.input().getKeyUp(KeyCode::R));
+    EXPECT_TRUE(w.input().getKeyDown(KeyCode::Mouse0));
+    EXPECT_TRUE(w.input().getMouseButton(0));
+    EXPECT_FLOAT_EQ(w.input().getAxis("Mouse X"), 1.0f);
+    w.step(1 / 60.0f);
+    EXPECT_TRUE(w.input().getKey(KeyCode::Mouse0));
+    EXPECT_FALSE(w.input().getKeyDown(KeyCode::Mouse0));
+    EXPECT_FLOAT_EQ(w.input().getAxis("Mouse X"), 0.0f);
+    w.runFrames(3, 1 / 60.0f);
+    EXPECT_FALSE(w.input().getKey(KeyCode::Mouse0));
+    struct Bad {
+        const char* text;
+        const char* expect;
+    } bad[] = {{"1 down NoSuchKey", "unknown or missing key"}, {"x down R", "bad time"}, {"1 jump", "unknown verb"},
+               {"1 hold R", "hold needs a duration"}, {"1", "missing verb"}};
+    for (auto& b : bad) {
+        auto r = InputScript::parse(b.text, "script.txt");
+        EXPECT_FALSE(r) << b.text;
+        EXPECT_NE(r.error().find(b.expect), std::string::npos) << r.error();
+        EXPECT_NE(r.error().find("script.txt:1"), std::string::npos) << r.error();
+    }
+}
+
+TEST(KeyCodes, NamesAndNumbers) {
+    EXPECT_EQ(keyCodeName(323), "Mouse0");
+    EXPECT_EQ(keyCodeName(KeyCode::LeftShift), "LeftShift");
+    EXPECT_EQ(static_cast<int>(*keyCodeFromName("F7")), 288);
+    EXPECT_TRUE(isValidKeyCode(0));
+    EXPECT_FALSE(isValidKeyCode(330));
+    EXPECT_FALSE(isValidKeyCode(-1));
+    EXPECT_EQ(keyCodeName(99999), "");
+}
