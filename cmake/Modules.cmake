@@ -32,6 +32,16 @@ function(tarvex_library name)
   target_link_libraries(${name} PUBLIC ${A_SYSTEM_DEPS})
   target_compile_definitions(${name} PUBLIC TARVEX_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
   tarvex_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY TARVEX_LIBRARIES ${name})
+endfunction()
+
+# tarvex_link_everything(TARGET) links every project library (whole archives), for the programs
+# that run scenes: every component class of the game is then registered.
+function(tarvex_link_everything target)
+  get_property(libs GLOBAL PROPERTY TARVEX_LIBRARIES)
+  foreach(dep IN LISTS libs)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+  endforeach()
 endfunction()
 
 # tarvex_test(NAME DEPS ...) builds the test_*.cpp files of the current folder into one GoogleTest

@@ -43,6 +43,8 @@ public:
     /// Enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
+    /// Receives per-frame calls: started, enabled on an active object, not being destroyed.
+    bool runnable() const { return runnable_; }
 
     // Life cycle (the engine calls these; they are public so the registry can see overrides).
     virtual void awake() {}
@@ -117,6 +119,8 @@ private:
     bool enabledCalled_ = false;  ///< onEnable ran and onDisable has not yet
     bool destroyed_ = false;      ///< destruction requested
     bool startPending_ = false;
+    bool runnable_ = false;  ///< started_ && enabledCalled_ && !destroyed_, kept for the frame loop
+    void refreshRunnable() { runnable_ = started_ && enabledCalled_ && !destroyed_; }
 };
 
 }  // namespace tarvex

@@ -45,8 +45,10 @@ World::World(WorldOptions options) : options_(std::move(options)), settings_(opt
     current_ = this;
     g_fixedStepCount = 0;
     Random::seed(options_.seed);
-    if (!options_.scenes.empty()) scenes_ = options_.scenes;
-    else loadSceneList();
+    if (!options_.scenes.empty())
+        scenes_ = options_.scenes;
+    else
+        loadSceneList();
 }
 
 World::~World() {
@@ -90,6 +92,7 @@ GameObject* World::createObject(std::string name, Transform* parent) {
     raw->transform_ = t.get();
     t->awoken_ = true;
     t->started_ = true;
+    t->refreshRunnable();
     raw->attach(std::move(t));
     objects_.push_back(std::move(g));
     if (parent) {
@@ -112,6 +115,7 @@ Component* World::attachComponent(GameObject& g, std::unique_ptr<Component> c, c
         raw->awake();
         if (raw->enabled_ && !raw->destroyed_ && g.activeInHierarchy_) {
             raw->enabledCalled_ = true;
+            raw->refreshRunnable();
             raw->onEnable();
             if (!raw->started_ && !raw->startPending_) {
                 raw->startPending_ = true;
@@ -122,9 +126,7 @@ Component* World::attachComponent(GameObject& g, std::unique_ptr<Component> c, c
     return raw;
 }
 
-GameObject* World::instantiate(const Template& t, Transform* parent) {
-    return instantiate(t, Vec3{}, Quat{}, parent);
-}
+GameObject* World::instantiate(const Template& t, Transform* parent) { return instantiate(t, Vec3{}, Quat{}, parent); }
 
 GameObject* World::instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
     if (!t.valid()) {
@@ -166,6 +168,7 @@ void World::destroy(Component* c, float delay) {
         return;
     }
     c->destroyed_ = true;
+    c->refreshRunnable();
     componentDestroyQueue_.push_back(c);
 }
 
@@ -192,7 +195,8 @@ GameObject* World::find(std::string_view name) const {
 std::vector<GameObject*> World::findGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_)
-        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag == tag && !SceneBuilder::isStaging(*o)) out.push_back(o.get());
+        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag == tag && !SceneBuilder::isStaging(*o))
+            out.push_back(o.get());
     return out;
 }
 
@@ -210,6 +214,7 @@ void World::setComponentEnabled(Component& c, bool enabled) {
         }
         if (!c.enabledCalled_ && c.enabled_) {
             c.enabledCalled_ = true;
+            c.refreshRunnable();
             c.onEnable();
             if (!c.started_ && !c.startPending_) {
                 c.startPending_ = true;
@@ -218,6 +223,7 @@ void World::setComponentEnabled(Component& c, bool enabled) {
         }
     } else if (c.enabledCalled_) {
         c.enabledCalled_ = false;
+        c.refreshRunnable();
         c.onDisable();
     }
 }
@@ -240,7 +246,8 @@ void World::setObjectActive(GameObject& g, bool active) {
     if (SceneBuilder::isStaging(g)) return;
     bool anyDeactivated = false;
     for (GameObject* o : changed) {
-        if (o->activeInHierarchy_) enableHierarchy(*o);
+        if (o->activeInHierarchy_)
+            enableHierarchy(*o);
         else {
             disableHierarchy(*o);
             anyDeactivated = true;
@@ -259,6 +266,7 @@ void World::enableHierarchy(GameObject& g) {
         }
         if (c->enabled_ && !c->enabledCalled_ && g.activeInHierarchy_) {
             c->enabledCalled_ = true;
+            c->refreshRunnable();
             c->onEnable();
             if (!c->started_ && !c->startPending_) {
                 c->startPending_ = true;
@@ -273,6 +281,7 @@ void World::disableHierarchy(GameObject& g) {
     for (Component* c : comps) {
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
+            c->refreshRunnable();
             c->onDisable();
         }
     }
@@ -324,14 +333,14 @@ void World::step(float dt) {
     physicsSteps(scaled);
     // 3. frame update
     flushStarts();
-    runUpdate(updateList_, &Component::update);
+    runUpdate(updateList_, Hook::Update);
     // 4. routines and scheduled calls
     runInvokes();
     runRoutines(RoutineWait::Kind::Frame);
     runDelayedDestroys();
     // 5. late update
     flushStarts();
-    runUpdate(lateList_, &Component::lateUpdate);
+    runUpdate(lateList_, Hook::LateUpdate);
     // 6. render
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
     // 7. end of frame
@@ -354,7 +363,7 @@ void World::physicsSteps(std::int64_t) {
         time_.fixedTicks_ += stepTicks;
         time_.inFixedStep_ = true;
         flushStarts();
-        runUpdate(fixedList_, &Component::fixedUpdate);
+        runUpdate(fixedList_, Hook::FixedUpdate);
         float dt = time_.fixedDeltaTime();
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(dt);
         ++g_fixedStepCount;
@@ -374,17 +383,36 @@ void World::flushStarts() {
             c->startPending_ = false;
             if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
+            c->refreshRunnable();
             c->start();
         }
     }
 }
 
-void World::runUpdate(std::vector<Component*>& list, void (Component::*hook)()) {
-    // new components appended during the loop wait for the next frame
+namespace {
+// New components appended during the loop wait for the next frame; the list is indexed afresh each
+// time because it may grow while it is walked.
+template <class Call>
+inline void dispatch(std::vector<Component*>& list, Call call) {
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c->started_ && c->enabledCalled_ && !c->destroyed_) (c->*hook)();
+        if (c->runnable()) call(c);
+    }
+}
+}  // namespace
+
+void World::runUpdate(std::vector<Component*>& list, Hook hook) {
+    switch (hook) {
+        case Hook::Update:
+            dispatch(list, [](Component* c) { c->update(); });
+            break;
+        case Hook::FixedUpdate:
+            dispatch(list, [](Component* c) { c->fixedUpdate(); });
+            break;
+        case Hook::LateUpdate:
+            dispatch(list, [](Component* c) { c->lateUpdate(); });
+            break;
     }
 }
 
@@ -424,7 +452,8 @@ void World::resumeRoutine(size_t index) {
         e.done = true;
         if (e.parent) {
             std::uint32_t parent = e.parent;
-            auto p = std::find_if(routines_.begin(), routines_.end(), [parent](const RoutineEntry& r) { return r.id == parent; });
+            auto p = std::find_if(routines_.begin(), routines_.end(),
+                                  [parent](const RoutineEntry& r) { return r.id == parent; });
             if (p != routines_.end() && !p->stopped && !p->done && p->kind == RoutineWait::Kind::Child) {
                 p->child = 0;
                 resumeRoutine(static_cast<size_t>(p - routines_.begin()));
@@ -437,9 +466,15 @@ void World::resumeRoutine(size_t index) {
     e.frame = time_.frameCount_;
     e.fixedStep = g_fixedStepCount;
     switch (w.kind) {
-        case RoutineWait::Kind::Seconds: e.deadline = time_.ticks() + Time::toTicks(w.seconds); break;
-        case RoutineWait::Kind::Realtime: e.deadline = time_.unscaledTicks_ + Time::toTicks(w.seconds); break;
-        case RoutineWait::Kind::Until: e.until = std::move(w.until); break;
+        case RoutineWait::Kind::Seconds:
+            e.deadline = time_.ticks() + Time::toTicks(w.seconds);
+            break;
+        case RoutineWait::Kind::Realtime:
+            e.deadline = time_.unscaledTicks_ + Time::toTicks(w.seconds);
+            break;
+        case RoutineWait::Kind::Until:
+            e.until = std::move(w.until);
+            break;
         case RoutineWait::Kind::Child: {
             RoutineEntry c;
             c.id = nextRoutineId_++;
@@ -452,7 +487,8 @@ void World::resumeRoutine(size_t index) {
             resumeRoutine(routines_.size() - 1);
             return;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -471,7 +507,8 @@ void World::runRoutines(RoutineWait::Kind phase) {
                 ready = phase == RoutineWait::Kind::Frame && e.frame < time_.frameCount_ && time_.ticks_ >= e.deadline;
                 break;
             case RoutineWait::Kind::Realtime:
-                ready = phase == RoutineWait::Kind::Frame && e.frame < time_.frameCount_ && time_.unscaledTicks_ >= e.deadline;
+                ready = phase == RoutineWait::Kind::Frame && e.frame < time_.frameCount_ &&
+                        time_.unscaledTicks_ >= e.deadline;
                 break;
             case RoutineWait::Kind::Until:
                 ready = phase == RoutineWait::Kind::Frame && e.frame < time_.frameCount_ && (!e.until || e.until());
@@ -479,8 +516,12 @@ void World::runRoutines(RoutineWait::Kind phase) {
             case RoutineWait::Kind::FixedStep:
                 ready = phase == RoutineWait::Kind::FixedStep && g_fixedStepCount > e.fixedStep;
                 break;
-            case RoutineWait::Kind::EndOfFrame: ready = phase == RoutineWait::Kind::EndOfFrame; break;
-            case RoutineWait::Kind::Child: ready = false; break;
+            case RoutineWait::Kind::EndOfFrame:
+                ready = phase == RoutineWait::Kind::EndOfFrame;
+                break;
+            case RoutineWait::Kind::Child:
+                ready = false;
+                break;
         }
         if (ready) resumeRoutine(i);
     }
@@ -497,7 +538,8 @@ void World::runRoutines(RoutineWait::Kind phase) {
 void World::stopRoutine(Component& owner, RoutineId id) {
     std::uint32_t target = id.value;
     while (target) {
-        auto it = std::find_if(routines_.begin(), routines_.end(), [&](const RoutineEntry& r) { return r.id == target; });
+        auto it =
+            std::find_if(routines_.begin(), routines_.end(), [&](const RoutineEntry& r) { return r.id == target; });
         if (it == routines_.end() || it->owner != &owner) return;
         it->stopped = true;
         target = it->child;
@@ -522,8 +564,8 @@ void World::stopAllRoutines(Component& owner) {
 void World::invoke(Component& c, std::string_view method, float delay, float rate) {
     const MethodInfo* m = c.classInfo() ? c.classInfo()->findMethod(method) : nullptr;
     if (!m) {
-        Log::error("cannot schedule '" + std::string(method) + "': " +
-                   (c.typeName().empty() ? std::string("the class") : c.typeName()) + " has no such method");
+        Log::error("cannot schedule '" + std::string(method) +
+                   "': " + (c.typeName().empty() ? std::string("the class") : c.typeName()) + " has no such method");
         return;
     }
     InvokeEntry e;
@@ -552,11 +594,15 @@ void World::runInvokes() {
     for (size_t i = 0; i < n; ++i) {
         if (invokes_[i].cancelled || invokes_[i].frame >= time_.frameCount_ || time_.ticks_ < invokes_[i].due) continue;
         InvokeEntry e = invokes_[i];
-        if (e.rate > 0) invokes_[i].due += e.rate;
-        else invokes_[i].cancelled = true;
+        if (e.rate > 0)
+            invokes_[i].due += e.rate;
+        else
+            invokes_[i].cancelled = true;
         if (e.owner->destroyed_) continue;
-        if (e.info->call) e.info->call(e.owner, Value{});
-        else if (e.info->routine) e.owner->startRoutine(e.info->routine(e.owner, Value{}));
+        if (e.info->call)
+            e.info->call(e.owner, Value{});
+        else if (e.info->routine)
+            e.owner->startRoutine(e.info->routine(e.owner, Value{}));
     }
     std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
 }
@@ -579,6 +625,7 @@ void World::runDelayedDestroys() {
 void World::destroyComponentNow(Component* c) {
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
+        c->refreshRunnable();
         c->onDisable();
     }
     if (c->awoken_) c->onDestroy();
@@ -598,6 +645,7 @@ void World::destroyNow(GameObject* o) {
     for (GameObject* g : subtree) {
         for (Component* c : g->componentList_) {
             c->destroyed_ = true;
+            c->refreshRunnable();
             if (c->awoken_ && c != g->transform_) c->onDestroy();
             stopAllRoutines(*c);
             cancelInvoke(*c, {});

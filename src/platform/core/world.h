@@ -170,7 +170,8 @@ private:
 
     void physicsSteps(std::int64_t scaledDelta);
     void flushStarts();
-    void runUpdate(std::vector<Component*>& list, void (Component::*hook)());
+    enum class Hook { Update, FixedUpdate, LateUpdate };
+    void runUpdate(std::vector<Component*>& list, Hook hook);
     void runRoutines(RoutineWait::Kind phase);
     void resumeRoutine(size_t index);
     void runInvokes();
