@@ -1,0 +1,3 @@
+#include "platform/anim/animator.h"
+#include <gtest/gtest.h>
+TEST(AnimSmoke, Builds) { SUCCEED(); }
