@@ -206,32 +206,43 @@ void Animator::settle(size_t l) {
             L.enterPending = false;
             if (!runActions(l, stateDef(l, L.state).onEnter)) continue;
         }
-        if (!fireDueEvents(l)) continue;
-        if (taken >= maxTransitions) break;
-        const AnimTransitionDef* t = findTransition(l);
-        if (!t) break;
-        take(l, *t);
-        ++taken;
+        if (fireDueEvents(l, false) < 0) continue;
+        if (taken < maxTransitions) {
+            if (const AnimTransitionDef* t = findTransition(l)) {
+                take(l, *t);
+                ++taken;
+                continue;
+            }
+        }
+        // Staying: the next loop begins, so its time-0 events fire now (they may enable a transition).
+        if (fireDueEvents(l, true) != 0) continue;
+        break;
     }
     L.checkedUpTo = L.time;
 }
 
-bool Animator::fireDueEvents(size_t l) {
+int Animator::fireDueEvents(size_t l, bool intoNextLoop) {
     Layer& L = layers_[l];
     const AnimStateDef& s = stateDef(l, L.state);
     const int n = static_cast<int>(s.events.size());
-    if (n == 0) return true;
+    if (n == 0) return 0;
     const unsigned serial = L.serial;
+    int fired = 0;
     for (;;) {
-        if (!s.loop && L.eventLoop > 0) return true;
+        if (!s.loop && L.eventLoop > 0) return fired;
         const AnimEventDef& e = s.events[static_cast<size_t>(L.eventIndex)];
-        if (e.time + static_cast<double>(L.eventLoop) * s.duration > L.time) return true;
+        const double at = e.time + static_cast<double>(L.eventLoop) * s.duration;
+        if (at > L.time) return fired;
+        // A loop's time-0 events at the wrap instant belong to the next loop, which begins only
+        // if no transition leaves the state at that instant.
+        if (!intoNextLoop && L.eventLoop > 0 && e.time == 0.0 && at == L.time) return fired;
         if (++L.eventIndex == n) {  // move on before calling out, so a re-entrant caller sees it fired
             L.eventIndex = 0;
             ++L.eventLoop;
         }
         emit(e.call);
-        if (L.serial != serial) return false;
+        ++fired;
+        if (L.serial != serial) return -1;
     }
 }
 

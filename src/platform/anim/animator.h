@@ -11,7 +11,9 @@
 //   its pose holds the last frame.
 // - An event at state time e fires when the state's time reaches e (an interval closed at the end):
 //   events at 0 fire on entering, events at `duration` fire when the state reaches its end, and in
-//   a looping state every event fires once per loop. Every event crossed during an update fires
+//   a looping state every event fires once per loop. At a loop's wrap the ending loop's events
+//   fire, then transitions are tried, and only if the state stays do the next loop's time-0 events
+//   fire. Every event crossed during an update fires
 //   exactly once and in time order, however large dt is; the update stops at each event and at
 //   each exit-time point, so transitions and events interleave as they would in tiny frames.
 //   Events of several layers at one instant fire in layer order.
@@ -140,7 +142,7 @@ private:
     double speedOf(const AnimStateDef& s) const;
     double nextBoundary(size_t l) const;
     void settle(size_t l);
-    bool fireDueEvents(size_t l);
+    int fireDueEvents(size_t l, bool intoNextLoop);
     void skipEventsTo(size_t l);
     const AnimTransitionDef* findTransition(size_t l) const;
     bool transitionReady(size_t l, const AnimTransitionDef& t) const;

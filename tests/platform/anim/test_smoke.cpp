@@ -1,3 +1,0 @@
-#include "platform/anim/animator.h"
-#include <gtest/gtest.h>
-TEST(AnimSmoke, Builds) { SUCCEED(); }
