@@ -63,4 +63,11 @@ TEST(AnimatorAllocation, UpdateDoesNotAllocate) {
     g_counting = false;
     EXPECT_EQ(g_allocations.load(), 0);
     EXPECT_GT(calls, 8);
+
+    // the counter itself sees allocations
+    g_counting = true;
+    int* volatile probe = new int(1);
+    g_counting = false;
+    delete probe;
+    EXPECT_EQ(g_allocations.load(), 1);
 }
