@@ -25,23 +25,39 @@ function(tarvex_library name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
-  foreach(dep IN LISTS A_DEPS)
-    # whole archives, so that component classes registering themselves are never dropped
-    target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
-  endforeach()
+  # project libraries are linked whole, once, into each program (tarvex_link_project); a library
+  # only remembers which ones it needs
+  set_property(TARGET ${name} PROPERTY TARVEX_DEPS ${A_DEPS})
   target_link_libraries(${name} PUBLIC ${A_SYSTEM_DEPS})
   target_compile_definitions(${name} PUBLIC TARVEX_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
   tarvex_warnings(${name})
   set_property(GLOBAL APPEND PROPERTY TARVEX_LIBRARIES ${name})
 endfunction()
 
-# tarvex_link_everything(TARGET) links every project library (whole archives), for the programs
-# that run scenes: every component class of the game is then registered.
+# tarvex_link_project(TARGET LIB...) links the libraries and everything they need, as whole archives
+# (component classes register themselves from static initialisers, which a plain archive link drops).
+function(tarvex_link_project target)
+  set(result)
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue t)
+    if(NOT t IN_LIST result)
+      list(APPEND result ${t})
+      get_property(d TARGET ${t} PROPERTY TARVEX_DEPS)
+      list(APPEND queue ${d})
+    endif()
+  endwhile()
+  if(result)
+    string(REPLACE ";" "," joined "${result}")
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${joined}>")
+  endif()
+endfunction()
+
+# tarvex_link_everything(TARGET) links every project library, for the programs that run scenes:
+# every component class of the game is then registered.
 function(tarvex_link_everything target)
   get_property(libs GLOBAL PROPERTY TARVEX_LIBRARIES)
-  foreach(dep IN LISTS libs)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
-  endforeach()
+  tarvex_link_project(${target} ${libs})
 endfunction()
 
 # tarvex_test(NAME DEPS ...) builds the test_*.cpp files of the current folder into one GoogleTest
@@ -50,9 +66,7 @@ function(tarvex_test name)
   cmake_parse_arguments(A "" "" "DEPS;LABELS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${srcs})
-  foreach(dep IN LISTS A_DEPS)
-    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
-  endforeach()
+  tarvex_link_project(${name} ${A_DEPS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}/src")
   target_compile_definitions(${name} PRIVATE TARVEX_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"

@@ -6,6 +6,8 @@
 
 namespace tarvex {
 
+Value::Value(GameObject* o) : v_(Ref<GameObject>(o)) {}
+
 bool Value::asBool() const {
     if (auto* b = std::get_if<bool>(&v_)) return *b;
     if (auto* i = std::get_if<int>(&v_)) return *i != 0;

@@ -18,7 +18,7 @@ public:
     Value(double d) : v_(static_cast<float>(d)) {}
     Value(const char* s) : v_(std::string(s)) {}
     Value(std::string s) : v_(std::move(s)) {}
-    Value(GameObject* o) : v_(Ref<GameObject>(o)) {}
+    Value(GameObject* o);
 
     bool isNone() const { return v_.index() == 0; }
     bool isString() const { return std::holds_alternative<std::string>(v_); }
