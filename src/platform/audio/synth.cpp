@@ -260,14 +260,16 @@ Buffer pluck(float seconds, int rate, float freq, float brightness, Rng& rng) {
     std::size_t pos = 0;
     float prev = 0, apState = 0, apIn = 0;
     const float loss = 0.4985f + 0.0012f * brightness;
-    for (float& out : b) {
+    const float attack = 0.0015f * float(rate);  // a short onset, so the pick is not a click
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        float& out = b[i];
         const float cur = line[pos];
         float y = loss * (cur + prev);
         prev = cur;
         const float z = ap * y + apIn - ap * apState;  // all-pass tuning
         apIn = y, apState = z;
         line[pos] = z;
-        out = cur;
+        out = cur * std::min(1.0f, float(i) / attack);
         pos = (pos + 1) % n;
     }
     return b;
