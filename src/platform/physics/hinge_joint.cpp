@@ -18,6 +18,9 @@ using detail::toBt;
 namespace {
 constexpr float kDeg = 3.14159265f / 180.0f;
 constexpr int kHingeDof = 5;  // angular Z of the constraint frames carries the hinge axis
+// Bullet measures the free angle with the opposite sign to the right-hand turn of our body about
+// the axis; every angle and speed crosses the boundary negated.
+constexpr float kSign = -1.0f;
 
 btMatrix3x3 basisWithZ(Vec3 axis) {
     btVector3 z = toBt(axis);
@@ -35,7 +38,7 @@ HingeJoint::~HingeJoint() {
 
 float HingeJoint::angle() const {
     constraint_->calculateTransforms();
-    return constraint_->getAngle(2) / kDeg;
+    return kSign * constraint_->getAngle(2) / kDeg;
 }
 
 float HingeJoint::velocity() const {
@@ -79,8 +82,8 @@ void HingeJoint::apply() {
     c->setLinearLowerLimit(btVector3(0, 0, 0));
     c->setLinearUpperLimit(btVector3(0, 0, 0));
     if (desc_.useLimits) {
-        float lo = std::clamp(desc_.limits.min, -180.0f, 180.0f) * kDeg;
-        float hi = std::clamp(desc_.limits.max, -180.0f, 180.0f) * kDeg;
+        float lo = kSign * std::clamp(desc_.limits.min, -180.0f, 180.0f) * kDeg;
+        float hi = kSign * std::clamp(desc_.limits.max, -180.0f, 180.0f) * kDeg;
         if (lo > hi) std::swap(lo, hi);
         c->setAngularLowerLimit(btVector3(0, 0, lo));
         c->setAngularUpperLimit(btVector3(0, 0, hi));
@@ -92,11 +95,11 @@ void HingeJoint::apply() {
     if (desc_.useSpring) {
         c->setStiffness(kHingeDof, std::max(desc_.spring.spring, 0.0f));
         c->setDamping(kHingeDof, std::max(desc_.spring.damper, 0.0f));
-        c->setEquilibriumPoint(kHingeDof, desc_.spring.targetPosition * kDeg);
+        c->setEquilibriumPoint(kHingeDof, kSign * desc_.spring.targetPosition * kDeg);
     }
     c->enableMotor(kHingeDof, desc_.useMotor);
     if (desc_.useMotor) {
-        c->setTargetVelocity(kHingeDof, desc_.motor.targetVelocity * kDeg);
+        c->setTargetVelocity(kHingeDof, kSign * desc_.motor.targetVelocity * kDeg);
         c->setMaxMotorForce(kHingeDof, std::max(desc_.motor.force, 0.0f));
     }
     wakeBodies();
