@@ -46,6 +46,24 @@ CharacterController::Sweep CharacterController::sweep(Vec3 from, Vec3 delta) con
     return s;
 }
 
+bool CharacterController::edgeOfGround(const Sweep& s, float maxHeight) const {
+    // A capsule resting on the edge of a step sees the edge's rounded normal; look just past
+    // the edge for the face it stands on. Only edges no higher than the step offset count.
+    if (s.point.y > maxHeight) return false;
+    Vec3 away = normalized(Vec3{-s.normal.x, 0, -s.normal.z});
+    if (length(away) < 0.5f) return false;
+    Vec3 from = s.point + away * 0.01f + kUp * 0.05f;
+    QueryFilter f;
+    f.layerMask = world_->matrix[desc_.layer];
+    f.triggers = QueryTriggers::Ignore;
+    f.ignoreCollider = collider_;
+    detail::RayCollector cb(*world_, f, false, nullptr);
+    cb.rayFrom = toBt(from);
+    cb.rayTo = toBt(from - kUp * 0.1f);
+    world_->world.rayTest(cb.rayFrom, cb.rayTo, cb);
+    return cb.hasBest && walkable(cb.best.normal);
+}
+
 void CharacterController::record(const Sweep& s, Vec3 dir, float len) {
     ControllerHit h;
     h.collider = s.collider;
@@ -119,6 +137,7 @@ std::uint8_t CharacterController::move(Vec3 disp) {
     recover();
     const float skin = desc_.skinWidth;
     Vec3 pos = position_ + desc_.center;
+    const float startBottom = pos.y - desc_.height * 0.5f;
     Vec3 horiz{disp.x, 0, disp.z};
     float vert = disp.y;
     bool walking = length(horiz) > 1e-6f;
@@ -137,7 +156,6 @@ std::uint8_t CharacterController::move(Vec3 disp) {
         pos.y += upDone;
     }
     float lifted = std::min(upDone, stepUp);  // taken back down below
-    float rose = upDone - lifted;             // the rising part of the move actually done
 
     // 2. sideways, sliding along what is struck
     Vec3 rem = horiz;
@@ -176,7 +194,7 @@ std::uint8_t CharacterController::move(Vec3 disp) {
             float moved = std::min(downWanted, s.distance - skin);
             pos.y -= moved;
             record(s, -kUp, downWanted);
-            if (walkable(s.normal)) {
+            if (walkable(s.normal) || edgeOfGround(s, startBottom + stepUp + 2 * skin)) {
                 flags_ |= CollisionBelow;
             } else {
                 // too steep to stand on: slide down along it
@@ -194,7 +212,6 @@ std::uint8_t CharacterController::move(Vec3 disp) {
             pos.y -= downWanted;
         }
     }
-    (void)rose;
     position_ = pos - desc_.center;
     place();
     lastDisplacement_ = position_ - start;

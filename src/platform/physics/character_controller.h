@@ -89,6 +89,7 @@ private:
     void place();
     void record(const Sweep& s, Vec3 dir, float len);
     bool walkable(Vec3 normal) const;
+    bool edgeOfGround(const Sweep& s, float maxHeight) const;
     void rebuildShape();
 
     detail::WorldImpl* world_ = nullptr;
