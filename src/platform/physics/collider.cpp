@@ -227,6 +227,95 @@ Vec3 closestOnTriangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
 
 }  // namespace
 
+namespace {
+// Smallest t in [0, 1] with |o + d·t| = r, or -1.
+float raySphere(Vec3 o, Vec3 d, float r) {
+    float a = dot(d, d), b = dot(o, d), c = dot(o, o) - r * r;
+    float disc = b * b - a * c;
+    if (a <= 0 || disc < 0) return -1;
+    float t = (-b - std::sqrt(disc)) / a;
+    return t >= 0 && t <= 1 ? t : -1;
+}
+}  // namespace
+
+bool Collider::exactRayHit(Vec3 from, Vec3 to, float* fraction, Vec3* normal) const {
+    Pose wp = worldPose();
+    Quat inv = conjugate(wp.rotation);
+    Vec3 o = rotate(inv, from - wp.position);
+    Vec3 d = rotate(inv, to - from);
+    const ShapeDesc& s = desc_.shape;
+    float t = -1;
+    Vec3 n;
+    switch (s.type) {
+    case ShapeType::Box: {
+        Vec3 h = s.size * 0.5f;
+        float oa[3] = {o.x, o.y, o.z}, da[3] = {d.x, d.y, d.z}, ha[3] = {h.x, h.y, h.z};
+        float tmin = -1e30f, tmax = 1e30f;
+        int axis = -1;
+        float sign = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(da[i]) < 1e-12f) {
+                if (std::fabs(oa[i]) > ha[i]) return false;
+                continue;
+            }
+            float t1 = (-ha[i] - oa[i]) / da[i], t2 = (ha[i] - oa[i]) / da[i];
+            float sgn = -1;
+            if (t1 > t2) {
+                std::swap(t1, t2);
+                sgn = 1;
+            }
+            if (t1 > tmin) {
+                tmin = t1;
+                axis = i;
+                sign = sgn;
+            }
+            tmax = std::min(tmax, t2);
+        }
+        if (axis < 0 || tmin > tmax || tmin < 0 || tmin > 1) return false;
+        t = tmin;
+        float na[3] = {0, 0, 0};
+        na[axis] = sign;
+        n = {na[0], na[1], na[2]};
+        break;
+    }
+    case ShapeType::Sphere:
+        t = raySphere(o, d, s.radius);
+        if (t < 0) return false;
+        n = normalized(o + d * t);
+        break;
+    case ShapeType::Capsule: {
+        float a = std::max(s.height * 0.5f - s.radius, 0.0f), r = s.radius;
+        float best = 2;
+        // the side: x² + z² = r² with |y| ≤ a
+        float qa = d.x * d.x + d.z * d.z, qb = o.x * d.x + o.z * d.z, qc = o.x * o.x + o.z * o.z - r * r;
+        float disc = qb * qb - qa * qc;
+        if (qa > 0 && disc >= 0) {
+            float tc = (-qb - std::sqrt(disc)) / qa;
+            float y = o.y + d.y * tc;
+            if (tc >= 0 && tc <= 1 && std::fabs(y) <= a) {
+                best = tc;
+                n = normalized(Vec3{o.x + d.x * tc, 0, o.z + d.z * tc});
+            }
+        }
+        for (float cy : {-a, a}) {
+            Vec3 oc = o - Vec3{0, cy, 0};
+            float ts = raySphere(oc, d, r);
+            if (ts >= 0 && ts < best) {
+                best = ts;
+                n = normalized(oc + d * ts);
+            }
+        }
+        if (best > 1) return false;
+        t = best;
+        break;
+    }
+    case ShapeType::Mesh: return false;  // Bullet's triangle test is exact already
+    }
+    *fraction = t;
+    *normal = rotate(wp.rotation, n);
+    return true;
+}
+
 Vec3 Collider::closestPoint(Vec3 point) const {
     Pose wp = worldPose();
     Vec3 local = rotate(conjugate(wp.rotation), point - wp.position);

@@ -15,6 +15,7 @@ namespace tarvex::physics {
 
 namespace detail {
 struct WorldImpl;
+struct RayCollector;
 }
 
 /// Triangles for a mesh collider; shared, never changed once built.
@@ -94,11 +95,15 @@ public:
 
 private:
     friend struct detail::WorldImpl;
+    friend struct detail::RayCollector;
     friend class PhysicsWorld;
     friend class RigidBody;
     friend class CharacterController;
     Collider() = default;
     ~Collider();
+    /// Exact entry of the segment from→to into a box, sphere or capsule: fraction along it and
+    /// the world normal there. False for meshes, a miss, or a start inside.
+    bool exactRayHit(Vec3 from, Vec3 to, float* fraction, Vec3* normal) const;
 
     detail::WorldImpl* world_ = nullptr;
     ColliderDesc desc_;

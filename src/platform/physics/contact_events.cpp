@@ -81,7 +81,9 @@ void WorldImpl::sweepFastBodies(float dt) {
         bool asRay = b->ccdRadius_ <= 0.02f;
         if (asRay) {
             RayCollector cb(*this, f, true, &sweepHits);
-            world.rayTest(toBt(p0), toBt(p1), cb);
+            cb.rayFrom = toBt(p0);
+            cb.rayTo = toBt(p1);
+            world.rayTest(cb.rayFrom, cb.rayTo, cb);
         } else {
             SweepCollector cb(*this, f, true, &sweepHits);
             cb.moveDir = path / len;
@@ -107,20 +109,21 @@ void WorldImpl::sweepFastBodies(float dt) {
         // the struck collider is B: normal out of B towards the body, point on B's surface
         addPairPoint(self, solid->collider, false, true, {solid->point, solid->normal, 0});
 
-        // Bullet's own continuous detection normally stops the body in front of the surface.
-        // If it passed through all the same, put it back on the struck side and take away the
-        // velocity into the surface, handing that momentum to the struck body.
+        // Bullet's continuous detection stops a fast body in front of the surface, but may leave
+        // it moving into a thin one, which it then passes in the next step. The swept hit decides:
+        // the body stays on the struck side and keeps no velocity into the surface; that momentum
+        // goes to the struck body.
         btRigidBody* rb = b->rb_;
-        Vec3 now = fromBt(rb->getWorldTransform().getOrigin());
         Vec3 n = solid->normal;
-        float side = dot(now - solid->point, n);
         float r = self->inscribedRadius_;
-        if (side >= -r) continue;
-        Vec3 at = asRay ? solid->point + n * r : p0 + path * solid->distance + n * 0.001f;
-        btTransform t = rb->getWorldTransform();
-        t.setOrigin(toBt(at));
-        rb->setWorldTransform(t);
-        rb->setInterpolationWorldTransform(t);
+        Vec3 now = fromBt(rb->getWorldTransform().getOrigin());
+        if (dot(now - solid->point, n) < -r) {
+            Vec3 at = asRay ? solid->point + n * r : p0 + path * solid->distance + n * 0.001f;
+            btTransform t = rb->getWorldTransform();
+            t.setOrigin(toBt(at));
+            rb->setWorldTransform(t);
+            rb->setInterpolationWorldTransform(t);
+        }
         Vec3 v = fromBt(rb->getLinearVelocity());
         float vn = dot(v, n);
         if (vn < 0) {
@@ -129,8 +132,7 @@ void WorldImpl::sweepFastBodies(float dt) {
             if (struck && !struck->kinematic_) {
                 btRigidBody* srb = struck->rb_;
                 srb->activate(true);
-                srb->applyImpulse(toBt(n * (vn * b->mass_)),
-                                  toBt(solid->point) - srb->getCenterOfMassPosition());
+                srb->applyImpulse(toBt(n * (vn * b->mass_)), toBt(solid->point) - srb->getCenterOfMassPosition());
             }
         }
     }

@@ -1,4 +1,6 @@
 // Ray, line and sphere casts and sphere overlaps, with layer masks and trigger filtering.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,7 +34,10 @@ RaycastHit makeHit(const WorldImpl& w, const btCollisionObject* obj, int child, 
 }  // namespace
 
 RayCollector::RayCollector(const WorldImpl& w, const QueryFilter& f, bool a, std::vector<RaycastHit>* o)
-    : world(w), filter(f), all(a), triggers(w.seesTriggers(f)), out(o) {}
+    : world(w), filter(f), all(a), triggers(w.seesTriggers(f)), out(o) {
+    // the default ray-versus-convex test stops about a centimetre short of exact
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+}
 
 bool RayCollector::needsCollision(btBroadphaseProxy* proxy) const {
     auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -47,7 +52,15 @@ btScalar RayCollector::addSingleResult(btCollisionWorld::LocalRayResult& r, bool
     Collider* c = nullptr;
     RaycastHit h = makeHit(world, obj, child, r.m_hitFraction, {}, fromBt(n), &c);
     if (!c || c == filter.ignoreCollider || !c->enabled()) return m_closestHitFraction;
-    h.point = fromBt(rayFrom.lerp(rayTo, r.m_hitFraction));
+    // Bullet's ray against a convex shape is iterative and can be millimetres off on long rays;
+    // primitives are solved exactly
+    float exact;
+    Vec3 exactNormal;
+    if (c->exactRayHit(fromBt(rayFrom), fromBt(rayTo), &exact, &exactNormal)) {
+        h.distance = exact;
+        h.normal = exactNormal;
+    }
+    h.point = fromBt(rayFrom.lerp(rayTo, h.distance));
     if (all) {
         out->push_back(h);
         return m_closestHitFraction;
@@ -56,9 +69,9 @@ btScalar RayCollector::addSingleResult(btCollisionWorld::LocalRayResult& r, bool
         best = h;
         hasBest = true;
     }
-    m_closestHitFraction = r.m_hitFraction;
+    m_closestHitFraction = h.distance;
     m_collisionObject = obj;
-    return r.m_hitFraction;
+    return h.distance;
 }
 
 SweepCollector::SweepCollector(const WorldImpl& w, const QueryFilter& f, bool a, std::vector<RaycastHit>* o)

@@ -63,7 +63,13 @@ void WorldImpl::addObject(btCollisionObject* obj, int layer) {
 }
 
 void WorldImpl::removeObject(btCollisionObject* obj) {
+    world.dropPredictiveContacts();
     if (obj->getBroadphaseHandle()) world.removeCollisionObject(obj);
+}
+
+void WorldImpl::removeBody(btRigidBody* rb) {
+    world.dropPredictiveContacts();
+    if (rb->isInWorld()) world.removeRigidBody(rb);
 }
 
 Collider* WorldImpl::colliderOf(const btCollisionObject* obj, int child) const {
@@ -279,7 +285,7 @@ void PhysicsWorld::destroyBody(RigidBody* b) {
     b->colliders_.clear();
     b->children_.clear();
     b->single_ = nullptr;
-    if (b->rb_->isInWorld()) w.world.removeRigidBody(b->rb_);
+    w.removeBody(b->rb_);
     for (Collider* c : own) {
         c->body_ = nullptr;
         destroyCollider(c);

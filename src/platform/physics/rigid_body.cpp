@@ -296,7 +296,7 @@ void RigidBody::rebuildShape() { rebuildShape(pose()); }
 
 void RigidBody::rebuildShape(const Pose& keep) {
     auto& w = *world_;
-    if (rb_->isInWorld()) w.world.removeRigidBody(rb_);
+    w.removeBody(rb_);
 
     children_.clear();
     for (Collider* c : colliders_) {

@@ -40,6 +40,14 @@ private:
     const std::uint32_t* matrix_;
 };
 
+/// Bullet's world, with a way to drop the predictive contacts of the last step. They are kept
+/// until the next step begins and still point at their bodies, so they go before any removal.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void dropPredictiveContacts() { releasePredictiveContacts(); }
+};
+
 /// Contact points of one collider pair in one step.
 struct PairRecord {
     std::uint64_t key = 0;  ///< serial of A << 32 | serial of B, A's serial the smaller
@@ -62,7 +70,7 @@ struct WorldImpl {
     btSequentialImpulseConstraintSolver solver;
     std::uint32_t matrix[32];
     PairFilter filter{matrix};  // declared before the world, which points at it
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     Vec3 gravity{0, -9.81f, 0};
     bool queriesHitTriggers = true;
@@ -84,6 +92,7 @@ struct WorldImpl {
     /// Adds a collision object for queries and contacts with its layer as filter group.
     void addObject(btCollisionObject* obj, int layer);
     void removeObject(btCollisionObject* obj);
+    void removeBody(btRigidBody* rb);
     /// The collider behind a collision object and compound child index (-1: not a compound child).
     Collider* colliderOf(const btCollisionObject* obj, int child) const;
     static RigidBody* bodyOf(const btCollisionObject* obj);
