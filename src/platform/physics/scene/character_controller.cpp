@@ -1,0 +1,87 @@
+#include "platform/physics/scene/character_controller.h"
+
+#include "platform/core/game_object.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/scene/collider.h"
+#include "platform/physics/scene/convert.h"
+#include "platform/physics/scene/physics_system.h"
+
+namespace tarvex {
+
+using namespace physics_convert;
+
+TARVEX_COMPONENT(CharacterController);
+
+void CharacterController::describe(ClassInfo<CharacterController>& c) {
+    c.field("height", &CharacterController::height).field("radius", &CharacterController::radius)
+        .field("center", &CharacterController::center).field("stepOffset", &CharacterController::stepOffset)
+        .field("slopeLimit", &CharacterController::slopeLimit).field("skinWidth", &CharacterController::skinWidth);
+}
+
+void CharacterController::create() {
+    if (controller_) return;
+    physics::CharacterDesc d;
+    d.position = to(transform().position());
+    d.center = to(center);
+    d.height = height;
+    d.radius = radius;
+    d.stepOffset = stepOffset;
+    d.slopeLimit = slopeLimit;
+    d.skinWidth = skinWidth;
+    d.userId = PhysicsSystem::idOf(this);
+    d.layer = gameObject().layer;
+    controller_ = world().system<PhysicsSystem>().physicsWorld().createCharacter(d);
+}
+
+void CharacterController::onEnable() {
+    create();
+    if (controller_) {
+        controller_->setPosition(to(transform().position()));
+        controller_->setEnabled(true);
+    }
+}
+
+void CharacterController::onDisable() {
+    if (controller_) controller_->setEnabled(false);
+}
+
+void CharacterController::onDestroy() {
+    if (!controller_) return;
+    if (auto* s = world().findSystem<PhysicsSystem>()) s->physicsWorld().destroyCharacter(controller_);
+    controller_ = nullptr;
+}
+
+int CharacterController::move(Vec3 displacement) {
+    if (!controller_ || !isActiveAndEnabled()) return None;
+    // the object may have been placed by code since the last move
+    Vec3 here = transform().position();
+    physics::Vec3 cp = controller_->position();
+    if (cp.x != here.x || cp.y != here.y || cp.z != here.z) controller_->setPosition(to(here));
+    std::uint8_t flags = controller_->move(to(displacement));
+    transform().setPosition(from(controller_->position()));
+    if (onControllerColliderHit) {
+        for (const auto& h : controller_->hits()) {
+            ControllerColliderHit hit;
+            hit.collider = dynamic_cast<Collider*>(PhysicsSystem::componentOf(h.userId));
+            hit.gameObject = hit.collider ? &hit.collider->gameObject() : nullptr;
+            hit.point = from(h.point);
+            hit.normal = from(h.normal);
+            hit.moveDirection = from(h.moveDirection);
+            hit.moveLength = h.moveLength;
+            onControllerColliderHit(hit);
+        }
+    }
+    return flags;
+}
+
+bool CharacterController::isGrounded() const { return controller_ && controller_->isGrounded(); }
+int CharacterController::collisionFlags() const { return controller_ ? controller_->collisionFlags() : None; }
+Vec3 CharacterController::velocity() const { return controller_ ? from(controller_->velocity()) : Vec3{}; }
+
+void CharacterController::setSize(float newHeight, float newRadius) {
+    height = newHeight;
+    radius = newRadius;
+    if (controller_) controller_->setSize(newHeight, newRadius);
+}
+
+}  // namespace tarvex

@@ -1,0 +1,398 @@
+#include "platform/physics/scene/physics_system.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/scene/collider.h"
+#include "platform/physics/scene/convert.h"
+#include "platform/physics/scene/hinge_joint.h"
+#include "platform/physics/scene/rigidbody.h"
+
+namespace tarvex {
+
+using namespace physics_convert;
+
+GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+
+PhysicsSystem::PhysicsSystem(World& world) : world_(world), physics_(std::make_unique<physics::PhysicsWorld>()) {}
+
+PhysicsSystem::~PhysicsSystem() {
+    // components still holding backend objects forget them; the physics world frees them
+    for (auto& b : bodies_)
+        if (Rigidbody* r = b.get()) r->body_ = nullptr;
+    for (auto& c : colliders_)
+        if (Collider* k = c.get()) k->collider_ = nullptr;
+}
+
+PhysicsSystem* PhysicsSystem::of(World* world) { return world ? &world->system<PhysicsSystem>() : nullptr; }
+
+std::uint64_t PhysicsSystem::idOf(const Component* c) {
+    if (!c) return 0;
+    HandleId h = c->handle();
+    return (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
+}
+
+Component* PhysicsSystem::componentOf(std::uint64_t id) {
+    if (!id) return nullptr;
+    HandleId h{static_cast<std::uint32_t>(id >> 32), static_cast<std::uint32_t>(id & 0xFFFFFFFFu)};
+    return dynamic_cast<Component*>(Handles::get(h));
+}
+
+Vec3 PhysicsSystem::gravity() const { return from(physics_->gravity()); }
+void PhysicsSystem::setGravity(Vec3 g) { physics_->setGravity(to(g)); }
+void PhysicsSystem::setLayerCollision(int a, int b, bool collide) { physics_->setLayerCollision(a, b, collide); }
+
+// ---- registration ---------------------------------------------------------------------------------
+
+void PhysicsSystem::add(Rigidbody& b) { pendingBodies_.emplace_back(&b); }
+
+void PhysicsSystem::remove(Rigidbody& b) {
+    std::erase_if(pendingBodies_, [&](const Ref<Rigidbody>& r) { return r.get() == &b || !r; });
+    std::erase_if(bodies_, [&](const Ref<Rigidbody>& r) { return r.get() == &b || !r; });
+    if (!b.body_) return;
+    // its colliders go with the body in the physics world: they are made again, static or on
+    // another body, at the next realize()
+    for (auto& c : colliders_)
+        if (Collider* k = c.get(); k && k->body_.get() == &b) {
+            k->collider_ = nullptr;
+            k->body_.reset();
+            if (k->isActiveAndEnabled()) pendingColliders_.emplace_back(k);
+        }
+    std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r || !r->collider_; });
+    physics_->destroyBody(b.body_);
+    b.body_ = nullptr;
+}
+
+void PhysicsSystem::add(Collider& c) { pendingColliders_.emplace_back(&c); }
+
+void PhysicsSystem::remove(Collider& c) {
+    std::erase_if(pendingColliders_, [&](const Ref<Collider>& r) { return r.get() == &c || !r; });
+    std::erase_if(colliders_, [&](const Ref<Collider>& r) { return r.get() == &c || !r; });
+    if (c.collider_) physics_->destroyCollider(c.collider_);
+    c.collider_ = nullptr;
+    c.body_.reset();
+}
+
+namespace {
+
+physics::Pose poseOf(const Transform& t) { return {to(t.position()), to(t.rotation())}; }
+
+Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+
+}  // namespace
+
+void PhysicsSystem::realize() {
+    if (pendingBodies_.empty() && pendingColliders_.empty()) return;
+    auto bodies = std::move(pendingBodies_);
+    pendingBodies_.clear();
+    for (auto& ref : bodies) {
+        Rigidbody* b = ref.get();
+        if (!b || b->body_ || !b->isActiveAndEnabled()) continue;
+        physics::BodyDesc d;
+        d.pose = poseOf(b->transform());
+        d.mass = b->mass;
+        d.linearDrag = b->drag;
+        d.angularDrag = b->angularDrag;
+        d.useGravity = b->useGravity;
+        d.isKinematic = b->isKinematic;
+        d.collisionDetection = b->collisionDetectionMode == 0 ? physics::CollisionDetection::Discrete
+                                                              : physics::CollisionDetection::Continuous;
+        d.maxAngularVelocity = b->maxAngularVelocity;
+        d.freezeRotation = b->freezeRotation;
+        d.userId = idOf(b);
+        d.layer = b->gameObject().layer;
+        b->body_ = physics_->createBody(d);
+        bodies_.emplace_back(b);
+        // colliders already made static below this body now belong to it
+        for (auto& c : colliders_)
+            if (Collider* k = c.get(); k && k->collider_ && !k->body_ && k->transform().isChildOf(&b->transform())) {
+                physics_->destroyCollider(k->collider_);
+                k->collider_ = nullptr;
+                pendingColliders_.emplace_back(k);
+            }
+        std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r || !r->collider_; });
+    }
+    auto colliders = std::move(pendingColliders_);
+    pendingColliders_.clear();
+    for (auto& ref : colliders) {
+        Collider* c = ref.get();
+        if (!c || c->collider_ || !c->isActiveAndEnabled()) continue;
+        Rigidbody* body = c->gameObject().getComponentInParent<Rigidbody>();
+        if (body && !body->body_) body = nullptr;
+        physics::ColliderDesc d;
+        d.shape = c->shape(absScale(c->transform().lossyScale()));
+        d.isTrigger = c->isTrigger;
+        d.userId = idOf(c);
+        d.layer = c->gameObject().layer;
+        d.friction = c->friction;
+        d.bounciness = c->bounciness;
+        Vec3 centre = scale(c->center, c->transform().lossyScale());
+        if (body) {
+            const Transform& bt = body->transform();
+            Quat inv = bt.rotation().inverse();
+            Vec3 local = inv * (c->transform().position() + c->transform().rotation() * centre - bt.position());
+            d.pose = {to(local), to((inv * c->transform().rotation()).normalized())};
+        } else {
+            d.pose = {to(c->transform().position() + c->transform().rotation() * centre), to(c->transform().rotation())};
+        }
+        c->collider_ = physics_->createCollider(d, body ? body->body_ : nullptr);
+        if (!c->collider_) {
+            Log::error("collider on '" + c->gameObject().name + "' could not be made");
+            continue;
+        }
+        c->body_ = body;
+        colliders_.emplace_back(c);
+    }
+    // pending velocities and forces of bodies made just now
+    for (auto& ref : bodies) {
+        Rigidbody* b = ref.get();
+        if (!b || !b->body_) continue;
+        if (b->hasPendingVelocity_) b->body_->setVelocity(to(b->pendingVelocity_));
+        if (b->hasPendingAngular_) b->body_->setAngularVelocity(to(b->pendingAngular_));
+        b->hasPendingVelocity_ = b->hasPendingAngular_ = false;
+        auto forces = std::move(b->pendingForces_);
+        b->pendingForces_.clear();
+        for (auto& f : forces) {
+            switch (f.kind) {
+                case 0: b->body_->addForce(to(f.value), to(static_cast<int>(f.mode))); break;
+                case 1: b->body_->addRelativeForce(to(f.value), to(static_cast<int>(f.mode))); break;
+                case 2: b->body_->addTorque(to(f.value), to(static_cast<int>(f.mode))); break;
+                case 3: b->body_->addRelativeTorque(to(f.value), to(static_cast<int>(f.mode))); break;
+                default: b->body_->addForceAtPosition(to(f.value), to(f.point), to(static_cast<int>(f.mode))); break;
+            }
+        }
+    }
+}
+
+// ---- stepping --------------------------------------------------------------------------------------
+
+void PhysicsSystem::pushTransforms() {
+    for (auto& ref : bodies_) {
+        Rigidbody* b = ref.get();
+        if (!b || !b->body_) continue;
+        physics::Pose p = poseOf(b->transform());
+        physics::Pose cur = b->body_->pose();
+        bool moved = p.position.x != cur.position.x || p.position.y != cur.position.y || p.position.z != cur.position.z ||
+                     p.rotation.w != cur.rotation.w || p.rotation.x != cur.rotation.x ||
+                     p.rotation.y != cur.rotation.y || p.rotation.z != cur.rotation.z;
+        if (!moved) continue;
+        if (b->isKinematic) b->body_->movePose(p);
+        else b->body_->setPose(p);
+    }
+    for (auto& ref : colliders_) {
+        Collider* c = ref.get();
+        if (!c || !c->collider_ || c->body_) continue;
+        Vec3 centre = scale(c->center, c->transform().lossyScale());
+        physics::Pose p{to(c->transform().position() + c->transform().rotation() * centre), to(c->transform().rotation())};
+        physics::Pose cur = c->collider_->worldPose();
+        if (p.position.x != cur.position.x || p.position.y != cur.position.y || p.position.z != cur.position.z ||
+            p.rotation.w != cur.rotation.w || p.rotation.x != cur.rotation.x || p.rotation.y != cur.rotation.y ||
+            p.rotation.z != cur.rotation.z)
+            c->collider_->setWorldPose(p);
+    }
+}
+
+void PhysicsSystem::pullTransforms() {
+    for (auto& ref : bodies_) {
+        Rigidbody* b = ref.get();
+        if (!b || !b->body_ || b->isKinematic) continue;
+        physics::Pose p = b->body_->pose();
+        b->transform().setPositionAndRotation(from(p.position), from(p.rotation));
+    }
+}
+
+void PhysicsSystem::fixedStep(float dt) {
+    realize();
+    pushTransforms();
+    physics_->step(dt);
+    pullTransforms();
+    dispatchContacts();
+}
+
+namespace {
+
+// The components that hear about a collider's contacts: those on its object and, when the body
+// sits on another object, those on the body's object too.
+template <class Fn>
+void forListeners(Collider* c, Fn fn) {
+    if (!c) return;
+    GameObject& g = c->gameObject();
+    if (!g.activeInHierarchy()) return;
+    std::vector<Component*> comps = g.components();
+    for (Component* k : comps) fn(*k);
+    Rigidbody* b = c->attachedRigidbody();
+    if (b && &b->gameObject() != &g && b->gameObject().activeInHierarchy()) {
+        std::vector<Component*> more = b->gameObject().components();
+        for (Component* k : more) fn(*k);
+    }
+}
+
+Collision collisionFrom(const physics::ContactEvent& e, Collider* other) {
+    Collision col;
+    if (other) {
+        col.gameObject = &other->gameObject();
+        col.collider = other;
+        col.rigidbody = other->attachedRigidbody();
+    }
+    col.relativeVelocity = from(e.relativeVelocity);
+    col.velocity = from(e.velocityA);
+    col.contactCount = e.pointCount;
+    for (int i = 0; i < e.pointCount && i < 4; ++i)
+        col.contacts[static_cast<size_t>(i)] = {from(e.points[i].point), from(e.points[i].normal), e.points[i].separation};
+    return col;
+}
+
+}  // namespace
+
+void PhysicsSystem::dispatchContacts() {
+    // copies: handlers may add or destroy colliders (destruction itself waits for the frame's end)
+    std::vector<physics::ContactEvent> contacts(physics_->contactEvents().begin(), physics_->contactEvents().end());
+    for (const auto& e : contacts) {
+        auto* a = dynamic_cast<Collider*>(componentOf(e.userIdA));
+        auto* b = dynamic_cast<Collider*>(componentOf(e.userIdB));
+        for (int side = 0; side < 2; ++side) {
+            physics::ContactEvent view = side == 0 ? e : e.flipped();
+            Collider* self = side == 0 ? a : b;
+            Collider* other = side == 0 ? b : a;
+            Collision col = collisionFrom(view, other);
+            forListeners(self, [&](Component& k) {
+                switch (e.phase) {
+                    case physics::ContactPhase::Enter: k.onCollisionEnter(col); break;
+                    case physics::ContactPhase::Stay: k.onCollisionStay(col); break;
+                    case physics::ContactPhase::Exit: k.onCollisionExit(col); break;
+                }
+            });
+        }
+    }
+    std::vector<physics::ContactEvent> triggers(physics_->triggerEvents().begin(), physics_->triggerEvents().end());
+    for (const auto& e : triggers) {
+        auto* a = dynamic_cast<Collider*>(componentOf(e.userIdA));
+        auto* b = dynamic_cast<Collider*>(componentOf(e.userIdB));
+        if (!a || !b) continue;
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? a : b;
+            Collider* other = side == 0 ? b : a;
+            forListeners(self, [&](Component& k) {
+                switch (e.phase) {
+                    case physics::ContactPhase::Enter: k.onTriggerEnter(*other); break;
+                    case physics::ContactPhase::Stay: k.onTriggerStay(*other); break;
+                    case physics::ContactPhase::Exit: k.onTriggerExit(*other); break;
+                }
+            });
+        }
+    }
+    std::vector<physics::JointBreakEvent> breaks(physics_->jointBreaks().begin(), physics_->jointBreaks().end());
+    for (const auto& jb : breaks) {
+        auto* j = dynamic_cast<HingeJoint*>(componentOf(jb.userId));
+        if (!j) continue;
+        std::vector<Component*> comps = j->gameObject().components();
+        for (Component* k : comps) k->onJointBreak(jb.force);
+        world_.destroy(j);
+    }
+}
+
+// ---- queries ---------------------------------------------------------------------------------------
+
+namespace {
+
+physics::QueryFilter filterOf(std::uint32_t mask, QueryTriggerInteraction q) {
+    physics::QueryFilter f;
+    f.layerMask = mask;
+    f.triggers = q == QueryTriggerInteraction::Ignore    ? physics::QueryTriggers::Ignore
+                 : q == QueryTriggerInteraction::Collide ? physics::QueryTriggers::Collide
+                                                         : physics::QueryTriggers::UseGlobal;
+    return f;
+}
+
+RaycastHit hitOf(const physics::RaycastHit& h) {
+    RaycastHit r;
+    r.point = from(h.point);
+    r.normal = from(h.normal);
+    r.distance = h.distance;
+    r.collider = dynamic_cast<Collider*>(PhysicsSystem::componentOf(h.userId));
+    r.rigidbody = r.collider ? r.collider->attachedRigidbody() : nullptr;
+    return r;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 o, Vec3 d, float maxDistance, std::uint32_t mask,
+                                                 QueryTriggerInteraction q) {
+    realize();
+    auto h = physics_->raycast(to(o), to(d), maxDistance, filterOf(mask, q));
+    if (!h) return std::nullopt;
+    RaycastHit r = hitOf(*h);
+    if (!r.collider) return std::nullopt;
+    return r;
+}
+
+std::vector<RaycastHit> PhysicsSystem::raycastAll(Vec3 o, Vec3 d, float maxDistance, std::uint32_t mask,
+                                                  QueryTriggerInteraction q) {
+    realize();
+    std::vector<physics::RaycastHit> hits;
+    physics_->raycastAll(to(o), to(d), maxDistance, hits, filterOf(mask, q));
+    std::vector<RaycastHit> out;
+    for (auto& h : hits)
+        if (RaycastHit r = hitOf(h); r.collider) out.push_back(r);
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsSystem::linecast(Vec3 a, Vec3 b, std::uint32_t mask, QueryTriggerInteraction q) {
+    realize();
+    auto h = physics_->linecast(to(a), to(b), filterOf(mask, q));
+    if (!h) return std::nullopt;
+    RaycastHit r = hitOf(*h);
+    if (!r.collider) return std::nullopt;
+    return r;
+}
+
+std::optional<RaycastHit> PhysicsSystem::sphereCast(Vec3 o, float radius, Vec3 d, float maxDistance,
+                                                    std::uint32_t mask, QueryTriggerInteraction q) {
+    realize();
+    auto h = physics_->sphereCast(to(o), radius, to(d), maxDistance, filterOf(mask, q));
+    if (!h) return std::nullopt;
+    RaycastHit r = hitOf(*h);
+    if (!r.collider) return std::nullopt;
+    return r;
+}
+
+std::vector<RaycastHit> PhysicsSystem::sphereCastAll(Vec3 o, float radius, Vec3 d, float maxDistance,
+                                                     std::uint32_t mask, QueryTriggerInteraction q) {
+    realize();
+    std::vector<physics::RaycastHit> hits;
+    physics_->sphereCastAll(to(o), radius, to(d), maxDistance, hits, filterOf(mask, q));
+    std::vector<RaycastHit> out;
+    for (auto& h : hits)
+        if (RaycastHit r = hitOf(h); r.collider) out.push_back(r);
+    return out;
+}
+
+std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 c, float radius, std::uint32_t mask, QueryTriggerInteraction q) {
+    realize();
+    std::vector<physics::Collider*> found;
+    physics_->overlapSphere(to(c), radius, found, filterOf(mask, q));
+    std::vector<Collider*> out;
+    for (physics::Collider* f : found)
+        if (auto* k = dynamic_cast<Collider*>(componentOf(f->userId()))) out.push_back(k);
+    return out;
+}
+
+std::optional<RaycastHit> Physics::raycast(Vec3 o, Vec3 d, float maxDistance, std::uint32_t mask, QueryTriggerInteraction q) {
+    PhysicsSystem* s = PhysicsSystem::of(World::current());
+    return s ? s->raycast(o, d, maxDistance, mask, q) : std::nullopt;
+}
+
+std::optional<RaycastHit> Physics::linecast(Vec3 a, Vec3 b, std::uint32_t mask) {
+    PhysicsSystem* s = PhysicsSystem::of(World::current());
+    return s ? s->linecast(a, b, mask) : std::nullopt;
+}
+
+std::vector<Collider*> Physics::overlapSphere(Vec3 c, float radius, std::uint32_t mask) {
+    PhysicsSystem* s = PhysicsSystem::of(World::current());
+    return s ? s->overlapSphere(c, radius, mask) : std::vector<Collider*>{};
+}
+
+}  // namespace tarvex

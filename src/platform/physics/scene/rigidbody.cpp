@@ -1,0 +1,108 @@
+#include "platform/physics/scene/rigidbody.h"
+
+#include "platform/core/game_object.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/scene/convert.h"
+#include "platform/physics/scene/physics_system.h"
+
+namespace tarvex {
+
+using namespace physics_convert;
+
+TARVEX_COMPONENT(Rigidbody);
+
+void Rigidbody::describe(ClassInfo<Rigidbody>& c) {
+    c.field("mass", &Rigidbody::mass).field("drag", &Rigidbody::drag).field("angularDrag", &Rigidbody::angularDrag)
+        .field("useGravity", &Rigidbody::useGravity).field("isKinematic", &Rigidbody::isKinematic)
+        .field("collisionDetectionMode", &Rigidbody::collisionDetectionMode)
+        .field("maxAngularVelocity", &Rigidbody::maxAngularVelocity).field("freezeRotation", &Rigidbody::freezeRotation)
+        .method("wakeUp", &Rigidbody::wakeUp).method("sleep", &Rigidbody::sleep);
+}
+
+void Rigidbody::onEnable() { world().system<PhysicsSystem>().add(*this); }
+void Rigidbody::onDisable() { world().system<PhysicsSystem>().remove(*this); }
+void Rigidbody::onDestroy() {
+    if (auto* s = world().findSystem<PhysicsSystem>()) s->remove(*this);
+}
+
+void Rigidbody::applySettings() {
+    if (!body_) return;
+    body_->setMass(mass);
+    body_->setLinearDrag(drag);
+    body_->setAngularDrag(angularDrag);
+    body_->setUseGravity(useGravity);
+    body_->setKinematic(isKinematic);
+    body_->setCollisionDetection(collisionDetectionMode == 0 ? physics::CollisionDetection::Discrete
+                                                             : physics::CollisionDetection::Continuous);
+    body_->setMaxAngularVelocity(maxAngularVelocity);
+    body_->setFreezeRotation(freezeRotation);
+}
+
+Vec3 Rigidbody::velocity() const { return body_ ? from(body_->velocity()) : pendingVelocity_; }
+void Rigidbody::setVelocity(Vec3 v) {
+    if (body_) body_->setVelocity(to(v));
+    else {
+        pendingVelocity_ = v;
+        hasPendingVelocity_ = true;
+    }
+}
+Vec3 Rigidbody::angularVelocity() const { return body_ ? from(body_->angularVelocity()) : pendingAngular_; }
+void Rigidbody::setAngularVelocity(Vec3 w) {
+    if (body_) body_->setAngularVelocity(to(w));
+    else {
+        pendingAngular_ = w;
+        hasPendingAngular_ = true;
+    }
+}
+Vec3 Rigidbody::position() const { return body_ ? from(body_->position()) : transform().position(); }
+Quat Rigidbody::rotation() const { return body_ ? from(body_->rotation()) : transform().rotation(); }
+
+void Rigidbody::movePosition(Vec3 p) {
+    if (body_) body_->movePose({to(p), body_->rotation()});
+    else transform().setPosition(p);
+}
+void Rigidbody::moveRotation(Quat q) {
+    if (body_) body_->movePose({body_->position(), to(q)});
+    else transform().setRotation(q);
+}
+
+void Rigidbody::addForce(Vec3 f, ForceMode mode) {
+    if (body_) body_->addForce(to(f), to(static_cast<int>(mode)));
+    else pendingForces_.push_back({f, {}, mode, 0});
+}
+void Rigidbody::addRelativeForce(Vec3 f, ForceMode mode) {
+    if (body_) body_->addRelativeForce(to(f), to(static_cast<int>(mode)));
+    else pendingForces_.push_back({f, {}, mode, 1});
+}
+void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
+    if (body_) body_->addTorque(to(t), to(static_cast<int>(mode)));
+    else pendingForces_.push_back({t, {}, mode, 2});
+}
+void Rigidbody::addRelativeTorque(Vec3 t, ForceMode mode) {
+    if (body_) body_->addRelativeTorque(to(t), to(static_cast<int>(mode)));
+    else pendingForces_.push_back({t, {}, mode, 3});
+}
+void Rigidbody::addForceAtPosition(Vec3 f, Vec3 point, ForceMode mode) {
+    if (body_) body_->addForceAtPosition(to(f), to(point), to(static_cast<int>(mode)));
+    else pendingForces_.push_back({f, point, mode, 4});
+}
+void Rigidbody::addExplosionForce(float force, Vec3 centre, float radius, float up, ForceMode mode) {
+    if (body_) body_->addExplosionForce(force, to(centre), radius, up, to(static_cast<int>(mode)));
+}
+Vec3 Rigidbody::centerOfMass() const { return body_ ? from(body_->centerOfMass()) : Vec3{}; }
+void Rigidbody::setCenterOfMass(Vec3 local) {
+    if (body_) body_->setCenterOfMass(to(local));
+}
+Vec3 Rigidbody::inertiaTensor() const { return body_ ? from(body_->inertiaTensor()) : Vec3{1, 1, 1}; }
+void Rigidbody::setInertiaTensor(Vec3 kgm2) {
+    if (body_) body_->setInertiaTensor(to(kgm2));
+}
+void Rigidbody::sleep() {
+    if (body_) body_->sleep();
+}
+void Rigidbody::wakeUp() {
+    if (body_) body_->wakeUp();
+}
+bool Rigidbody::isSleeping() const { return body_ && body_->isSleeping(); }
+
+}  // namespace tarvex
