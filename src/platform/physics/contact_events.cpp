@@ -83,6 +83,7 @@ void WorldImpl::sweepFastBodies(float dt) {
             RayCollector cb(*this, f, true, &sweepHits);
             cb.rayFrom = toBt(p0);
             cb.rayTo = toBt(p1);
+            cb.skipSweepers = true;
             world.rayTest(cb.rayFrom, cb.rayTo, cb);
         } else {
             SweepCollector cb(*this, f, true, &sweepHits);

@@ -42,6 +42,10 @@ RayCollector::RayCollector(const WorldImpl& w, const QueryFilter& f, bool a, std
 bool RayCollector::needsCollision(btBroadphaseProxy* proxy) const {
     auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (!world.objectPasses(obj, filter)) return false;
+    // two fast bodies crossing are Bullet's own business: a ray against where the other one
+    // ended its step would not tell whether they met
+    if (skipSweepers && obj->getUserIndex() == kKindBody && static_cast<const RigidBody*>(obj->getUserPointer())->sweeping_)
+        return false;
     return !(filter.ignoreCollider && obj->getUserIndex() == kKindCollider && obj->getUserPointer() == filter.ignoreCollider);
 }
 

@@ -39,8 +39,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     if (!a || !b || a->getUserIndex() <= 0 || b->getUserIndex() <= 0) return true;
     int la = a->getUserIndex2(), lb = b->getUserIndex2();
     if (!((matrix_[la] >> lb) & 1u)) return false;
-    RigidBody* oa = ownerBody(a);
-    if (oa && oa == ownerBody(b)) return false;
+    int oa = a->getUserIndex3();
+    if (oa > 0 && oa == b->getUserIndex3()) return false;  // two parts of one body
     bool dynA = !a->isStaticOrKinematicObject(), dynB = !b->isStaticOrKinematicObject();
     if (!dynA && !dynB) {
         if (a->hasContactResponse() && b->hasContactResponse()) return false;  // two non-dynamic solids
@@ -332,6 +332,7 @@ Collider* PhysicsWorld::createCollider(const ColliderDesc& d, RigidBody* body) {
         int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (d.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         c->object_->setCollisionFlags(flags);
+        c->object_->setUserIndex3(body ? static_cast<int>(body->serial_) : 0);  // the owner, for the pair filter
         if (body) {
             c->object_->setActivationState(DISABLE_DEACTIVATION);
             body->colliders_.push_back(c);

@@ -15,6 +15,7 @@ namespace tarvex::physics {
 
 namespace detail {
 struct WorldImpl;
+struct RayCollector;
 }
 
 /// Settings a body is created with; all can be changed later.
@@ -127,6 +128,7 @@ public:
 
 private:
     friend struct detail::WorldImpl;
+    friend struct detail::RayCollector;
     friend class PhysicsWorld;
     friend class Collider;
     friend class HingeJoint;

@@ -38,7 +38,7 @@ struct Shot {
     bool dynamicTarget;
 };
 
-TEST_F(Projectiles, StrikeThinTargetsAtAnyAngleAndReportTheTruePoint) {
+TEST(ProjectileTable, StrikeThinTargetsAtAnyAngleAndReportTheTruePoint) {
     const Shot shots[] = {
         {"paper", 0.001f, 10, 0, 0, true, false},   {"paper", 0.001f, 10, 45, 0.1f, true, false},
         {"paper", 0.001f, 10, 80, 0, true, false},  {"paper", 0.001f, 25, 60, -0.15f, true, false},
@@ -100,7 +100,7 @@ TEST_F(Projectiles, StrikeThinTargetsAtAnyAngleAndReportTheTruePoint) {
         int step = 0;
         for (; step < stepsToArrive + 2 && !hit; ++step) {
             world.step(kDt);
-            for (const ContactEvent& e : between(world.contactEvents(), 1001, 7)) {
+            for (const ContactEvent& e : PhysicsFixture::between(world.contactEvents(), 1001, 7)) {
                 if (e.phase == ContactPhase::Enter) hit = e;
             }
         }

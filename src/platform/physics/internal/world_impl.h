@@ -135,6 +135,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     RaycastHit best;               // nearest hit (fraction in `distance`)
     bool hasBest = false;
     btVector3 rayFrom, rayTo;
+    bool skipSweepers = false;     // other bodies being swept this step are not tested
 };
 
 /// Convex sweep collector: every hit, or the nearest.
