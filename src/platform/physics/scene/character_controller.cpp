@@ -75,7 +75,7 @@ int CharacterController::move(Vec3 displacement) {
 }
 
 bool CharacterController::isGrounded() const { return controller_ && controller_->isGrounded(); }
-int CharacterController::collisionFlags() const { return controller_ ? controller_->collisionFlags() : None; }
+int CharacterController::collisionFlags() const { return controller_ ? static_cast<int>(controller_->collisionFlags()) : 0; }
 Vec3 CharacterController::velocity() const { return controller_ ? from(controller_->velocity()) : Vec3{}; }
 
 void CharacterController::setSize(float newHeight, float newRadius) {

@@ -217,13 +217,14 @@ namespace {
 // The components that hear about a collider's contacts: those on its object and, when the body
 // sits on another object, those on the body's object too.
 template <class Fn>
-void forListeners(Collider* c, Fn fn) {
+void forListeners(Component* c, Fn fn) {
     if (!c) return;
     GameObject& g = c->gameObject();
     if (!g.activeInHierarchy()) return;
     std::vector<Component*> comps = g.components();
     for (Component* k : comps) fn(*k);
-    Rigidbody* b = c->attachedRigidbody();
+    auto* col = dynamic_cast<Collider*>(c);
+    Rigidbody* b = col ? col->attachedRigidbody() : nullptr;
     if (b && &b->gameObject() != &g && b->gameObject().activeInHierarchy()) {
         std::vector<Component*> more = b->gameObject().components();
         for (Component* k : more) fn(*k);
@@ -267,14 +268,15 @@ void PhysicsSystem::dispatchContacts() {
             });
         }
     }
+    // a character controller's capsule takes part in triggers as its controller component
     std::vector<physics::ContactEvent> triggers(physics_->triggerEvents().begin(), physics_->triggerEvents().end());
     for (const auto& e : triggers) {
-        auto* a = dynamic_cast<Collider*>(componentOf(e.userIdA));
-        auto* b = dynamic_cast<Collider*>(componentOf(e.userIdB));
+        Component* a = componentOf(e.userIdA);
+        Component* b = componentOf(e.userIdB);
         if (!a || !b) continue;
         for (int side = 0; side < 2; ++side) {
-            Collider* self = side == 0 ? a : b;
-            Collider* other = side == 0 ? b : a;
+            Component* self = side == 0 ? a : b;
+            Component* other = side == 0 ? b : a;
             forListeners(self, [&](Component& k) {
                 switch (e.phase) {
                     case physics::ContactPhase::Enter: k.onTriggerEnter(*other); break;
