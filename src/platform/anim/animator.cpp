@@ -1,5 +1,7 @@
 #include "platform/anim/animator.h"
 
+#include "platform/core/log.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -145,8 +147,10 @@ void Animator::update(float dt) {
             if (!capped) step = std::min(step, L.toBoundary);
         }
         if (capped) {
-            std::fprintf(stderr, "[anim] %s: update of %.3f s needs more than %d steps; skipping %.3f s of events\n",
-                         controller_->name().c_str(), static_cast<double>(dt), kMaxStepsPerUpdate, remaining);
+            char line[256];
+            std::snprintf(line, sizeof line, "[anim] %s: update of %.3f s needs more than %d steps; skipping %.3f s of events",
+                          controller_->name().c_str(), static_cast<double>(dt), kMaxStepsPerUpdate, remaining);
+            Log::warn(line);
         }
         for (size_t l = 0; l < n; ++l) {
             Layer& L = layers_[l];

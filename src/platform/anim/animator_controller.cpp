@@ -1,5 +1,7 @@
 #include "platform/anim/animator_controller.h"
 
+#include "platform/core/assets.h"
+#include "platform/core/log.h"
 #include "platform/files/files.h"
 
 #include <nlohmann/json.hpp>
@@ -9,6 +11,8 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
+#include <map>
+#include <mutex>
 
 namespace tarvex {
 
@@ -18,7 +22,7 @@ using Json = nlohmann::json;
 
 constexpr std::uintmax_t kMaxControllerBytes = 4u << 20;
 
-void logError(const std::string& line) { std::fprintf(stderr, "[anim] %s\n", line.c_str()); }
+void logError(const std::string& line) { Log::error("[anim] " + line); }
 
 // Parsing stops at the first bad field; the failure carries the field's path.
 struct ParseFailure {
@@ -380,6 +384,23 @@ AnimControllerLoad AnimatorController::loadFile(const std::filesystem::path& pat
     }
     if (!out) logError(out.error);
     return out;
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::loadAsset(const std::string& path) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> cache;
+    std::string key = path;
+    if (key.size() < 5 || key.compare(key.size() - 5, 5, ".json") != 0) key += ".json";
+    std::lock_guard lock(mutex);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    std::filesystem::path file = Assets::resolve(key);
+    if (file.empty()) {
+        logError(key + ": refused (climbs out of the assets folder)");
+        return nullptr;
+    }
+    auto loaded = loadFile(file);
+    if (loaded) cache[key] = loaded.controller;
+    return loaded.controller;
 }
 
 int AnimatorController::parameterIndex(std::string_view n) const {

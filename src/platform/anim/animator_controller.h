@@ -99,6 +99,9 @@ public:
     /// Loads a controller file; a bad or unreadable file is refused with a message naming the file
     /// and the field (also written to the development log).
     static AnimControllerLoad loadFile(const std::filesystem::path& path);
+    /// The controller at `path` (relative to assets/, ".json" optional), loaded once and shared;
+    /// null (logged) when it cannot be loaded. Lets a component hold a controller as a data field.
+    static std::shared_ptr<const AnimatorController> loadAsset(const std::string& path);
     /// Parses controller JSON; `sourceName` names the source in error messages.
     static AnimControllerLoad parse(std::string_view json, std::string_view sourceName);
 

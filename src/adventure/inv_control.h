@@ -1,0 +1,17 @@
+#pragma once
+// The inventory. Static operations do nothing without a live inventory.
+#include <string>
+
+#include "platform/core/class_registry.h"
+
+namespace tarvex {
+
+class InvControl : public Component {
+public:
+    static inline InvControl* current = nullptr;
+    static void InventoryReset();
+    /// Closes the inspection close-up.
+    static void CloseInventory();
+};
+
+}  // namespace tarvex

@@ -1,0 +1,8 @@
+#include "ballistics/bullet_hole_pool.h"
+
+namespace tarvex {
+
+// No instance is ever live until this controller is built: every operation is silent.
+void BulletHolePool::ClearPool(bool, bool) {}
+
+}  // namespace tarvex

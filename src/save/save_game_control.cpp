@@ -1,0 +1,10 @@
+#include "save/save_game_control.h"
+
+namespace tarvex {
+
+// No instance is ever live until this controller is built: every operation is silent.
+void SaveGameControl::SaveGame(const std::string&) {}
+void SaveGameControl::LoadGame(const std::string&, int) {}
+void SaveGameControl::Clear() {}
+
+}  // namespace tarvex

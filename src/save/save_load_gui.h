@@ -1,0 +1,16 @@
+#pragma once
+// The save and load screen. Static operations do nothing without a live screen.
+#include <string>
+
+#include "platform/core/class_registry.h"
+
+namespace tarvex {
+
+class SaveLoadGUI : public Component {
+public:
+    static inline SaveLoadGUI* current = nullptr;
+    static bool IsOpen();
+    static void CloseGUI();
+};
+
+}  // namespace tarvex

@@ -1,0 +1,64 @@
+#pragma once
+// The settings screen and owner of the user settings. The statics below are what the rest of the
+// game reads, at their defaults; loading, storing and the screen come with the settings screen.
+#include "platform/core/class_registry.h"
+
+namespace tarvex {
+
+class SettingsControl : public Component {
+public:
+    static inline SettingsControl* instance = nullptr;
+    /// True during the first load: no click sounds, no volume samples.
+    static inline bool firstTimeSettings = true;
+    /// Running on a phone, or touch controls simulated.
+    static inline bool android = false;
+    /// Running in a web player.
+    static inline bool html5 = false;
+    /// The first-time language and difficulty panels are still waiting for a choice.
+    static inline bool WaitingLanguage = false;
+    static inline bool WaitingConfig = false;
+
+    // Current values (before loading).
+    static inline bool muteSound = false;
+    static inline float masterVolume = 1;  ///< 0..1
+    static inline float musicVolume = 1;   ///< 0..1
+    static inline bool muteMusic = false;
+    static inline bool typeSound = true;
+    static inline bool vSync = false;
+    static inline int textureSize = 0;       ///< 0 full size, each step halves
+    static inline int screenResolution = 0;  ///< 0 default, n the n-th listed resolution
+    static inline int shadowQuality = 1;     ///< 0 best .. 4 off
+    static inline int antiAliasing = 1;      ///< 0..3: 0, 2, 4, 8 samples
+    static inline bool autoHideInv = true;
+    static inline int verbSize = 2;
+    static inline bool floatingIcons = false;
+    static inline bool showCrossHair = true;
+
+    // Defaults (the phone values are set at creation on phones).
+    static inline bool muteSoundDefault = false;
+    static inline float masterVolumeDefault = 1;
+    static inline float musicVolumeDefault = 0.5f;
+    static inline bool muteMusicDefault = false;
+    static inline bool typeSoundDefault = true;
+    static inline bool vSyncDefault = false;
+    static inline int textureSizeDefault = 0;
+    static inline int screenResolutionDefault = 0;
+    static inline int shadowQualityDefault = 1;
+    static inline int antiAliasingDefault = 1;
+    static inline bool autoHideInvDefault = true;
+    static inline int verbSizeDefault = 2;
+    static inline bool floatingIconsDefault = false;
+    static inline bool showCrossHairDefault = true;
+
+    /// Opens / closes the settings screen.
+    static void OpenMenu();
+    static void CloseMenu();
+    /// The settings canvas is shown (false without an instance or while a key prompt is shown).
+    static bool IsOpen();
+    /// The touch-controls layout page is open.
+    static bool IsAndroidControlsOpen();
+    /// Closes the touch-controls layout page.
+    static void CloseAndroidControls();
+};
+
+}  // namespace tarvex

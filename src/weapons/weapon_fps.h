@@ -1,0 +1,199 @@
+#pragma once
+// The weapon in the player's hands, simulated as a mechanism: trigger and disconnector, hammer in
+// single or double action, open or closed bolt, chamber, magazine count, fire-mode selector, rate of
+// fire with random variation, delayed first shot, bursts, recoil kick, casings and the light.
+//
+// Index: settings (mechanism, rounds, templates, sounds, motion) · state · operations · frame update
+// (weapon_fps.cpp) · fire decision, dry fire, shot and burst (weapon_fps_fire.cpp).
+#include <memory>
+#include <vector>
+
+#include "platform/core/class_registry.h"
+
+namespace tarvex {
+
+class AudioClip;
+class AudioSource;
+class AnimatorComponent;
+class AnimatorController;
+class PlayerFPS;
+class Missile;
+class MissileLauncher;
+
+class WeaponFPS : public Component {
+public:
+    // ---- identity and permissions
+    int invIndex = 101;          ///< inventory number; template names begin with it in three digits
+    std::string weaponName, caliberNamer;
+    bool useControl = true;      ///< rounds and mechanism state are kept by the arsenal (when one is live)
+    bool ignoreEquipped = false;
+    bool allowShoot = true;      ///< the player may fire and reload it
+    bool useEnableDisable = true;  ///< the player may raise and lower it
+    bool useLight = true;
+    Ref<GameObject> lightObj;
+
+    // ---- fire modes: 0 none, 1 single, 2 burst, 3 automatic
+    int selectedFireMode = 3;
+    int defaultFireMode = -1;    ///< copied from selectedFireMode when created
+    bool singleShot = true, burstShot = false, autoShot = true;
+    bool autoBurstMode = false;  ///< bursts run continuously while the switch `isOn` is on
+    float rpmFire = 600;         ///< rounds per minute
+    float rpmVar = 0;            ///< rate variation drawn at every shot (rounds per minute)
+    float burstLenght = 3;       ///< rounds per burst
+    bool delayShot = false;
+    float delayTime = 0.25f;     ///< seconds from pull to the first shot, with delayShot
+
+    // ---- action
+    bool singleAction = true;    ///< locking the bolt cocks the hammer; the trigger fires a cocked hammer
+    bool allowDA = false;        ///< the trigger may cock the hammer itself
+    bool doubleAction = false;   ///< pure double action: cock on press, fire on release
+    bool allowHammer = true;     ///< the selector key cocks and decocks by hand
+    bool openBolt = false;       ///< rests with the bolt back, fires when it flies forward
+
+    // ---- bolt, chamber and reload settings (the reload routine itself comes separately)
+    bool lockBolt = true;        ///< the bolt locks back after the last round
+    bool allowLockBolt = true, extraBulletChamber = true, boltMode = false, autoCycleMode = true;
+    bool allowCycle = true, allowDumpCycle = true, useHandle = false, lockHandle = false;
+    float boltTime = 0.125f;     ///< seconds
+    int magazine = 30;
+    float reloadTime = 1;        ///< seconds
+    bool waitAnimReload = false, cycleBeforeReload = false, reloadAutoCycle = false, reloadAutoChamber = false;
+    bool autoReload = false;
+    float autoReloadTime = -1;   ///< seconds after the last shot; negative: none scheduled
+
+    // ---- templates and parts
+    Template projectile;         ///< created at the muzzle by each shot; may be empty
+    int indexProjectile = -1;    ///< the arsenal's projectile index; -1 the weapon's own index
+    Template capsule, capsuleFull;  ///< spent casing and live round ejected at the extractor
+    Ref<Transform> muzzle, extractor;
+    Ref<AnimatorComponent> animator;
+    float animVel = 1;           ///< playback speed of the shot and action animations
+    Ref<PlayerFPS> playerFPS;    ///< found among the parents when empty
+
+    // ---- rockets
+    bool reloadToSlot = false, sendLaunchToSlot = false, autoCycleRockets = true;
+    Template rocketPreFab;
+    Ref<Transform> slot;
+    Ref<MissileLauncher> missileLauncher;
+    Ref<Missile> currentMissile;
+
+    // ---- sound (clips and the source are wired with the audio layer)
+    Ref<AudioSource> audioSource;
+    float pitchMin = -0.3f, pitchMax = 0.1f;  ///< shot pitch range (see shotPitch())
+    std::shared_ptr<AudioClip> shotSnd, selectSnd, emptySnd, hammerSnd, hammerOffSnd, trigResetSnd, lockSnd,
+        unlockSnd, boltSnd, reloadSnd, soundOn, soundOff, equipSound, dropSound;
+    std::vector<std::shared_ptr<AudioClip>> playArray;
+
+    // ---- recoil kick (recovery comes with the weapon motion)
+    Vec3 recoilRotMin, recoilRotMax;  ///< degrees per axis
+    Vec3 recoilMin, recoilMax;        ///< metres per axis
+    float recoilCrouchFactor = 0.5f;
+    float recoilA = 1, recoilRotA = 1;
+    float wepMass = 1;
+    float vRecoil = 0;                ///< m/s: projectile recoil impulse / wepMass
+    Vec3 recoil;                      ///< current recoil offset
+    Quat recoilAngular;               ///< current recoil rotation
+
+    // ---- mechanism state
+    bool isActive = true, isOn = true;
+    bool isTriggerDown = false, isDisconected = false, firstShot = false;
+    bool isHammer = false, isLocked = false, isBolting = false, isChambered = true, isShot = false;
+    bool isShooting = false, isBursting = false;
+    bool isReloading = false, waitReloading = false, breakReload = false, callAutoReload = false;
+    int reloadCycles = 0;
+    double timeLastReload = -1000;  ///< game seconds
+    bool isHandle = false, callShoot = false;
+    double timeLastShot = -1000;    ///< game seconds
+    float rpmCurrent = 600;         ///< rate drawn for the last shot
+    double lastTimeBolt = -1000;
+    bool fistAmmoMsg = true;
+    double lastAmmoMsg = -1000;
+    int ammo = 30, ammoTotal = -1;  ///< own counts, used without the arsenal; -1 unlimited
+    bool updateData = true;
+
+    // ---- counts
+    /// Cartridges in the weapon (magazine plus chamber); -1 unlimited.
+    int Ammo() const;
+    void setAmmo(int value);
+    /// Reserve of the weapon's projectile type; -1 unlimited.
+    int AmmoTotal() const;
+    void setAmmoTotal(int value);
+
+    // ---- operations
+    /// Makes a freshly created weapon ready; `toDefaultData` starts from fresh mechanism state.
+    void equip(bool doSound, bool toDefaultData);
+    /// Puts the weapon away and destroys it.
+    void drop();
+    void setActive(bool active, bool doSwitchSound);
+    void toogleActive() { setActive(!isActive, true); }
+    void setLight(bool active, bool doSound);
+    void toogleLight() { setLight(!isOn, true); }
+    /// The selector key: cocks or decocks the hammer, or turns the fire-mode selector.
+    void changeFireMode();
+    void setTrigger(bool down);
+    void setHammer(bool active);
+    void setLocked(bool active);
+    void handleUpdate(bool active);
+    /// One shot (also scheduled by name for delayed shots).
+    void shoot();
+    /// The burst routine: up to `burstLenght` rounds at the rate of fire.
+    Routine burstShoot();
+    void animateShot();
+    void updateAnim();
+    void resetAnimation();
+    /// Fresh mechanism state for the fire mode and action type.
+    void setDefault();
+    void initDefault() { defaultFireMode = selectedFireMode; }
+    /// Rate-limited "Out of Ammo!" message; `force` re-arms the first message.
+    void showOutOfAmmo(bool force);
+    /// Plays `playArray[index]` on the weapon's source (animation event).
+    void play(int index);
+    /// Starts a reload (the reload routine is built separately; until then this only logs the request).
+    void reload();
+    /// A bolt action's cycle is over (animation event or state exit).
+    void readyBolt();
+    void endReload();
+    /// One round inserted by a per-round reload animation.
+    void endCycle();
+    void playBolt();
+    void reloadRocket();
+    /// A spent casing / a live round leaves the extractor.
+    void ejectCapsule();
+    void ejectAmmo();
+
+    /// Seconds between shots at the current rate; 0 when the rate is not positive.
+    double shotInterval() const { return rpmCurrent > 0 ? 60.0 / static_cast<double>(rpmCurrent) : 0.0; }
+    /// The pitch the weapon's source was last given for a shot.
+    float shotPitch() const { return shotPitch_; }
+    /// Draws a shot pitch from [pitchMin, pitchMax]; a range reaching down to 0 or below is an
+    /// offset from 1, and the result never falls below 0.05.
+    float drawPitch() const;
+
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+
+    static void describe(ClassInfo<WeaponFPS>& c);
+
+private:
+    void frameUpdate();
+    void triggerInput();
+    void fireDecision();
+    void dryFire();
+    void delayedShotStep();
+    void createCasing(const Template& t);
+    void arsenalSetData();
+    bool fireModeCheck();
+    bool underArsenal() const;
+    void playClip(const std::shared_ptr<AudioClip>& clip, float pitch);
+    void bindAnimator();
+    void animBool(int index, bool v);
+    void animFloat(int index, float v);
+
+    float shotPitch_ = 1;
+    const AnimatorController* animBound_ = nullptr;
+    int pTrigger_ = -1, pHammer_ = -1, pLocked_ = -1, pHandle_ = -1, pReload_ = -1, pShooting_ = -1, pAnimVel_ = -1;
+};
+
+}  // namespace tarvex
