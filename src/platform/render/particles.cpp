@@ -31,10 +31,10 @@ ParticleStyle ParticleStyle::smoke() {
     s.speedMin = 0.1f;
     s.speedMax = 0.5f;
     s.spreadDegrees = 40;
-    s.sizeStart = 0.06f;
-    s.sizeEnd = 0.6f;
+    s.sizeStart = 0.04f;
+    s.sizeEnd = 0.35f;
     s.spawnRadius = 0.02f;
-    s.colorStart = {0.8f, 0.8f, 0.8f, 0.55f};
+    s.colorStart = {0.8f, 0.8f, 0.8f, 0.3f};
     s.colorEnd = {0.7f, 0.7f, 0.72f, 0};
     s.gravity = {0, 0.15f, 0};
     s.drag = 1.2f;

@@ -18,7 +18,7 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
 #endif
-#include <stb_image_write.h>
+#include <stb/stb_image_write.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
@@ -92,7 +92,17 @@ RendererResult Renderer::create(window::Window& window) {
     d.particleViewProj = glGetUniformLocation(d.particleProgram, "uViewProj");
     d.particleTex = glGetUniformLocation(d.particleProgram, "uTex");
 
-    d.anisotropySupported = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_gl_version() >= 46;
+    auto glString = [](GLenum e) {
+        const GLubyte* s = glGetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+    };
+    d.info.glRenderer = glString(GL_RENDERER);
+    d.info.glVersion = glString(GL_VERSION);
+    d.info.software = d.info.glRenderer.find("llvmpipe") != std::string::npos ||
+                      d.info.glRenderer.find("softpipe") != std::string::npos;
+    // Anisotropic filtering in a CPU rasteriser costs more than everything else in the frame.
+    d.anisotropySupported = !d.info.software && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                                                 epoxy_gl_version() >= 46);
 
     glGenVertexArrays(1, &d.emptyVao);
     // lines: position 3, colour 4, side 1
@@ -175,6 +185,8 @@ Renderer::~Renderer() {
     glDeleteFramebuffers(1, &d.captureFbo);
     glDeleteRenderbuffers(1, &d.captureColor);
 }
+
+const RendererInfo& Renderer::info() const { return impl_->info; }
 
 // ---------------------------------------------------------------- resources
 

@@ -51,6 +51,13 @@ ShadowSettings shadowSettingsForQuality(int level);
 /// Multisample count for an anti-aliasing level 0..3: 0, 2, 4, 8 (clamped).
 int samplesForAntiAliasing(int level);
 
+/// What the GL driver reports.
+struct RendererInfo {
+    std::string glRenderer;   ///< GL_RENDERER, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)"
+    std::string glVersion;    ///< GL_VERSION
+    bool software = false;    ///< a CPU rasteriser (llvmpipe, softpipe): anisotropic filtering stays off
+};
+
 class Renderer;
 struct RendererResult {
     std::unique_ptr<Renderer> renderer;
@@ -65,6 +72,8 @@ public:
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
+
+    const RendererInfo& info() const;
 
     // ---- resources ----
     /// Uploads a mesh; an empty or malformed mesh gives an invalid handle.

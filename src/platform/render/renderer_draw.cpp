@@ -9,7 +9,6 @@
 namespace tarvex::render {
 
 namespace {
-
 struct Plane {
     float a, b, c, d;
 };

@@ -92,6 +92,7 @@ struct Renderer::Impl {
     TextureHandle white, softParticle;
     MaterialHandle defaultMaterial;
     bool anisotropySupported = false;
+    RendererInfo info;
 
     GLuint litProgram = 0, shadowProgram = 0, skyProgram = 0, lineProgram = 0, particleProgram = 0;
     LitUniforms lit{};
