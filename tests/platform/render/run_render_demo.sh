@@ -22,4 +22,4 @@ run() {  # run NAME FRAMES WIDTH HEIGHT SCALE
 }
 
 run render_demo 12 1280 720 1
-run render_demo_scale2 3 480 270 2
+run render_demo_scale2 3 960 540 2
