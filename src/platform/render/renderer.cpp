@@ -144,6 +144,8 @@ RendererResult Renderer::create(window::Window& window) {
     d.white = r->createTexture(TextureData(1, 1, {1, 1, 1, 1}), {true, false, true});
     d.softParticle = r->createTexture(makeSoftParticleTexture(64), {false, true, false});
     d.defaultMaterial = r->createMaterial(Material{});
+    d.whiteId = r->glTextureName(d.white);
+    d.softParticleId = r->glTextureName(d.softParticle);
     r->setShadowQuality(1);
     if (glGetError() != GL_NO_ERROR) {
         result.error = "renderer: OpenGL error while creating the shared resources";

@@ -128,7 +128,7 @@ void Renderer::Impl::drawScene(const RenderScene& scene, const Camera& camera, i
             const GpuMesh* mesh = meshes.get(inst.mesh);
             if (!mesh) return;
             const Material* mat = materials.get(inst.material);
-            if (!mat) mat = materials.get(defaultMaterial);
+            if (!mat) mat = &fallbackMaterial;
             if (mat->blend == BlendMode::Transparent || mat->blend == BlendMode::Additive) return;
             Vec3 c;
             float r;
@@ -141,7 +141,7 @@ void Renderer::Impl::drawScene(const RenderScene& scene, const Camera& camera, i
             glUniform1f(shadowAlpha, mat->color.a);
             glUniform4f(shadowUvST, mat->uvScale.x, mat->uvScale.y, mat->uvOffset.x, mat->uvOffset.y);
             const GpuTexture* tex = textures.get(mat->texture);
-            glBindTexture(GL_TEXTURE_2D, tex ? tex->id : textures.get(white)->id);
+            glBindTexture(GL_TEXTURE_2D, tex ? tex->id : whiteId);
             glBindVertexArray(mesh->vao);
             glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
@@ -221,7 +221,7 @@ void Renderer::Impl::drawScene(const RenderScene& scene, const Camera& camera, i
         glUniform1i(lit.receiveShadows, m.receiveShadows ? 1 : 0);
         glUniform4f(lit.uvST, m.uvScale.x, m.uvScale.y, m.uvOffset.x, m.uvOffset.y);
         const GpuTexture* tex = textures.get(m.texture);
-        glBindTexture(GL_TEXTURE_2D, tex ? tex->id : textures.get(white)->id);
+        glBindTexture(GL_TEXTURE_2D, tex ? tex->id : whiteId);
         if (m.doubleSided) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
     };
@@ -245,7 +245,7 @@ void Renderer::Impl::drawScene(const RenderScene& scene, const Camera& camera, i
         const GpuMesh* mesh = meshes.get(inst.mesh);
         if (!mesh) return;
         const Material* mat = materials.get(inst.material);
-        if (!mat) mat = materials.get(defaultMaterial);
+        if (!mat) mat = &fallbackMaterial;
         Vec3 c;
         float r;
         worldSphere(*mesh, inst.world, c, r);
@@ -289,11 +289,12 @@ void Renderer::Impl::drawScene(const RenderScene& scene, const Camera& camera, i
         glDepthMask(GL_FALSE);
         for (const MeshInstance* inst : transparentScratch) {
             const Material* mat = materials.get(inst->material);
-            if (!mat) continue;
+            const GpuMesh* mesh = meshes.get(inst->mesh);
+            if (!mat || !mesh) continue;
             if (mat->blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             bindMaterial(*mat);
-            drawMesh(*meshes.get(inst->mesh), inst->world);
+            drawMesh(*mesh, inst->world);
         }
     }
     glEnable(GL_CULL_FACE);
@@ -354,7 +355,7 @@ void Renderer::Impl::drawScene(const RenderScene& scene, const Camera& camera, i
         glUniformMatrix4fv(particleViewProj, 1, GL_FALSE, viewProj.m);
         glUniform1i(particleTex, 0);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textures.get(softParticle)->id);
+        glBindTexture(GL_TEXTURE_2D, softParticleId);
         glBindVertexArray(particleVao);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
         particleOrder.resize(parts.size());

@@ -91,6 +91,8 @@ struct Renderer::Impl {
     MeshHandle primitives[int(Primitive::Count)];
     TextureHandle white, softParticle;
     MaterialHandle defaultMaterial;
+    Material fallbackMaterial;         ///< drawn for a stale material handle
+    GLuint whiteId = 0, softParticleId = 0;
     bool anisotropySupported = false;
     RendererInfo info;
 
