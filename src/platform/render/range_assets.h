@@ -1,0 +1,63 @@
+#pragma once
+// The shooting range's stock of textures, materials and models built from primitives.
+// Models are in metres; weapons point along +z with +y up, origin at the hand on the grip;
+// targets face -z (towards a shooter further down -z) with their origin on the ground.
+#include "platform/render/model.h"
+#include "platform/render/renderer.h"
+
+namespace tarvex::render {
+
+class RangeAssets {
+public:
+    /// Makes the textures and materials in `renderer` (which must outlive this).
+    explicit RangeAssets(Renderer& renderer);
+
+    struct Textures {
+        TextureHandle bullseye, ipsc, nato, wood, steel, sand, grass, gravel, concrete, bulletHole;
+    } textures;
+
+    struct Materials {
+        MaterialHandle paperTarget, ipsc, nato, cardboard;
+        MaterialHandle wood, darkWood, plywood, steel, paintedSteel, orangeSteel, gunMetal, polymer, rubber, brass;
+        MaterialHandle lens, scopeBody;
+        MaterialHandle sand, earth, grass, gravel, concrete, roof;
+        MaterialHandle bark, leaves, pine;
+        MaterialHandle bulletHole, bulletHoleSteel;
+    } materials;
+
+    // weapons
+    Model pistol() const;
+    Model revolver() const;
+    Model rifle() const;
+    Model smg() const;
+    Model boltRifle() const;
+    Model shotgun() const;
+
+    // targets; `width` of the target face in metres
+    Model paperTarget(float width = 0.5f, float faceHeight = 1.3f) const;
+    Model ipscTarget(float faceHeight = 1.0f) const;
+    Model natoTarget(float faceHeight = 1.0f) const;
+    /// A round steel plate of `diameter` on a post, face centre `height` above the ground.
+    Model steelPlate(float diameter = 0.25f, float height = 0.9f) const;
+    /// A gong hanging from a frame.
+    Model gong(float diameter = 0.5f) const;
+
+    // range furniture
+    /// A booth `width` wide: side partitions, a counter and a front shelf.
+    Model booth(float width = 2.4f) const;
+    Model bench(float length = 1.6f) const;
+    /// A sand berm `length` along z (or x when `alongX`), `height` high.
+    Model berm(float length, float height, float baseWidth, bool alongX = false) const;
+    Model fence(float length, float height = 1.8f) const;
+    Model pineTree(float height = 8) const;
+    Model broadTree(float height = 6) const;
+
+    Renderer& renderer() const { return *renderer_; }
+    MeshHandle mesh(Primitive p) const { return renderer_->primitive(p); }
+
+private:
+    Renderer* renderer_;
+    MeshHandle bermMesh_;
+};
+
+}  // namespace tarvex::render

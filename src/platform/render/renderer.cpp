@@ -1,0 +1,572 @@
+// Renderer: creation, GPU resources, quality settings, frame targets and capture.
+// The drawing passes are in renderer_draw.cpp.
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/render/gl_program.h"
+#include "platform/render/renderer_impl.h"
+#include "platform/render/shaders.h"
+#include "platform/window/window.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wnull-dereference"
+#endif
+#include <stb/stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace tarvex::render {
+
+ShadowSettings shadowSettingsForQuality(int level) {
+    switch (std::clamp(level, 0, 4)) {
+        case 0: return {true, true, 4096, 150, 16};
+        case 1: return {true, true, 2048, 100, 4};
+        case 2: return {true, false, 1024, 50, 4};
+        case 3: return {true, false, 512, 25, 1};
+        default: return {false, false, 512, 0, 1};
+    }
+}
+
+int samplesForAntiAliasing(int level) {
+    static constexpr int kSamples[] = {0, 2, 4, 8};
+    return kSamples[std::clamp(level, 0, 3)];
+}
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+RendererResult Renderer::create(window::Window& window) {
+    RendererResult result;
+    std::unique_ptr<Renderer> r(new Renderer());
+    Impl& d = *r->impl_;
+    d.window = &window;
+    std::string error;
+    struct Src {
+        GLuint* out;
+        const char *vs, *fs, *name;
+    } programs[] = {
+        {&d.litProgram, shaders::kLitVertex, shaders::kLitFragment, "lit"},
+        {&d.shadowProgram, shaders::kShadowVertex, shaders::kShadowFragment, "shadow"},
+        {&d.skyProgram, shaders::kSkyVertex, shaders::kSkyFragment, "sky"},
+        {&d.lineProgram, shaders::kLineVertex, shaders::kLineFragment, "line"},
+        {&d.particleProgram, shaders::kParticleVertex, shaders::kParticleFragment, "particle"},
+    };
+    for (const Src& s : programs) {
+        *s.out = buildProgram(s.vs, s.fs, s.name, error);
+        if (!*s.out) {
+            result.error = "renderer: " + error;
+            return result;
+        }
+    }
+    const GLuint lp = d.litProgram;
+    auto u = [lp](const char* n) { return glGetUniformLocation(lp, n); };
+    d.lit = {u("uModel"), u("uViewProj"), u("uNormalMat"), u("uUvST"), u("uTex"), u("uShadowMap"), u("uColor"),
+             u("uEmission"), u("uSpecular"), u("uShininess"), u("uAlphaCutoff"), u("uUnlit"), u("uReceiveShadows"),
+             u("uShadowMode"), u("uLightViewProj"), u("uShadowTexel"), u("uNormalOffset"), u("uShadowCentre"),
+             u("uShadowRadius"), u("uLightDir"), u("uLightColor"), u("uAmbSky"), u("uAmbGround"), u("uCamPos"),
+             u("uFog"), u("uFogColor"), u("uFogDensity")};
+    d.shadowMvp = glGetUniformLocation(d.shadowProgram, "uMvp");
+    d.shadowUvST = glGetUniformLocation(d.shadowProgram, "uUvST");
+    d.shadowTex = glGetUniformLocation(d.shadowProgram, "uTex");
+    d.shadowCutoff = glGetUniformLocation(d.shadowProgram, "uAlphaCutoff");
+    d.shadowAlpha = glGetUniformLocation(d.shadowProgram, "uAlpha");
+    const GLuint sp = d.skyProgram;
+    auto su = [sp](const char* n) { return glGetUniformLocation(sp, n); };
+    d.skyInvViewProj = su("uInvViewProj");
+    d.skyZenith = su("uZenith");
+    d.skyHorizon = su("uHorizon");
+    d.skyGround = su("uGround");
+    d.skyGradient = su("uGradient");
+    d.skySunDir = su("uSunDir");
+    d.skySunColor = su("uSunColor");
+    d.skySunSize = su("uSunSize");
+    d.skyClouds = su("uClouds");
+    d.lineViewProj = glGetUniformLocation(d.lineProgram, "uViewProj");
+    d.particleViewProj = glGetUniformLocation(d.particleProgram, "uViewProj");
+    d.particleTex = glGetUniformLocation(d.particleProgram, "uTex");
+
+    auto glString = [](GLenum e) {
+        const GLubyte* s = glGetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+    };
+    d.info.glRenderer = glString(GL_RENDERER);
+    d.info.glVersion = glString(GL_VERSION);
+    d.info.software = d.info.glRenderer.find("llvmpipe") != std::string::npos ||
+                      d.info.glRenderer.find("softpipe") != std::string::npos;
+    // Anisotropic filtering in a CPU rasteriser costs more than everything else in the frame.
+    d.anisotropySupported = !d.info.software && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                                                 epoxy_gl_version() >= 46);
+
+    glGenVertexArrays(1, &d.emptyVao);
+    // lines: position 3, colour 4, side 1
+    glGenVertexArrays(1, &d.lineVao);
+    glGenBuffers(1, &d.lineVbo);
+    glBindVertexArray(d.lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.lineVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(7 * sizeof(float)));
+    // particles: a quad of corners, instanced centre 3, right 3, up 3, colour 4
+    glGenVertexArrays(1, &d.particleVao);
+    glGenBuffers(1, &d.particleQuadVbo);
+    glGenBuffers(1, &d.particleVbo);
+    glBindVertexArray(d.particleVao);
+    static const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glBindBuffer(GL_ARRAY_BUFFER, d.particleQuadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, d.particleVbo);
+    const GLsizei stride = 13 * sizeof(float);
+    const int sizes[] = {3, 3, 3, 4};
+    std::size_t offset = 0;
+    for (GLuint a = 1; a <= 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a - 1], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        glVertexAttribDivisor(a, 1);
+        offset += std::size_t(sizes[a - 1]) * sizeof(float);
+    }
+    glBindVertexArray(0);
+
+    for (int p = 0; p < int(Primitive::Count); ++p) d.primitives[p] = r->createMesh(makePrimitive(Primitive(p)));
+    d.decalQuad = d.primitives[int(Primitive::Quad)];
+    d.white = r->createTexture(TextureData(1, 1, {1, 1, 1, 1}), {true, false, true});
+    d.softParticle = r->createTexture(makeSoftParticleTexture(64), {false, true, false});
+    d.defaultMaterial = r->createMaterial(Material{});
+    d.whiteId = r->glTextureName(d.white);
+    d.softParticleId = r->glTextureName(d.softParticle);
+    r->setShadowQuality(1);
+    if (glGetError() != GL_NO_ERROR) {
+        result.error = "renderer: OpenGL error while creating the shared resources";
+        return result;
+    }
+    result.renderer = std::move(r);
+    return result;
+}
+
+Renderer::~Renderer() {
+    Impl& d = *impl_;
+    for (auto& s : d.meshes.slots)
+        if (s.live) {
+            glDeleteVertexArrays(1, &s.value.vao);
+            glDeleteBuffers(1, &s.value.vbo);
+            glDeleteBuffers(1, &s.value.ibo);
+        }
+    for (auto& s : d.renderTargets.slots)
+        if (s.live) {
+            glDeleteFramebuffers(1, &s.value.fbo);
+            glDeleteRenderbuffers(1, &s.value.depth);
+            glDeleteFramebuffers(1, &s.value.msaaFbo);
+            glDeleteRenderbuffers(1, &s.value.msaaColor);
+            glDeleteRenderbuffers(1, &s.value.msaaDepth);
+        }
+    for (auto& s : d.textures.slots)
+        if (s.live) glDeleteTextures(1, &s.value.id);
+    for (GLuint p : {d.litProgram, d.shadowProgram, d.skyProgram, d.lineProgram, d.particleProgram}) glDeleteProgram(p);
+    glDeleteVertexArrays(1, &d.emptyVao);
+    glDeleteVertexArrays(1, &d.lineVao);
+    glDeleteBuffers(1, &d.lineVbo);
+    glDeleteVertexArrays(1, &d.particleVao);
+    glDeleteBuffers(1, &d.particleQuadVbo);
+    glDeleteBuffers(1, &d.particleVbo);
+    glDeleteFramebuffers(1, &d.shadowFbo);
+    glDeleteTextures(1, &d.shadowMap);
+    glDeleteFramebuffers(1, &d.frameFbo);
+    glDeleteRenderbuffers(1, &d.frameColor);
+    glDeleteRenderbuffers(1, &d.frameDepth);
+    glDeleteFramebuffers(1, &d.captureFbo);
+    glDeleteRenderbuffers(1, &d.captureColor);
+}
+
+const RendererInfo& Renderer::info() const { return impl_->info; }
+
+// ---------------------------------------------------------------- resources
+
+MeshHandle Renderer::createMesh(const MeshData& data) {
+    if (data.vertices.empty() || data.indices.empty() || data.indices.size() % 3 != 0) return {};
+    for (std::uint32_t i : data.indices)
+        if (i >= data.vertices.size()) return {};
+    GpuMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    m.indexCount = GLsizei(data.indices.size());
+    Vec3 lo, hi;
+    data.bounds(lo, hi);
+    m.centre = (lo + hi) * 0.5f;
+    m.radius = length(hi - lo) * 0.5f;
+    return impl_->meshes.add<MeshHandle>(m);
+}
+
+void Renderer::destroyMesh(MeshHandle h) {
+    for (const MeshHandle& p : impl_->primitives)
+        if (p == h) return;  // shared primitives live as long as the renderer
+    if (GpuMesh* m = impl_->meshes.get(h)) {
+        glDeleteVertexArrays(1, &m->vao);
+        glDeleteBuffers(1, &m->vbo);
+        glDeleteBuffers(1, &m->ibo);
+        impl_->meshes.remove(h);
+    }
+}
+
+MeshHandle Renderer::primitive(Primitive p) const {
+    return p < Primitive::Count ? impl_->primitives[int(p)] : MeshHandle{};
+}
+
+void Renderer::Impl::applyTextureLimits(GpuTexture& t) const {
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    if (t.mipmaps) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::min(textureSizeLimit, t.maxLevel));
+    if (anisotropySupported)
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, t.mipmaps ? float(shadow.anisotropy) : 1.0f);
+}
+
+TextureHandle Renderer::createTexture(const TextureData& image, const TextureOptions& o) {
+    if (!image.valid() || image.width > 16384 || image.height > 16384) return {};
+    GpuTexture t;
+    t.width = image.width;
+    t.height = image.height;
+    t.mipmaps = o.mipmaps && !o.nearest;
+    t.maxLevel = int(std::floor(std::log2(double(std::max(image.width, image.height)))));
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    const GLint wrap = o.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, o.nearest ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    o.nearest ? GL_NEAREST : (t.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
+    if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    impl_->applyTextureLimits(t);
+    return impl_->textures.add<TextureHandle>(t);
+}
+
+void Renderer::destroyTexture(TextureHandle h) {
+    if (h == impl_->white || h == impl_->softParticle) return;
+    GpuTexture* t = impl_->textures.get(h);
+    if (!t || !t->owned) return;  // a render texture's colour goes with the render texture
+    glDeleteTextures(1, &t->id);
+    impl_->textures.remove(h);
+}
+
+TextureHandle Renderer::whiteTexture() const { return impl_->white; }
+
+MaterialHandle Renderer::createMaterial(const Material& m) { return impl_->materials.add<MaterialHandle>(m); }
+Material* Renderer::material(MaterialHandle h) { return impl_->materials.get(h); }
+void Renderer::destroyMaterial(MaterialHandle h) {
+    if (h != impl_->defaultMaterial) impl_->materials.remove(h);
+}
+
+namespace {
+bool buildRenderTarget(GpuRenderTexture& rt, GLuint colorTex, int w, int h, int samples) {
+    glBindTexture(GL_TEXTURE_2D, colorTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    if (!rt.fbo) glGenFramebuffers(1, &rt.fbo);
+    if (!rt.depth) glGenRenderbuffers(1, &rt.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, rt.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rt.depth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (samples > 0) {
+        if (!rt.msaaFbo) glGenFramebuffers(1, &rt.msaaFbo);
+        if (!rt.msaaColor) glGenRenderbuffers(1, &rt.msaaColor);
+        if (!rt.msaaDepth) glGenRenderbuffers(1, &rt.msaaDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, rt.msaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, rt.msaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, rt.msaaFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rt.msaaColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rt.msaaDepth);
+        ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    rt.width = w;
+    rt.height = h;
+    rt.samples = samples;
+    return ok;
+}
+
+void releaseMsaa(GpuRenderTexture& rt) {
+    glDeleteFramebuffers(1, &rt.msaaFbo);
+    glDeleteRenderbuffers(1, &rt.msaaColor);
+    glDeleteRenderbuffers(1, &rt.msaaDepth);
+    rt.msaaFbo = rt.msaaColor = rt.msaaDepth = 0;
+}
+}  // namespace
+
+RenderTextureHandle Renderer::createRenderTexture(int w, int h, int antiAliasing) {
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return {};
+    GpuTexture tex;
+    glGenTextures(1, &tex.id);
+    tex.width = w;
+    tex.height = h;
+    tex.owned = false;
+    GpuRenderTexture rt;
+    if (!buildRenderTarget(rt, tex.id, w, h, samplesForAntiAliasing(antiAliasing))) {
+        glDeleteTextures(1, &tex.id);
+        glDeleteFramebuffers(1, &rt.fbo);
+        glDeleteRenderbuffers(1, &rt.depth);
+        releaseMsaa(rt);
+        return {};
+    }
+    rt.color = impl_->textures.add<TextureHandle>(tex);
+    return impl_->renderTargets.add<RenderTextureHandle>(rt);
+}
+
+bool Renderer::resizeRenderTexture(RenderTextureHandle h, int w, int hgt, int antiAliasing) {
+    GpuRenderTexture* rt = impl_->renderTargets.get(h);
+    if (!rt || w <= 0 || hgt <= 0 || w > 8192 || hgt > 8192) return false;
+    GpuTexture* tex = impl_->textures.get(rt->color);
+    const int samples = samplesForAntiAliasing(antiAliasing);
+    if (samples == 0) releaseMsaa(*rt);
+    tex->width = w;
+    tex->height = hgt;
+    return buildRenderTarget(*rt, tex->id, w, hgt, samples);
+}
+
+void Renderer::destroyRenderTexture(RenderTextureHandle h) {
+    GpuRenderTexture* rt = impl_->renderTargets.get(h);
+    if (!rt) return;
+    if (GpuTexture* tex = impl_->textures.get(rt->color)) glDeleteTextures(1, &tex->id);
+    impl_->textures.remove(rt->color);
+    glDeleteFramebuffers(1, &rt->fbo);
+    glDeleteRenderbuffers(1, &rt->depth);
+    releaseMsaa(*rt);
+    impl_->renderTargets.remove(h);
+}
+
+TextureHandle Renderer::renderTextureColor(RenderTextureHandle h) const {
+    const GpuRenderTexture* rt = impl_->renderTargets.get(h);
+    return rt ? rt->color : TextureHandle{};
+}
+
+unsigned Renderer::glTextureName(TextureHandle h) const {
+    const GpuTexture* t = impl_->textures.get(h);
+    return t ? t->id : 0;
+}
+
+// ---------------------------------------------------------------- quality
+
+void Renderer::setShadowQuality(int level) {
+    impl_->shadowQuality = level;
+    impl_->shadow = shadowSettingsForQuality(level);
+    for (auto& s : impl_->textures.slots)
+        if (s.live && s.value.owned) impl_->applyTextureLimits(s.value);
+}
+int Renderer::shadowQuality() const { return impl_->shadowQuality; }
+
+void Renderer::setAntiAliasing(int level) { impl_->antiAliasing = std::clamp(level, 0, 3); }
+int Renderer::antiAliasing() const { return impl_->antiAliasing; }
+
+void Renderer::setTextureSize(int level) {
+    impl_->textureSizeLimit = std::clamp(level, 0, 3);
+    for (auto& s : impl_->textures.slots)
+        if (s.live && s.value.owned) impl_->applyTextureLimits(s.value);
+}
+int Renderer::textureSize() const { return impl_->textureSizeLimit; }
+
+void Renderer::Impl::ensureShadowMap(int size) {
+    if (shadowMap && shadowMapSize == size) return;
+    if (!shadowMap) glGenTextures(1, &shadowMap);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowMapSize = size;
+}
+
+// ---------------------------------------------------------------- frame
+
+void Renderer::Impl::ensureFrameTargets() {
+    const int samples = samplesForAntiAliasing(antiAliasing);
+    if (frameFbo == 0 || frameAllocW != frameW || frameAllocH != frameH || frameSamples != samples) {
+        if (!frameFbo) glGenFramebuffers(1, &frameFbo);
+        if (!frameColor) glGenRenderbuffers(1, &frameColor);
+        if (!frameDepth) glGenRenderbuffers(1, &frameDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, frameColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, frameW, frameH);
+        glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, frameW, frameH);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+        frameAllocW = frameW;
+        frameAllocH = frameH;
+        frameSamples = samples;
+    }
+    if (capturing && (captureFbo == 0 || captureAllocW != frameW || captureAllocH != frameH)) {
+        if (!captureFbo) glGenFramebuffers(1, &captureFbo);
+        if (!captureColor) glGenRenderbuffers(1, &captureColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, captureColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, frameW, frameH);
+        glBindFramebuffer(GL_FRAMEBUFFER, captureFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, captureColor);
+        captureAllocW = frameW;
+        captureAllocH = frameH;
+    }
+}
+
+void Renderer::Impl::resolveFrame() {
+    if (!frameDirty) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo());
+    glBlitFramebuffer(0, 0, frameW, frameH, 0, 0, frameW, frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, outputFbo());
+    frameDirty = false;
+}
+
+void Renderer::beginFrame() {
+    Impl& d = *impl_;
+    d.stats = {};
+    d.drawableW = std::max(1, d.window->drawableWidth());
+    d.drawableH = std::max(1, d.window->drawableHeight());
+    d.capturing = d.captureScale > 0;
+    const int scale = d.capturing ? d.captureScale : 1;
+    d.frameW = d.drawableW * scale;
+    d.frameH = d.drawableH * scale;
+    d.frameScale = float(scale) * float(d.drawableW) / float(std::max(1, d.window->width()));
+    d.ensureFrameTargets();
+    glBindFramebuffer(GL_FRAMEBUFFER, d.frameFbo);
+    glViewport(0, 0, d.frameW, d.frameH);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    d.frameDirty = true;
+}
+
+void Renderer::clear(Color c) {
+    Impl& d = *impl_;
+    glBindFramebuffer(GL_FRAMEBUFFER, d.frameFbo);
+    glViewport(0, 0, d.frameW, d.frameH);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(c.r, c.g, c.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    d.frameDirty = true;
+}
+
+void Renderer::render(const RenderScene& scene, const Camera& camera) {
+    Impl& d = *impl_;
+    const PixelRect vp = viewportPixels(camera, float(d.frameW), float(d.frameH));
+    // viewport rows count from the top in our convention, from the bottom in GL
+    const auto x = GLint(std::lround(vp.x)), w = GLsizei(std::lround(vp.width));
+    const auto h = GLsizei(std::lround(vp.height));
+    const GLint y = d.frameH - GLint(std::lround(vp.y)) - h;
+    glBindFramebuffer(GL_FRAMEBUFFER, d.frameFbo);
+    d.drawScene(scene, camera, d.frameW, d.frameH, x, y, w, h);
+    d.frameDirty = true;
+}
+
+void Renderer::render(const RenderScene& scene, const Camera& camera, RenderTextureHandle target) {
+    Impl& d = *impl_;
+    GpuRenderTexture* rt = d.renderTargets.get(target);
+    if (!rt) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, rt->samples > 0 ? rt->msaaFbo : rt->fbo);
+    Camera full = camera;
+    d.drawScene(scene, full, rt->width, rt->height, 0, 0, rt->width, rt->height);
+    if (rt->samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, rt->msaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, rt->fbo);
+        glBlitFramebuffer(0, 0, rt->width, rt->height, 0, 0, rt->width, rt->height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, d.frameFbo);
+    glViewport(0, 0, d.frameW, d.frameH);
+}
+
+void Renderer::bindFrameOutput() {
+    Impl& d = *impl_;
+    d.resolveFrame();
+    glBindFramebuffer(GL_FRAMEBUFFER, d.outputFbo());
+    glViewport(0, 0, d.frameW, d.frameH);
+}
+
+void Renderer::endFrame() {
+    Impl& d = *impl_;
+    d.resolveFrame();
+    if (d.capturing) {
+        d.captured = TextureData(d.frameW, d.frameH);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.captureFbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, d.frameW, d.frameH, GL_RGBA, GL_UNSIGNED_BYTE, d.captured.rgba.data());
+        for (std::size_t i = 3; i < d.captured.rgba.size(); i += 4) d.captured.rgba[i] = 255;
+        d.hasCapture = true;
+        // show the captured frame, scaled down, in the window
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, d.frameW, d.frameH, 0, 0, d.drawableW, d.drawableH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        d.capturing = false;
+        d.captureScale = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+int Renderer::frameWidth() const { return impl_->frameW; }
+int Renderer::frameHeight() const { return impl_->frameH; }
+float Renderer::frameScale() const { return impl_->frameScale; }
+const FrameStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::requestCapture(int scale) { impl_->captureScale = std::clamp(scale, 1, 8); }
+bool Renderer::capturePending() const { return impl_->captureScale > 0; }
+const TextureData* Renderer::capturedImage() const { return impl_->hasCapture ? &impl_->captured : nullptr; }
+
+bool writePng(const TextureData& image, const std::string& path, std::string* error) {
+    if (!image.valid()) {
+        if (error) *error = "png '" + path + "': empty image";
+        return false;
+    }
+    const std::size_t row = std::size_t(image.width) * 4;
+    std::vector<std::uint8_t> flipped(image.rgba.size());
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(image.rgba.data() + std::size_t(image.height - 1 - y) * row, row, flipped.data() + std::size_t(y) * row);
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, flipped.data(), int(row))) {
+        if (error) *error = "png '" + path + "': cannot write the file";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tarvex::render

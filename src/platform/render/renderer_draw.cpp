@@ -1,0 +1,409 @@
+// Renderer: the passes of one camera view — sun shadow map, sky, opaque and cut-out meshes,
+// impact marks, transparent meshes, lines and particles.
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "platform/render/renderer_impl.h"
+
+namespace tarvex::render {
+
+namespace {
+struct Plane {
+    float a, b, c, d;
+};
+
+void frustumPlanes(const Mat4& m, Plane out[6]) {
+    auto row = [&](int r) { return Vec4{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
+    const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    const Vec4 src[6] = {{r3.x + r0.x, r3.y + r0.y, r3.z + r0.z, r3.w + r0.w}, {r3.x - r0.x, r3.y - r0.y, r3.z - r0.z, r3.w - r0.w},
+                         {r3.x + r1.x, r3.y + r1.y, r3.z + r1.z, r3.w + r1.w}, {r3.x - r1.x, r3.y - r1.y, r3.z - r1.z, r3.w - r1.w},
+                         {r3.x + r2.x, r3.y + r2.y, r3.z + r2.z, r3.w + r2.w}, {r3.x - r2.x, r3.y - r2.y, r3.z - r2.z, r3.w - r2.w}};
+    for (int i = 0; i < 6; ++i) {
+        const float l = std::sqrt(src[i].x * src[i].x + src[i].y * src[i].y + src[i].z * src[i].z);
+        out[i] = {src[i].x / l, src[i].y / l, src[i].z / l, src[i].w / l};
+    }
+}
+
+bool sphereVisible(const Plane planes[6], Vec3 c, float r) {
+    for (int i = 0; i < 6; ++i)
+        if (planes[i].a * c.x + planes[i].b * c.y + planes[i].c * c.z + planes[i].d < -r) return false;
+    return true;
+}
+
+/// World bounding sphere of a mesh under a transform.
+void worldSphere(const GpuMesh& m, const Mat4& w, Vec3& centre, float& radius) {
+    centre = transformPoint(w, m.centre);
+    const float sx = length(Vec3{w.m[0], w.m[1], w.m[2]}), sy = length(Vec3{w.m[4], w.m[5], w.m[6]}),
+                sz = length(Vec3{w.m[8], w.m[9], w.m[10]});
+    radius = m.radius * std::max({sx, sy, sz});
+}
+
+/// Inverse transpose of the upper 3×3, column-major.
+void normalMatrix(const Mat4& w, float out[9]) {
+    const float a = w.m[0], b = w.m[4], c = w.m[8], d = w.m[1], e = w.m[5], f = w.m[9], g = w.m[2], h = w.m[6], i = w.m[10];
+    const float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+    const float det = a * A + b * B + c * C;
+    const float k = std::abs(det) > 1e-20f ? 1.0f / det : 0.0f;
+    // inverse = adjugate / det; its transpose, column-major, is the cofactor matrix column-major
+    out[0] = A * k;
+    out[1] = B * k;
+    out[2] = C * k;
+    out[3] = -(b * i - c * h) * k;
+    out[4] = (a * i - c * g) * k;
+    out[5] = -(a * h - b * g) * k;
+    out[6] = (b * f - c * e) * k;
+    out[7] = -(a * f - c * d) * k;
+    out[8] = (a * e - b * d) * k;
+}
+
+}  // namespace
+
+void Renderer::Impl::drawScene(const RenderScene& scene, const Camera& camera, int targetW, int targetH, GLint vpX, GLint vpY,
+                               GLsizei vpW, GLsizei vpH) {
+    GLint targetFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &targetFbo);
+    const Mat4 view = cameraView(camera);
+    const Mat4 proj = cameraProjection(camera, float(targetW), float(targetH));
+    const Mat4 viewProj = proj * view;
+    Plane planes[6];
+    frustumPlanes(viewProj, planes);
+    const Quat camRot = normalize(camera.rotation);
+    const Vec3 fwd = rotate(camRot, {0, 0, 1}), right = rotate(camRot, {1, 0, 0}), up = rotate(camRot, {0, 1, 0});
+    const DirectionalLight& light = scene.light;
+    const Vec3 lightDir = length(light.direction) > 0 ? normalize(light.direction) : Vec3{0, -1, 0};
+
+    // ---- shadow map
+    const bool shadows = shadow.enabled && light.shadows && light.intensity > 0;
+    ensureShadowMap(shadows ? shadow.resolution : 1);
+    Mat4 lightViewProj;
+    Vec3 shadowCentre;
+    float shadowRadius = 0;
+    if (shadows) {
+        const float dist = std::min(shadow.distance, camera.farClip);
+        const float aspect = float(vpW) / float(std::max(vpH, 1));
+        const float tanY = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f), tanX = tanY * aspect;
+        Vec3 corners[8];
+        int k = 0;
+        for (float z : {camera.nearClip, dist})
+            for (float sx : {-1.0f, 1.0f})
+                for (float sy : {-1.0f, 1.0f})
+                    corners[k++] = camera.position + fwd * z + right * (sx * tanX * z) + up * (sy * tanY * z);
+        Vec3 centre;
+        for (const Vec3& c : corners) centre += c / 8.0f;
+        float radius = 0;
+        for (const Vec3& c : corners) radius = std::max(radius, length(c - centre));
+        radius = std::ceil(radius);
+        const Quat lightRot = quatLookRotation(lightDir, std::abs(lightDir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0});
+        // keep the map still while the camera moves: snap the centre to whole texels
+        const float texel = 2 * radius / float(shadow.resolution);
+        Vec3 lc = rotate(conjugate(lightRot), centre);
+        lc.x = std::floor(lc.x / texel) * texel;
+        lc.y = std::floor(lc.y / texel) * texel;
+        centre = rotate(lightRot, lc);
+        const float margin = 150;  // casters outside the sphere, towards the sun
+        const Mat4 lightView = viewMatrix(centre - lightDir * (radius + margin), lightRot);
+        lightViewProj = orthographic(-radius, radius, -radius, radius, 0.5f, 2 * radius + margin) * lightView;
+        shadowCentre = centre;
+        shadowRadius = radius;
+        Plane lightPlanes[6];
+        frustumPlanes(lightViewProj, lightPlanes);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, shadowMapSize, shadowMapSize);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glUseProgram(shadowProgram);
+        glUniform1i(shadowTex, 0);
+        glActiveTexture(GL_TEXTURE0);
+        scene.forEachInstance([&](const MeshInstance& inst) {
+            if (!inst.visible || !inst.castShadows) return;
+            const GpuMesh* mesh = meshes.get(inst.mesh);
+            if (!mesh) return;
+            const Material* mat = materials.get(inst.material);
+            if (!mat) mat = &fallbackMaterial;
+            if (mat->blend == BlendMode::Transparent || mat->blend == BlendMode::Additive) return;
+            Vec3 c;
+            float r;
+            worldSphere(*mesh, inst.world, c, r);
+            if (!sphereVisible(lightPlanes, c, r)) return;
+            const Mat4 mvp = lightViewProj * inst.world;
+            glUniformMatrix4fv(shadowMvp, 1, GL_FALSE, mvp.m);
+            const bool cut = mat->blend == BlendMode::Cutout;
+            glUniform1f(shadowCutoff, cut ? mat->alphaCutoff : -1.0f);
+            glUniform1f(shadowAlpha, mat->color.a);
+            glUniform4f(shadowUvST, mat->uvScale.x, mat->uvScale.y, mat->uvOffset.x, mat->uvOffset.y);
+            const GpuTexture* tex = textures.get(mat->texture);
+            glBindTexture(GL_TEXTURE_2D, tex ? tex->id : whiteId);
+            glBindVertexArray(mesh->vao);
+            glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            ++stats.shadowCasters;
+            stats.triangles += mesh->indexCount / 3;
+        });
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // ---- target and sky
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(targetFbo));
+    glViewport(vpX, vpY, vpW, vpH);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vpX, vpY, vpW, vpH);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const Vec3 sunColor{light.color.r * light.intensity, light.color.g * light.intensity, light.color.b * light.intensity};
+    if (camera.clearSky) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(skyProgram);
+        const Mat4 inv = inverse(viewProj);
+        glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, inv.m);
+        const Sky& sky = scene.sky;
+        glUniform3f(skyZenith, sky.zenith.r, sky.zenith.g, sky.zenith.b);
+        glUniform3f(skyHorizon, sky.horizon.r, sky.horizon.g, sky.horizon.b);
+        glUniform3f(skyGround, sky.ground.r, sky.ground.g, sky.ground.b);
+        glUniform1i(skyGradient, sky.gradient ? 1 : 0);
+        glUniform3f(skySunDir, -lightDir.x, -lightDir.y, -lightDir.z);
+        glUniform3f(skySunColor, sunColor.x, sunColor.y, sunColor.z);
+        glUniform1f(skySunSize, sky.sunSize);
+        glUniform1f(skyClouds, std::clamp(sky.cloudCover, 0.0f, 1.0f));
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+    }
+
+    // ---- lit meshes
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // left-handed world: front faces wind clockwise on screen
+    glUseProgram(litProgram);
+    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, lightViewProj.m);
+    glUniform1i(lit.tex, 0);
+    glUniform1i(lit.shadowMap, 1);
+    glUniform1i(lit.shadowMode, shadows ? (shadow.soft ? 2 : 1) : 0);
+    glUniform1f(lit.shadowTexel, 1.0f / float(shadowMapSize));
+    glUniform1f(lit.normalOffset, shadows ? 2.0f * shadowRadius / float(shadowMapSize) : 0.0f);
+    glUniform3f(lit.shadowCentre, shadowCentre.x, shadowCentre.y, shadowCentre.z);
+    glUniform1f(lit.shadowRadius, shadowRadius);
+    glUniform3f(lit.lightDir, lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(lit.lightColor, sunColor.x, sunColor.y, sunColor.z);
+    const float ai = scene.ambientIntensity;
+    glUniform3f(lit.ambSky, scene.ambientSky.r * ai, scene.ambientSky.g * ai, scene.ambientSky.b * ai);
+    glUniform3f(lit.ambGround, scene.ambientGround.r * ai, scene.ambientGround.g * ai, scene.ambientGround.b * ai);
+    glUniform3f(lit.camPos, camera.position.x, camera.position.y, camera.position.z);
+    glUniform1i(lit.fog, scene.fog.enabled ? 1 : 0);
+    glUniform3f(lit.fogColor, scene.fog.color.r, scene.fog.color.g, scene.fog.color.b);
+    glUniform1f(lit.fogDensity, scene.fog.density);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glActiveTexture(GL_TEXTURE0);
+
+    const Material* lastMaterial = nullptr;
+    auto bindMaterial = [&](const Material& m) {
+        if (&m == lastMaterial) return;
+        lastMaterial = &m;
+        glUniform4f(lit.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform3f(lit.emission, m.emission.r, m.emission.g, m.emission.b);
+        glUniform1f(lit.specular, m.specular);
+        glUniform1f(lit.shininess, std::max(m.shininess, 1.0f));
+        glUniform1f(lit.alphaCutoff, m.blend == BlendMode::Cutout ? m.alphaCutoff : -1.0f);
+        glUniform1i(lit.unlit, m.unlit ? 1 : 0);
+        glUniform1i(lit.receiveShadows, m.receiveShadows ? 1 : 0);
+        glUniform4f(lit.uvST, m.uvScale.x, m.uvScale.y, m.uvOffset.x, m.uvOffset.y);
+        const GpuTexture* tex = textures.get(m.texture);
+        glBindTexture(GL_TEXTURE_2D, tex ? tex->id : whiteId);
+        if (m.doubleSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+    };
+    auto drawMesh = [&](const GpuMesh& mesh, const Mat4& world) {
+        float nm[9];
+        normalMatrix(world, nm);
+        glUniformMatrix4fv(lit.model, 1, GL_FALSE, world.m);
+        glUniformMatrix3fv(lit.normalMat, 1, GL_FALSE, nm);
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += mesh.indexCount / 3;
+    };
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glCullFace(GL_BACK);
+    transparentScratch.clear();
+    scene.forEachInstance([&](const MeshInstance& inst) {
+        if (!inst.visible || (inst.layerMask & camera.cullingMask) == 0) return;
+        const GpuMesh* mesh = meshes.get(inst.mesh);
+        if (!mesh) return;
+        const Material* mat = materials.get(inst.material);
+        if (!mat) mat = &fallbackMaterial;
+        Vec3 c;
+        float r;
+        worldSphere(*mesh, inst.world, c, r);
+        if (!sphereVisible(planes, c, r)) return;
+        if (mat->blend == BlendMode::Transparent || mat->blend == BlendMode::Additive) {
+            transparentScratch.push_back(&inst);
+            return;
+        }
+        bindMaterial(*mat);
+        drawMesh(*mesh, inst.world);
+    });
+
+    // ---- impact marks
+    const GpuMesh* quad = meshes.get(decalQuad);
+    if (!scene.decals.decals().empty() && quad) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
+        for (const Decal& d : scene.decals.decals()) {
+            if (!d.visible) continue;
+            if (!sphereVisible(planes, d.position, d.size)) continue;
+            const Material* mat = materials.get(d.material);
+            if (!mat) continue;
+            bindMaterial(*mat);
+            glUniform1f(lit.alphaCutoff, 0.02f);
+            drawMesh(*quad, d.world);
+        }
+        lastMaterial = nullptr;
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // ---- transparent meshes, far to near
+    if (!transparentScratch.empty()) {
+        std::sort(transparentScratch.begin(), transparentScratch.end(), [&](const MeshInstance* a, const MeshInstance* b) {
+            const Vec3 pa{a->world.m[12], a->world.m[13], a->world.m[14]}, pb{b->world.m[12], b->world.m[13], b->world.m[14]};
+            return dot(pa - camera.position, fwd) > dot(pb - camera.position, fwd);
+        });
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        for (const MeshInstance* inst : transparentScratch) {
+            const Material* mat = materials.get(inst->material);
+            const GpuMesh* mesh = meshes.get(inst->mesh);
+            if (!mat || !mesh) continue;
+            if (mat->blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            bindMaterial(*mat);
+            drawMesh(*mesh, inst->world);
+        }
+    }
+    glEnable(GL_CULL_FACE);
+
+    // ---- lines as camera-facing ribbons
+    if (!scene.lines.empty()) {
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glUseProgram(lineProgram);
+        glUniformMatrix4fv(lineViewProj, 1, GL_FALSE, viewProj.m);
+        glBindVertexArray(lineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+        for (int pass = 0; pass < 2; ++pass) {  // alpha blended, then additive
+            lineScratch.clear();
+            for (const Line& l : scene.lines) {
+                if (l.additive != (pass == 1) || l.pointCount < 2 ||
+                    std::size_t(l.firstPoint) + l.pointCount > scene.linePoints.size())
+                    continue;
+                const Vec3* p = scene.linePoints.data() + l.firstPoint;
+                const std::uint32_t n = l.pointCount;
+                auto sideAt = [&](std::uint32_t i) {
+                    const Vec3 t = normalize(p[std::min(i + 1, n - 1)] - p[i > 0 ? i - 1 : 0]);
+                    Vec3 s = normalize(cross(t, camera.position - p[i]));
+                    return s * (l.width * 0.5f);
+                };
+                auto push = [&](Vec3 pos, Color c, float side) {
+                    lineScratch.insert(lineScratch.end(), {pos.x, pos.y, pos.z, c.r, c.g, c.b, c.a, side});
+                };
+                for (std::uint32_t i = 0; i + 1 < n; ++i) {
+                    const Vec3 s0 = sideAt(i), s1 = sideAt(i + 1);
+                    const Color c0 = lerp(l.colorStart, l.colorEnd, float(i) / float(n - 1));
+                    const Color c1 = lerp(l.colorStart, l.colorEnd, float(i + 1) / float(n - 1));
+                    push(p[i] - s0, c0, -1);
+                    push(p[i] + s0, c0, 1);
+                    push(p[i + 1] + s1, c1, 1);
+                    push(p[i] - s0, c0, -1);
+                    push(p[i + 1] + s1, c1, 1);
+                    push(p[i + 1] - s1, c1, -1);
+                }
+            }
+            if (lineScratch.empty()) continue;
+            glBlendFunc(GL_SRC_ALPHA, pass == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(lineScratch.size() * sizeof(float)), lineScratch.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, GLsizei(lineScratch.size() / 8));
+            ++stats.drawCalls;
+            stats.triangles += int(lineScratch.size() / 24);
+        }
+    }
+
+    // ---- particles: smoke and dust far to near, then glows
+    const auto parts = scene.particles.particles();
+    if (!parts.empty()) {
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glUseProgram(particleProgram);
+        glUniformMatrix4fv(particleViewProj, 1, GL_FALSE, viewProj.m);
+        glUniform1i(particleTex, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, softParticleId);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        particleOrder.resize(parts.size());
+        particleDepth.resize(parts.size());
+        std::iota(particleOrder.begin(), particleOrder.end(), 0u);
+        for (std::size_t i = 0; i < parts.size(); ++i) particleDepth[i] = dot(parts[i].position - camera.position, fwd);
+        std::sort(particleOrder.begin(), particleOrder.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return particleDepth[a] > particleDepth[b]; });
+        for (int pass = 0; pass < 2; ++pass) {
+            particleScratch.clear();
+            for (std::uint32_t idx : particleOrder) {
+                const Particle& p = parts[idx];
+                if (p.additive != (pass == 1) || particleDepth[idx] < camera.nearClip) continue;
+                const float half = p.size() * 0.5f;
+                Vec3 r, u;
+                const float speed = length(p.velocity);
+                if (p.stretch > 0 && speed > 1e-3f) {
+                    Vec3 axis = p.velocity - fwd * dot(p.velocity, fwd);
+                    axis = length(axis) > 1e-6f ? normalize(axis) : up;
+                    u = axis * (half + speed * p.stretch * 0.5f);
+                    r = normalize(cross(axis, fwd)) * half;
+                } else {
+                    const float a = p.rotation * 3.14159265f / 180.0f, ca = std::cos(a), sa = std::sin(a);
+                    r = (right * ca + up * sa) * half;
+                    u = (up * ca - right * sa) * half;
+                }
+                const Color c = p.color();
+                particleScratch.insert(particleScratch.end(), {p.position.x, p.position.y, p.position.z, r.x, r.y, r.z, u.x,
+                                                               u.y, u.z, c.r, c.g, c.b, c.a});
+            }
+            if (particleScratch.empty()) continue;
+            glBlendFunc(GL_SRC_ALPHA, pass == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleScratch.size() * sizeof(float)), particleScratch.data(),
+                         GL_STREAM_DRAW);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(particleScratch.size() / 13));
+            ++stats.drawCalls;
+            stats.triangles += int(particleScratch.size() / 13) * 2;
+        }
+    }
+
+    // leave a plain state for whoever draws next
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glUseProgram(0);
+}
+
+}  // namespace tarvex::render

@@ -1,0 +1,151 @@
+#pragma once
+// The renderer's private state, shared by its resource and drawing sources.
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "platform/render/renderer.h"
+
+namespace tarvex::render {
+
+/// Slots with generations behind the public handles.
+template <class T>
+struct HandlePool {
+    struct Slot {
+        T value{};
+        std::uint32_t generation = 1;
+        bool live = false;
+    };
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> free;
+
+    template <class H>
+    H add(const T& v) {
+        std::uint32_t i;
+        if (!free.empty()) {
+            i = free.back();
+            free.pop_back();
+        } else {
+            slots.push_back({});
+            i = std::uint32_t(slots.size() - 1);
+        }
+        slots[i].value = v;
+        slots[i].live = true;
+        return H{i, slots[i].generation};
+    }
+    template <class H>
+    T* get(H h) {
+        if (!h.valid() || h.index >= slots.size()) return nullptr;
+        Slot& s = slots[h.index];
+        return s.live && s.generation == h.generation ? &s.value : nullptr;
+    }
+    template <class H>
+    const T* get(H h) const {
+        return const_cast<HandlePool*>(this)->get(h);
+    }
+    template <class H>
+    void remove(H h) {
+        if (!get(h)) return;
+        Slot& s = slots[h.index];
+        s.live = false;
+        s.value = T{};
+        if (++s.generation == 0) s.generation = 1;
+        free.push_back(h.index);
+    }
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    Vec3 centre;         ///< bounding sphere, local space
+    float radius = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    int width = 0, height = 0;
+    bool mipmaps = false;
+    int maxLevel = 0;
+    bool owned = true;   ///< false: belongs to a render texture
+};
+
+struct GpuRenderTexture {
+    int width = 0, height = 0, samples = 0;
+    GLuint fbo = 0, depth = 0;               ///< resolve target: colour texture + depth
+    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    TextureHandle color;
+};
+
+struct LitUniforms {
+    GLint model, viewProj, normalMat, uvST, tex, shadowMap, color, emission, specular, shininess, alphaCutoff, unlit,
+        receiveShadows, shadowMode, lightViewProj, shadowTexel, normalOffset, shadowCentre, shadowRadius, lightDir,
+        lightColor, ambSky, ambGround, camPos, fog, fogColor, fogDensity;
+};
+
+struct Renderer::Impl {
+    window::Window* window = nullptr;
+    HandlePool<GpuMesh> meshes;
+    HandlePool<GpuTexture> textures;
+    HandlePool<Material> materials;
+    HandlePool<GpuRenderTexture> renderTargets;
+    MeshHandle primitives[int(Primitive::Count)];
+    TextureHandle white, softParticle;
+    MaterialHandle defaultMaterial;
+    Material fallbackMaterial;         ///< drawn for a stale material handle
+    GLuint whiteId = 0, softParticleId = 0;
+    bool anisotropySupported = false;
+    RendererInfo info;
+
+    GLuint litProgram = 0, shadowProgram = 0, skyProgram = 0, lineProgram = 0, particleProgram = 0;
+    LitUniforms lit{};
+    GLint shadowMvp = -1, shadowUvST = -1, shadowTex = -1, shadowCutoff = -1, shadowAlpha = -1;
+    GLint skyInvViewProj = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1, skyGradient = -1, skySunDir = -1,
+          skySunColor = -1, skySunSize = -1, skyClouds = -1;
+    GLint lineViewProj = -1;
+    GLint particleViewProj = -1, particleTex = -1;
+    GLuint emptyVao = 0;
+
+    // dynamic geometry
+    GLuint lineVao = 0, lineVbo = 0;
+    std::vector<float> lineScratch;
+    GLuint particleVao = 0, particleQuadVbo = 0, particleVbo = 0;
+    std::vector<float> particleScratch;
+    std::vector<std::uint32_t> particleOrder;
+    std::vector<float> particleDepth;
+    MeshHandle decalQuad;
+
+    // shadows
+    int shadowQuality = 1;
+    ShadowSettings shadow;
+    GLuint shadowFbo = 0, shadowMap = 0;
+    int shadowMapSize = 0;
+
+    int antiAliasing = 1;
+    int textureSizeLimit = 0;
+
+    // frame
+    int drawableW = 1, drawableH = 1;
+    int frameW = 1, frameH = 1;
+    float frameScale = 1;
+    int frameSamples = -1, frameAllocW = 0, frameAllocH = 0;
+    GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
+    GLuint captureFbo = 0, captureColor = 0;
+    int captureAllocW = 0, captureAllocH = 0;
+    int captureScale = 0;          ///< pending request; 0 none
+    bool capturing = false;        ///< this frame is a capture
+    bool frameDirty = false;       ///< scene drawn since the last resolve
+    TextureData captured;
+    bool hasCapture = false;
+    FrameStats stats;
+    std::vector<const MeshInstance*> transparentScratch;
+
+    GLuint outputFbo() const { return capturing ? captureFbo : 0; }
+    void ensureShadowMap(int size);
+    void ensureFrameTargets();
+    void resolveFrame();
+    void applyTextureLimits(GpuTexture& t) const;
+    void drawScene(const RenderScene& scene, const Camera& camera, int targetW, int targetH, GLint vpX, GLint vpY,
+                   GLsizei vpW, GLsizei vpH);
+};
+
+}  // namespace tarvex::render

@@ -1,0 +1,236 @@
+#include "platform/render/shaders.h"
+
+namespace tarvex::render::shaders {
+
+const char* const kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec4 uUvST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vUv = aUv * uUvST.xy + uUvST.zw;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uSpecular;
+uniform float uShininess;
+uniform float uAlphaCutoff;     // < 0: no cut-out
+uniform int uUnlit;
+uniform int uReceiveShadows;
+uniform int uShadowMode;        // 0 off, 1 hard, 2 soft
+uniform mat4 uLightViewProj;
+uniform float uShadowTexel;     // 1 / map size
+uniform float uNormalOffset;    // metres
+uniform vec3 uShadowCentre;
+uniform float uShadowRadius;
+uniform vec3 uLightDir;         // the way the light travels
+uniform vec3 uLightColor;       // colour × intensity
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform vec3 uCamPos;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 fragColor;
+
+float shadowFactor(vec3 n) {
+    if (uShadowMode == 0 || uReceiveShadows == 0) return 1.0;
+    float dist = length(vWorld - uShadowCentre);
+    float fade = clamp((uShadowRadius - dist) / (uShadowRadius * 0.15), 0.0, 1.0);
+    if (fade <= 0.0) return 1.0;
+    vec4 p = uLightViewProj * vec4(vWorld + n * uNormalOffset, 1.0);
+    vec3 s = p.xyz / p.w * 0.5 + 0.5;
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    float lit;
+    if (uShadowMode == 1) {
+        lit = texture(uShadowMap, s);
+    } else {
+        lit = 0.0;
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x)
+                lit += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel * 1.25, s.z));
+        lit /= 9.0;
+    }
+    return mix(1.0, lit, fade);
+}
+
+void main() {
+    vec4 albedo = texture(uTex, vUv) * uColor;
+    if (uAlphaCutoff >= 0.0 && albedo.a < uAlphaCutoff) discard;
+    vec3 colour;
+    if (uUnlit != 0) {
+        colour = albedo.rgb + uEmission;
+    } else {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 l = -uLightDir;
+        vec3 v = normalize(uCamPos - vWorld);
+        float ndl = max(dot(n, l), 0.0);
+        float sh = ndl > 0.0 ? shadowFactor(n) : 1.0;
+        vec3 h = normalize(l + v);
+        float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
+        vec3 ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+        colour = albedo.rgb * (ambient + uLightColor * ndl * sh) + uLightColor * spec * sh + uEmission;
+    }
+    if (uFog != 0) {
+        float d = length(uCamPos - vWorld) * uFogDensity;
+        colour = mix(uFogColor, colour, exp(-d * d));
+    }
+    fragColor = vec4(colour, albedo.a);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMvp;
+uniform vec4 uUvST;
+out vec2 vUv;
+void main() {
+    vUv = aUv * uUvST.xy + uUvST.zw;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform float uAlphaCutoff;
+uniform float uAlpha;
+void main() {
+    if (uAlphaCutoff >= 0.0 && texture(uTex, vUv).a * uAlpha < uAlphaCutoff) discard;
+}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform int uGradient;
+uniform vec3 uSunDir;     // towards the sun
+uniform vec3 uSunColor;
+uniform float uSunSize;
+uniform float uClouds;
+out vec4 fragColor;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+float fbm(vec2 p) {
+    float s = 0.0, a = 0.5;
+    for (int i = 0; i < 5; ++i) { s += noise(p) * a; p = p * 2.03 + vec2(1.7, 9.2); a *= 0.5; }
+    return s;
+}
+
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c;
+    if (uGradient == 0) {
+        c = uHorizon;
+    } else if (dir.y >= 0.0) {
+        c = mix(uHorizon, uZenith, pow(dir.y, 0.55));
+    } else {
+        c = mix(uHorizon, uGround, clamp(-dir.y * 12.0, 0.0, 1.0));
+    }
+    float sd = max(dot(dir, uSunDir), 0.0);
+    if (uSunSize > 0.0) {
+        c += uSunColor * (pow(sd, 400.0 / uSunSize) * 0.35 + pow(sd, 8.0) * 0.12);
+        c = mix(c, vec3(1.0, 0.98, 0.92), smoothstep(0.99985 - 0.0002 * uSunSize, 0.99995 - 0.0002 * uSunSize, sd));
+    }
+    if (uClouds > 0.0 && dir.y > 0.01) {
+        vec2 p = dir.xz / (dir.y + 0.08) * 1.6;
+        float n = fbm(p + vec2(3.0, 1.0));
+        float cover = smoothstep(1.0 - uClouds * 0.9 - 0.15, 1.0 - uClouds * 0.9 + 0.25, n);
+        float fade = smoothstep(0.01, 0.25, dir.y);
+        vec3 cloud = mix(vec3(0.78, 0.8, 0.84), vec3(1.0), smoothstep(0.3, 0.8, n) + pow(sd, 6.0) * 0.3);
+        c = mix(c, cloud, cover * fade * 0.9);
+    }
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in float aSide;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out float vSide;
+void main() {
+    vColor = aColor;
+    vSide = aSide;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kLineFragment = R"(#version 330 core
+in vec4 vColor;
+in float vSide;
+out vec4 fragColor;
+void main() {
+    float edge = 1.0 - vSide * vSide;
+    fragColor = vec4(vColor.rgb, vColor.a * edge);
+}
+)";
+
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec3 aCentre;
+layout(location = 2) in vec3 aRight;
+layout(location = 3) in vec3 aUp;
+layout(location = 4) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aCorner * 0.5 + 0.5;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aCentre + aRight * aCorner.x + aUp * aCorner.y, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+}  // namespace tarvex::render::shaders

@@ -1,0 +1,46 @@
+#pragma once
+// RGBA8 images on the CPU side and the textures the game paints in code.
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/math3d.h"
+
+namespace tarvex::render {
+
+/// RGBA8 pixels, row-major, row 0 at the bottom (OpenGL's order, v = 0 at the bottom).
+struct TextureData {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    TextureData() = default;
+    TextureData(int w, int h, Color fill = {1, 1, 1, 1});
+    bool valid() const { return width > 0 && height > 0 && rgba.size() == std::size_t(width) * std::size_t(height) * 4; }
+    void set(int x, int y, Color c);
+    Color get(int x, int y) const;
+    /// Mixes `c` over the pixel with its alpha times `coverage`.
+    void blend(int x, int y, Color c, float coverage = 1);
+};
+
+/// Paper precision target: white card, scoring rings 1 to 10 with an inner ten, black aiming
+/// area over rings 7 to 10, ring numbers 1 to 8 printed on the left, right, top and bottom.
+TextureData makeBullseyeTexture(int size = 512);
+/// Practical-shooting cardboard silhouette with its A, C and D zone lines; transparent outside.
+/// Aspect 1 : 1.5 (width : height).
+TextureData makeIpscTexture(int width = 256);
+/// Green figure-11 style head-and-torso silhouette; transparent outside. Aspect 1 : 1.
+TextureData makeNatoTexture(int size = 256);
+TextureData makeWoodTexture(int size = 256);
+TextureData makeBrushedSteelTexture(int size = 256);
+TextureData makeSandTexture(int size = 256);
+TextureData makeGrassTexture(int size = 256);
+TextureData makeGravelTexture(int size = 256);
+TextureData makeConcreteTexture(int size = 256);
+/// Impact mark: dark hole with a torn ring, transparent outside.
+TextureData makeBulletHoleTexture(int size = 64);
+/// Soft round blob for particles: white, alpha falling off from the centre.
+TextureData makeSoftParticleTexture(int size = 64);
+
+/// Value noise in 0..1 with period `period` cells (tiles seamlessly), fBm over `octaves`.
+float tileableNoise(float x, float y, int period, int octaves, std::uint32_t seed);
+
+}  // namespace tarvex::render

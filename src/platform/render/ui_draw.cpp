@@ -1,0 +1,286 @@
+#include "platform/render/ui_draw.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+#include "platform/render/renderer.h"
+#include "platform/window/window.h"
+
+namespace tarvex::render {
+
+namespace {
+// Latin with its extensions (English, Portuguese) and Cyrillic (Russian).
+const ImWchar kGlyphRanges[] = {0x0020, 0x024F, 0x0400, 0x04FF, 0};
+
+ImU32 toU32(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+
+struct LineSpan {
+    const char* begin;
+    const char* end;
+};
+}  // namespace
+
+struct UiDraw::Impl {
+    window::Window* window = nullptr;
+    Renderer* renderer = nullptr;
+    ImGuiContext* context = nullptr;
+    std::vector<std::pair<float, ImFont*>> fonts;  // by size, ascending
+    ImDrawList* list = nullptr;
+    int clipDepth = 0;
+    bool inFrame = false;
+    std::vector<LineSpan> lines;  // reused between calls
+
+    ImFont* fontFor(float size) const {
+        for (const auto& [s, f] : fonts)
+            if (s >= size) return f;
+        return fonts.back().second;
+    }
+
+    /// Splits text into lines at newlines and, with wrapWidth above 0, at the width.
+    void breakLines(std::string_view text, float size, float wrapWidth, std::vector<LineSpan>& out) const {
+        out.clear();
+        ImFont* font = fontFor(size);
+        const float scale = size / font->FontSize;
+        const char* p = text.data();
+        const char* end = text.data() + text.size();
+        while (p <= end) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+            const char* paraEnd = nl ? nl : end;
+            if (wrapWidth <= 0 || p == paraEnd) {
+                out.push_back({p, paraEnd});
+            } else {
+                const char* s = p;
+                while (s < paraEnd) {
+                    const char* brk = font->CalcWordWrapPositionA(scale, s, paraEnd, wrapWidth);
+                    if (brk <= s) brk = s + 1;  // a single glyph wider than the rect
+                    const char* lineEnd = brk;
+                    while (lineEnd > s && (lineEnd[-1] == ' ' || lineEnd[-1] == '\t')) --lineEnd;
+                    out.push_back({s, lineEnd});
+                    s = brk;
+                    while (s < paraEnd && (*s == ' ' || *s == '\t')) ++s;
+                }
+            }
+            if (!nl) break;
+            p = nl + 1;
+        }
+    }
+
+    float lineWidth(LineSpan l, float size) const {
+        ImFont* font = fontFor(size);
+        return font->CalcTextSizeA(size, FLT_MAX, 0, l.begin, l.end).x;
+    }
+};
+
+UiDraw::UiDraw() : impl_(std::make_unique<Impl>()) {}
+
+UiResult UiDraw::create(window::Window& window, Renderer& renderer, const UiConfig& config) {
+    UiResult result;
+    if (ImGui::GetCurrentContext()) {
+        result.error = "ui: widget drawing is already set up for a window";
+        return result;
+    }
+    if (!std::ifstream(config.fontPath, std::ios::binary).good()) {
+        result.error = "ui: cannot read the font file '" + config.fontPath + "'";
+        return result;
+    }
+    if (config.fontSizes.empty()) {
+        result.error = "ui: no font sizes given";
+        return result;
+    }
+    std::unique_ptr<UiDraw> ui(new UiDraw());
+    Impl& d = *ui->impl_;
+    d.window = &window;
+    d.renderer = &renderer;
+    d.context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // the window owns the cursor
+    std::vector<float> sizes = config.fontSizes;
+    std::sort(sizes.begin(), sizes.end());
+    for (float s : sizes) {
+        ImFontConfig cfg;
+        cfg.OversampleH = 2;
+        cfg.OversampleV = 1;
+        ImFont* f = io.Fonts->AddFontFromFileTTF(config.fontPath.c_str(), s, &cfg, kGlyphRanges);
+        if (!f) {
+            ImGui::DestroyContext(d.context);
+            d.context = nullptr;
+            result.error = "ui: cannot load the font '" + config.fontPath + "'";
+            return result;
+        }
+        d.fonts.emplace_back(s, f);
+    }
+    if (!ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(window.nativeWindow()), window.nativeGlContext()) ||
+        !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        ImGui::DestroyContext(d.context);
+        d.context = nullptr;
+        result.error = "ui: cannot set up the widget drawing backends";
+        return result;
+    }
+    result.ui = std::move(ui);
+    return result;
+}
+
+UiDraw::~UiDraw() {
+    if (!impl_->context) return;
+    if (impl_->inFrame) ImGui::EndFrame();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(impl_->context);
+}
+
+void UiDraw::beginFrame() {
+    Impl& d = *impl_;
+    if (d.inFrame) return;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(float(d.window->width()), float(d.window->height()));
+    const float scale = d.renderer->frameScale();
+    io.DisplayFramebufferScale = ImVec2(scale, scale);  // larger while capturing
+    ImGui::NewFrame();
+    d.list = ImGui::GetForegroundDrawList();
+    d.clipDepth = 0;
+    d.inFrame = true;
+}
+
+void UiDraw::endFrame() {
+    Impl& d = *impl_;
+    if (!d.inFrame) return;
+    while (d.clipDepth > 0) popClipRect();
+    ImGui::Render();
+    d.renderer->bindFrameOutput();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    d.inFrame = false;
+    d.list = nullptr;
+}
+
+void UiDraw::rect(const UiRect& r, Color fill, float rounding) {
+    if (!impl_->list) return;
+    impl_->list->AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height}, toU32(fill), rounding);
+}
+
+void UiDraw::rectOutline(const UiRect& r, Color color, float thickness, float rounding) {
+    if (!impl_->list) return;
+    impl_->list->AddRect({r.x, r.y}, {r.x + r.width, r.y + r.height}, toU32(color), rounding, 0, thickness);
+}
+
+void UiDraw::line(Vec2 a, Vec2 b, Color color, float thickness) {
+    if (!impl_->list) return;
+    impl_->list->AddLine({a.x, a.y}, {b.x, b.y}, toU32(color), thickness);
+}
+
+void UiDraw::image(TextureHandle texture, const UiRect& r, const ImageStyle& s) {
+    Impl& d = *impl_;
+    if (!d.list || r.width <= 0 || r.height <= 0) return;
+    const unsigned name = d.renderer->glTextureName(texture);
+    if (!name) return;
+    const auto id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(name));
+    const ImU32 col = toU32(s.tint);
+    const float amount = std::clamp(s.fillAmount, 0.0f, 1.0f);
+    // Textures are stored bottom row first: flip v for the widget layer's top-down coordinates.
+    auto uvAt = [&](float fx, float fy) {
+        return ImVec2(s.uvMin.x + (s.uvMax.x - s.uvMin.x) * fx, 1 - (s.uvMin.y + (s.uvMax.y - s.uvMin.y) * fy));
+    };
+    switch (s.fill) {
+        case FillMethod::None:
+            if (s.rounding > 0) d.list->AddImageRounded(id, {r.x, r.y}, {r.x + r.width, r.y + r.height}, uvAt(0, 0), uvAt(1, 1), col, s.rounding);
+            else d.list->AddImage(id, {r.x, r.y}, {r.x + r.width, r.y + r.height}, uvAt(0, 0), uvAt(1, 1), col);
+            break;
+        case FillMethod::Horizontal: {
+            if (amount <= 0) break;
+            const float f0 = s.fillReverse ? 1 - amount : 0, f1 = s.fillReverse ? 1 : amount;
+            d.list->AddImage(id, {r.x + r.width * f0, r.y}, {r.x + r.width * f1, r.y + r.height}, uvAt(f0, 0), uvAt(f1, 1), col);
+            break;
+        }
+        case FillMethod::Vertical: {
+            if (amount <= 0) break;
+            // from the bottom edge up (or from the top down when reversed)
+            const float f0 = s.fillReverse ? 0 : 1 - amount, f1 = s.fillReverse ? amount : 1;
+            d.list->AddImage(id, {r.x, r.y + r.height * f0}, {r.x + r.width, r.y + r.height * f1}, uvAt(0, f0), uvAt(1, f1), col);
+            break;
+        }
+        case FillMethod::Radial360: {
+            if (amount <= 0) break;
+            const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f, hw = r.width * 0.5f, hh = r.height * 0.5f;
+            auto border = [&](float theta) {
+                const float dx = std::sin(theta) * (s.fillReverse ? -1.0f : 1.0f), dy = -std::cos(theta);
+                const float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : FLT_MAX,
+                                         std::abs(dy) > 1e-6f ? hh / std::abs(dy) : FLT_MAX);
+                return ImVec2(cx + dx * t, cy + dy * t);
+            };
+            auto uvOf = [&](ImVec2 p) { return uvAt((p.x - r.x) / r.width, (p.y - r.y) / r.height); };
+            const int steps = std::max(1, int(std::ceil(amount * 128)));
+            const float total = amount * 2 * 3.14159265f;
+            const ImVec2 c(cx, cy);
+            ImVec2 prev = border(0);
+            for (int i = 1; i <= steps; ++i) {
+                const ImVec2 p = border(total * float(i) / float(steps));
+                d.list->AddImageQuad(id, c, prev, p, p, uvOf(c), uvOf(prev), uvOf(p), uvOf(p), col);
+                prev = p;
+            }
+            break;
+        }
+    }
+}
+
+void UiDraw::text(std::string_view utf8, const UiRect& r, const TextStyle& s) {
+    Impl& d = *impl_;
+    if (!d.list || utf8.empty() || s.size <= 0) return;
+    d.breakLines(utf8, s.size, s.wrap ? r.width : 0, d.lines);
+    const float lineH = s.size * s.lineSpacing;
+    const float totalH = lineH * float(d.lines.size() - 1) + s.size;
+    float y = r.y;
+    if (s.valign == TextVAlign::Middle) y = r.y + (r.height - totalH) * 0.5f;
+    else if (s.valign == TextVAlign::Bottom) y = r.y + r.height - totalH;
+    ImFont* font = d.fontFor(s.size);
+    const ImU32 col = toU32(s.color), shadow = toU32(s.shadow);
+    for (const LineSpan& l : d.lines) {
+        float x = r.x;
+        if (s.align != TextAlign::Left) {
+            const float w = d.lineWidth(l, s.size);
+            x = s.align == TextAlign::Center ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
+        }
+        if (l.end > l.begin) {
+            if (s.shadow.a > 0) {
+                const float off = std::max(1.0f, s.size / 16);
+                d.list->AddText(font, s.size, {std::round(x) + off, std::round(y) + off}, shadow, l.begin, l.end);
+            }
+            d.list->AddText(font, s.size, {std::round(x), std::round(y)}, col, l.begin, l.end);
+        }
+        y += lineH;
+    }
+}
+
+Vec2 UiDraw::measureText(std::string_view utf8, float size, float wrapWidth) const {
+    Impl& d = *impl_;
+    if (utf8.empty() || size <= 0) return {0, 0};
+    d.breakLines(utf8, size, wrapWidth, d.lines);
+    float w = 0;
+    for (const LineSpan& l : d.lines) w = std::max(w, d.lineWidth(l, size));
+    return {w, size * float(d.lines.size())};
+}
+
+void UiDraw::pushClipRect(const UiRect& r) {
+    if (!impl_->list) return;
+    impl_->list->PushClipRect({r.x, r.y}, {r.x + r.width, r.y + r.height}, true);
+    ++impl_->clipDepth;
+}
+
+void UiDraw::popClipRect() {
+    if (!impl_->list || impl_->clipDepth == 0) return;
+    impl_->list->PopClipRect();
+    --impl_->clipDepth;
+}
+
+}  // namespace tarvex::render

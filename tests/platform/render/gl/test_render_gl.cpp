@@ -1,0 +1,228 @@
+// Cases that need a real GL context (run under a virtual display).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/render/renderer.h"
+#include "platform/render/ui_draw.h"
+#include "platform/window/window.h"
+
+using namespace tarvex;
+using namespace tarvex::render;
+
+namespace {
+
+/// One hidden 320×240 window with renderer and widget drawing for all cases.
+class Gl : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        window::WindowConfig c;
+        c.width = 320;
+        c.height = 240;
+        c.hidden = true;
+        auto w = window::Window::create(c);
+        ASSERT_TRUE(w) << w.error;
+        win = std::move(w.window);
+        auto r = Renderer::create(*win);
+        ASSERT_TRUE(r) << r.error;
+        renderer = std::move(r.renderer);
+        auto u = UiDraw::create(*win, *renderer);
+        ASSERT_TRUE(u) << u.error;
+        ui = std::move(u.ui);
+    }
+    static void TearDownTestSuite() {
+        ui.reset();
+        renderer.reset();
+        win.reset();
+    }
+
+    /// Draws one frame with `draw` and returns the captured image.
+    template <class F>
+    static TextureData frame(F&& draw, int scale = 1) {
+        renderer->requestCapture(scale);
+        renderer->beginFrame();
+        draw();
+        renderer->endFrame();
+        win->swap();
+        const TextureData* img = renderer->capturedImage();
+        return img ? *img : TextureData();
+    }
+    /// Pixel at (x, y) with y from the top, as the widget layer counts.
+    static Color at(const TextureData& img, int x, int yTop) { return img.get(x, img.height - 1 - yTop); }
+
+    static inline std::unique_ptr<window::Window> win;
+    static inline std::unique_ptr<Renderer> renderer;
+    static inline std::unique_ptr<UiDraw> ui;
+};
+
+MaterialHandle unlit(Renderer& r, Color c) {
+    Material m;
+    m.color = c;
+    m.unlit = true;
+    return r.createMaterial(m);
+}
+
+}  // namespace
+
+TEST_F(Gl, CaptureIsTheFrameTimesTheScale) {
+    for (int scale : {1, 2, 3}) {
+        const TextureData img = frame([] { renderer->clear({0, 1, 0, 1}); }, scale);
+        ASSERT_EQ(img.width, win->drawableWidth() * scale);
+        ASSERT_EQ(img.height, win->drawableHeight() * scale);
+        const Color c = img.get(img.width / 2, img.height / 2);
+        EXPECT_GT(c.g, 0.99f);
+        EXPECT_LT(c.r, 0.01f);
+    }
+    EXPECT_FALSE(renderer->capturePending());
+}
+
+TEST_F(Gl, SceneDrawsOverTheSkyInTheRightPlace) {
+    RenderScene scene;
+    scene.sky.gradient = false;
+    scene.sky.horizon = {0, 0, 1, 1};
+    scene.sky.sunSize = 0;
+    scene.sky.cloudCover = 0;
+    MeshInstance box;
+    box.mesh = renderer->primitive(Primitive::Box);
+    box.material = unlit(*renderer, {1, 0, 0, 1});
+    box.world = trs({1.5f, 1, 5}, {}, {1, 1, 1});  // right of and above the view axis
+    scene.addInstance(box);
+    Camera cam;
+    const TextureData img = frame([&] { renderer->render(scene, cam); });
+    const Vec3 s = worldToScreenPoint(cam, {1.5f, 1, 5}, float(img.width), float(img.height));
+    const Color hit = at(img, int(s.x), int(s.y));
+    EXPECT_GT(hit.r, 0.9f) << "the box where worldToScreenPoint says";
+    EXPECT_LT(hit.b, 0.1f);
+    const Color sky = at(img, img.width / 4, img.height * 3 / 4);
+    EXPECT_GT(sky.b, 0.9f);
+    EXPECT_LT(sky.r, 0.1f);
+    // a stale material falls back to the default grey instead of failing
+    renderer->destroyMaterial(box.material);
+    const TextureData img2 = frame([&] { renderer->render(scene, cam); });
+    const Color grey = at(img2, int(s.x), int(s.y));
+    EXPECT_LT(std::abs(grey.r - grey.b), 0.05f);
+}
+
+TEST_F(Gl, SunShadowFallsUnderACasterUnlessShadowsAreOff) {
+    RenderScene scene;
+    scene.light.direction = {0, -1, 0.0001f};
+    scene.light.intensity = 1;
+    scene.ambientIntensity = 0.3f;
+    Material groundMat;
+    groundMat.specular = 0;
+    MeshInstance ground;
+    ground.mesh = renderer->primitive(Primitive::Plane);
+    ground.material = renderer->createMaterial(groundMat);
+    ground.world = scaling({20, 1, 20});
+    scene.addInstance(ground);
+    MeshInstance roof;
+    roof.mesh = renderer->primitive(Primitive::Box);
+    roof.material = ground.material;
+    roof.world = trs({-2, 3, 6}, {}, {2, 0.1f, 2});
+    scene.addInstance(roof);
+    Camera cam;
+    cam.position = {0, 6, 0};
+    cam.rotation = quatEuler(50, 0, 0);
+    const Vec3 under = worldToScreenPoint(cam, {-2, 0, 6}, 320, 240), open = worldToScreenPoint(cam, {2, 0, 6}, 320, 240);
+    for (int q : {1, 3, 4}) {
+        renderer->setShadowQuality(q);
+        const TextureData img = frame([&] { renderer->render(scene, cam); });
+        const float dark = at(img, int(under.x), int(under.y)).g, lit = at(img, int(open.x), int(open.y)).g;
+        if (q < 4) EXPECT_LT(dark, lit * 0.6f) << "quality " << q;
+        else EXPECT_NEAR(dark, lit, 0.02f) << "shadows off";
+    }
+    renderer->setShadowQuality(1);
+}
+
+TEST_F(Gl, RenderTextureShowsUprightInAWidgetImage) {
+    RenderScene scene;
+    scene.sky.gradient = false;
+    scene.sky.horizon = {0, 0, 0, 1};
+    scene.sky.sunSize = 0;
+    scene.sky.cloudCover = 0;
+    MeshInstance box;
+    box.mesh = renderer->primitive(Primitive::Box);
+    box.material = unlit(*renderer, {1, 1, 0, 1});
+    box.world = trs({0, 1.2f, 5}, {}, {8, 2, 1});  // fills the top part of the view only
+    scene.addInstance(box);
+    const RenderTextureHandle rt = renderer->createRenderTexture(128, 96, 1);
+    ASSERT_TRUE(rt.valid());
+    Camera cam;
+    const TextureData img = frame([&] {
+        renderer->render(scene, cam, rt);
+        renderer->clear({0, 0, 0, 1});
+        ui->beginFrame();
+        ui->image(renderer->renderTextureColor(rt), {0, 0, 320, 240});
+        ui->endFrame();
+    });
+    EXPECT_GT(at(img, 160, 30).g, 0.9f) << "yellow at the top";
+    EXPECT_LT(at(img, 160, 210).g, 0.1f) << "dark at the bottom";
+    EXPECT_TRUE(renderer->resizeRenderTexture(rt, 64, 64));
+    renderer->destroyRenderTexture(rt);
+    EXPECT_FALSE(renderer->renderTextureColor(rt).valid());
+    EXPECT_EQ(renderer->glTextureName(renderer->renderTextureColor(rt)), 0u);
+}
+
+TEST_F(Gl, StaleHandlesAreRefused) {
+    const MeshHandle m = renderer->createMesh(makeSphere());
+    ASSERT_TRUE(m.valid());
+    renderer->destroyMesh(m);
+    const MeshHandle again = renderer->createMesh(makeSphere());
+    EXPECT_EQ(again.index, m.index);
+    EXPECT_NE(again.generation, m.generation);
+    renderer->destroyMesh(m);  // stale: the new mesh survives
+    MeshData bad = makeBox();
+    bad.indices.push_back(9999);
+    bad.indices.push_back(0);
+    bad.indices.push_back(1);
+    EXPECT_FALSE(renderer->createMesh(bad).valid());
+    EXPECT_FALSE(renderer->createMesh(MeshData{}).valid());
+    EXPECT_FALSE(renderer->createTexture(TextureData{}).valid());
+    EXPECT_FALSE(renderer->createRenderTexture(0, 10).valid());
+    const MaterialHandle mat = renderer->createMaterial({});
+    renderer->destroyMaterial(mat);
+    EXPECT_EQ(renderer->material(mat), nullptr);
+    renderer->destroyMesh(again);
+    renderer->destroyMesh(renderer->primitive(Primitive::Box));  // shared: ignored
+    RenderScene scene;
+    MeshInstance inst;
+    inst.mesh = m;  // stale mesh: skipped when drawing
+    scene.addInstance(inst);
+    Camera cam;
+    frame([&] { renderer->render(scene, cam); });
+    EXPECT_EQ(renderer->stats().triangles, 0);
+}
+
+TEST_F(Gl, TextInThreeLanguagesMeasuresAndDraws) {
+    const char* text = "Патронов Нет! Acabou a Munição";
+    const Vec2 one = ui->measureText(text, 24);
+    EXPECT_GT(one.x, 250);
+    EXPECT_FLOAT_EQ(one.y, 24);
+    const Vec2 wrapped = ui->measureText(text, 24, 150);
+    EXPECT_GE(wrapped.y, 48) << "wraps onto more lines";
+    EXPECT_LE(wrapped.x, 150);
+    // Cyrillic and Latin-1 letters have their own glyphs, not the fallback
+    EXPECT_NE(ui->measureText("Ж", 24).x, ui->measureText("?", 24).x);
+    EXPECT_NE(ui->measureText("ç", 24).x, ui->measureText("?", 24).x);
+    const TextureData img = frame([&] {
+        renderer->clear({0, 0, 0, 1});
+        ui->beginFrame();
+        ui->text(text, {0, 100, 320, 40}, {.size = 18, .color = {1, 1, 1, 1}, .align = TextAlign::Center});
+        ui->pushClipRect({0, 0, 160, 240});
+        ui->rect({100, 10, 120, 20}, {1, 0, 0, 1});  // clipped at x = 160
+        ui->popClipRect();
+        ui->endFrame();
+    });
+    int lit = 0, leftHalf = 0;
+    for (int y = 100; y < 125; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (at(img, x, y).g > 0.5f) {
+                ++lit;
+                if (x < 160) ++leftHalf;
+            }
+    EXPECT_GT(lit, 300) << "glyphs drawn";
+    EXPECT_GT(leftHalf, lit / 4) << "centred";
+    EXPECT_LT(leftHalf, lit * 3 / 4) << "centred";
+    EXPECT_GT(at(img, 150, 20).r, 0.9f);
+    EXPECT_LT(at(img, 170, 20).r, 0.1f) << "clipped";
+}
