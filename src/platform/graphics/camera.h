@@ -1,0 +1,67 @@
+#pragma once
+// A camera on a game object: the main view, or a view into a render texture shown by the interface.
+#include "platform/core/class_registry.h"
+
+namespace tarvex {
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;
+};
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60;  ///< vertical, degrees
+    float nearClipPlane = 0.05f;
+    float farClipPlane = 1500;
+    int depth = 0;            ///< the main camera is the enabled one with the lowest depth
+    /// Draws into its own texture (the lane view) instead of the screen, at this size in pixels.
+    bool renderToTexture = false;
+    int textureWidth = 512, textureHeight = 512;
+
+    /// The main camera (tag "MainCamera" first, else the lowest depth), or null.
+    static Camera* main();
+    /// Screen pixels (origin bottom left, as the input gives them) to a world ray.
+    Ray screenPointToRay(Vec2 screen) const;
+    /// World point to screen pixels (origin bottom left) and distance in front (z).
+    Vec3 worldToScreenPoint(Vec3 world) const;
+    /// The texture id of a render-to-texture camera (for interface images), 0 without a window.
+    std::uint64_t targetTexture() const { return texture_; }
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+    static void describe(ClassInfo<Camera>& c);
+
+private:
+    friend class GraphicsSystem;
+    std::uint64_t target_ = 0;   ///< render texture handle
+    std::uint64_t texture_ = 0;  ///< its colour texture handle
+};
+
+/// The sun: one directional light.
+class Light : public Component {
+public:
+    Color color{1, 0.96f, 0.88f, 1};
+    float intensity = 1.1f;
+    bool shadows = true;
+    static void describe(ClassInfo<Light>& c);
+};
+
+/// Sky, ambient light and fog of the scene.
+class Environment : public Component {
+public:
+    Color skyZenith{0.247f, 0.455f, 0.769f, 1};
+    Color skyHorizon{0.725f, 0.827f, 0.918f, 1};
+    Color skyGround{0.42f, 0.392f, 0.322f, 1};
+    float cloudCover = 0.35f;
+    Color ambientSky{0.56f, 0.647f, 0.749f, 1};
+    Color ambientGround{0.416f, 0.384f, 0.314f, 1};
+    float ambientIntensity = 0.55f;
+    bool fog = false;
+    Color fogColor{0.75f, 0.8f, 0.85f, 1};
+    float fogDensity = 0.002f;
+    static void describe(ClassInfo<Environment>& c);
+};
+
+}  // namespace tarvex

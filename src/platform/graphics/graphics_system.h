@@ -1,0 +1,94 @@
+#pragma once
+// Draws what the world holds: mesh renderers, the main camera (and cameras into render textures),
+// the directional light, sky and ambient light, particles, lines and impact marks; overlays (the
+// interface) are drawn on top. Exists only in a world with a window; headless worlds have none and
+// every static entry point does nothing there.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/world.h"
+
+namespace tarvex {
+
+namespace window {
+class Window;
+}
+namespace render {
+class Renderer;
+class RenderScene;
+class RangeAssets;
+class UiDraw;
+struct Camera;
+}  // namespace render
+
+class MeshRenderer;
+class Camera;
+
+/// Named looks for effects, so game code needs no renderer types.
+enum class EffectKind { MuzzleFlash, Smoke, Dust, Sparks };
+
+class GraphicsSystem : public WorldSystem {
+public:
+    explicit GraphicsSystem(World& world);
+    ~GraphicsSystem() override;
+
+    /// The world's graphics, or null (headless).
+    static GraphicsSystem* of(World* world);
+    /// Connects the window and renderer (both outlive the world's objects).
+    void attach(window::Window& window, render::Renderer& renderer, render::UiDraw* ui);
+    bool attached() const { return renderer_ != nullptr; }
+    render::Renderer* renderer() const { return renderer_; }
+    render::RenderScene& scene() { return *scene_; }
+    render::RangeAssets* assets() const { return assets_.get(); }
+    render::UiDraw* ui() const { return ui_; }
+    window::Window* window() const { return window_; }
+
+    void add(MeshRenderer& r);
+    void remove(MeshRenderer& r);
+    void add(Camera& c);
+    void remove(Camera& c);
+    Camera* mainCamera() const;
+
+    /// Functions that draw on top of the 3D view each frame, lowest order first.
+    void addOverlay(int order, std::function<void(render::UiDraw&)> draw);
+
+    void render() override;
+
+    /// Writes the next frame, interface included, as a PNG at `scale` times the window size.
+    void screenshot(const std::string& path, int scale = 1);
+    static void Emit(EffectKind kind, Vec3 position, Vec3 direction);
+    /// An impact mark on a surface; `steel` picks the bright mark.
+    static void AddMark(Vec3 position, Vec3 normal, float size, bool steel);
+    static void ClearMarks();
+    /// A line drawn for `seconds` of game time (tracers, trails).
+    static void DrawLine(Vec3 from, Vec3 to, float width, Color start, Color end, float seconds);
+
+private:
+    void syncInstances();
+    void drawCameraTargets();
+    void finishCapture();
+
+    World& world_;
+    window::Window* window_ = nullptr;
+    render::Renderer* renderer_ = nullptr;
+    render::UiDraw* ui_ = nullptr;
+    std::unique_ptr<render::RenderScene> scene_;
+    std::unique_ptr<render::RangeAssets> assets_;
+    std::vector<Ref<MeshRenderer>> renderers_;
+    std::vector<Ref<Camera>> cameras_;
+    std::vector<std::pair<int, std::function<void(render::UiDraw&)>>> overlays_;
+    struct TimedLine {
+        Vec3 a, b;
+        float width;
+        Color start, end;
+        double until;
+    };
+    std::vector<TimedLine> lines_;
+    std::string capturePath_;
+    bool capturing_ = false;
+    double lastTime_ = 0;
+};
+
+}  // namespace tarvex
