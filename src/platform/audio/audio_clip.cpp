@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_log.h"
+#include "platform/core/assets.h"
 
 namespace tarvex {
 
@@ -29,11 +30,7 @@ AudioClip::~AudioClip() {
     if (buffer_ && bufferDevice_) bufferDevice_->releaseBuffer(*this);
 }
 
-std::filesystem::path AudioClip::resolve(std::string_view path) {
-    std::filesystem::path p(path);
-    if (p.is_absolute()) return p;
-    return std::filesystem::path(TARVEX_ASSETS_DIR) / p;
-}
+std::filesystem::path AudioClip::resolve(std::string_view path) { return Assets::resolve(std::string(path)); }
 
 AudioClip::Result AudioClip::decode(std::span<const std::uint8_t> bytes, std::string name) {
     DecodeResult d = decodeAudio(bytes);
@@ -57,7 +54,8 @@ AudioClip::Result AudioClip::loadFile(const std::filesystem::path& path) {
 std::shared_ptr<AudioClip> AudioClip::load(std::string_view path) {
     auto& c = cache();
     if (auto it = c.find(path); it != c.end()) return it->second;
-    Result r = loadFile(resolve(path));
+    const std::filesystem::path full = resolve(path);
+    Result r = full.empty() ? Result{nullptr, std::string(path) + ": path leaves the assets folder"} : loadFile(full);
     if (!r) {
         audio_detail::logWarn("audio clip refused: " + r.error);
         return nullptr;

@@ -26,6 +26,8 @@ public:
     /// The clip at `path` (relative to the assets folder, or absolute), from the cache when it
     /// was loaded before. Null, with one log line naming the file, when it is missing or bad.
     static std::shared_ptr<AudioClip> load(std::string_view path);
+    /// As load: how clip fields of components (and lists of them) are read from scene data.
+    static std::shared_ptr<AudioClip> loadAsset(const std::string& path) { return load(path); }
     /// Reads and decodes a WAV or OGG file without the cache; the error names the file.
     static Result loadFile(const std::filesystem::path& path);
     /// Decodes WAV or OGG bytes held in memory; `name` is used in errors and as the clip's name.
@@ -37,7 +39,8 @@ public:
     /// A clip taking over decoded PCM data (must be a valid layout).
     static std::shared_ptr<AudioClip> fromPcm(std::string name, PcmData pcm);
 
-    /// `path` made absolute: relative paths are taken inside the assets folder.
+    /// `path` made absolute: relative paths are taken inside the assets folder; empty when a
+    /// relative path climbs out of it ("..").
     static std::filesystem::path resolve(std::string_view path);
     /// Drops every cached clip (clips still held elsewhere stay alive).
     static void clearCache();

@@ -49,7 +49,9 @@ const char* outputName(AudioOutput o) {
 }  // namespace
 
 AudioDevice::AudioDevice(const AudioDeviceOptions& options) {
-    if (current_) {
+    if (options.output == AudioOutput::StateOnly) {
+        // asked for: it touches no OpenAL, so it may sit beside the open device
+    } else if (current_) {
         audio_detail::logWarn("a second audio device was opened while one is open; it is state-only");
     } else {
         current_ = this;

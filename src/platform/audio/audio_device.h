@@ -54,7 +54,8 @@ class AudioDevice {
 public:
     /// Opens the output. OpenAL Soft reads its driver choice once per process, so Null and Wave
     /// must be chosen by the first device of the process; backend() tells what was obtained.
-    /// Only one device is open at a time: a second one is state-only.
+    /// Only one device is open at a time: a second one is state-only (with a warning, unless
+    /// StateOnly was asked for; such a device never becomes current()).
     explicit AudioDevice(const AudioDeviceOptions& options = {});
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;

@@ -1,16 +1,12 @@
 #include "platform/audio/audio_log.h"
 
-#include <cstdio>
+#include <string>
+
+#include "platform/core/log.h"
 
 namespace tarvex::audio_detail {
 
-namespace {
-void write(const char* level, std::string_view text) {
-    std::fprintf(stderr, "[audio] %s: %.*s\n", level, static_cast<int>(text.size()), text.data());
-}
-}  // namespace
-
-void logWarn(std::string_view text) { write("warn", text); }
-void logInfo(std::string_view text) { write("info", text); }
+void logWarn(std::string_view text) { Log::warn("audio: " + std::string(text)); }
+void logInfo(std::string_view text) { Log::info("audio: " + std::string(text)); }
 
 }  // namespace tarvex::audio_detail

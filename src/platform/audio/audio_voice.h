@@ -58,6 +58,9 @@ public:
     /// When set, the device's master volume does not scale this voice (default false).
     void setIgnoreListenerVolume(bool ignore);
     bool ignoreListenerVolume() const { return ignoreListenerVolume_; }
+    /// The gain sent to the output: 0 when muted, else volume() times the device's master volume
+    /// (unless this voice ignores it).
+    float gain() const;
 
     /// Starts the main clip from its start (and releases a pause). Does nothing without a clip.
     void play();
@@ -94,7 +97,6 @@ private:
     friend class AudioDevice;
 
     bool ensureSource();
-    float gain() const;
     void applyGain() const;
     void applySpatial(unsigned source) const;
     void applyAll(unsigned source) const;

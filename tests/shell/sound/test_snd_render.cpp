@@ -1,0 +1,132 @@
+// The sound controller heard through OpenAL Soft's wave writer: game sounds stop in the pause,
+// interface sounds are heard in it, and the background comes back on resume. OpenAL Soft fixes
+// its driver at its first use in a process, so the world runs in a fresh copy of this program
+// and the checks run here on the file it leaves.
+#include "snd_fixture.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "platform/audio/audio_system.h"
+
+extern char** environ;
+
+using namespace tarvex;
+using namespace tarvex::test;
+
+namespace {
+
+constexpr const char* kChildVar = "TARVEX_SND_RENDER_TO";
+constexpr const char* kTestName = "SndRender.PauseSilencesGameSoundsButNotInterfaceSounds";
+
+void renderChild(const std::filesystem::path& out) {
+    using Clock = std::chrono::steady_clock;
+    AudioDeviceOptions opt;
+    opt.output = AudioOutput::Wave;
+    opt.waveFile = out;
+    AudioSystem::useDeviceOptions(opt);
+    World w;
+    // the wave file starts when the device opens: open it now, and time everything from here
+    // (loading the controller's clips takes a while)
+    ASSERT_EQ(w.system<AudioSystem>().device().backend(), AudioOutput::Wave);
+    const auto start = Clock::now();
+    AudioSystem::useDeviceOptions(std::nullopt);
+    w.instantiate(Template::load("shell/snd_control"));
+    w.instantiate(Template::load("shell/gui_control"));
+    ASSERT_NE(SndControl::current, nullptr);
+    auto since = [&] { return std::chrono::duration<float>(Clock::now() - start).count(); };
+    // frames paced at real time, as the window loop runs them
+    auto run = [&](float seconds) {
+        const auto until = Clock::now() + std::chrono::duration<float>(seconds);
+        while (Clock::now() < until) {
+            w.step(kFrame);
+            std::this_thread::sleep_for(std::chrono::duration<float>(kFrame));
+        }
+    };
+    SndControl::PlayBackground(tone("hum", 1.0f, 440));
+    const float backgroundAt = since();
+    run(0.5f);
+    SndControl::PauseSound(true);
+    SndControl::PauseMusic(true);
+    w.time().setTimeScale(0);
+    const float pauseAt = since();
+    run(0.8f);
+    const float guiAt = since();
+    SndControl::PlaySndGui(tone("chime", 0.6f, 660), 1);
+    run(0.6f);
+    SndControl::PauseSound(false);
+    SndControl::PauseMusic(false);
+    w.time().setTimeScale(1);
+    const float resumeAt = since();
+    run(0.6f);
+    std::ofstream(out.string() + ".times") << backgroundAt << ' ' << pauseAt << ' ' << guiAt << ' ' << resumeAt
+                                           << ' ' << since();
+}
+
+int runChild(const std::filesystem::path& out) {
+    const std::string filter = std::string("--gtest_filter=") + kTestName;
+    const std::string var = std::string(kChildVar) + "=" + out.string();
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(const_cast<char*>(var.c_str()));
+    env.push_back(nullptr);
+    char exe[] = "/proc/self/exe";
+    char* argv[] = {exe, const_cast<char*>(filter.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, exe, nullptr, nullptr, argv, env.data()) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+float rms(std::span<const std::int16_t> s) {
+    double sum = 0;
+    for (std::int16_t v : s) sum += double(v) * double(v);
+    return s.empty() ? 0.0f : float(std::sqrt(sum / double(s.size())) / 32768.0);
+}
+
+float peak(std::span<const std::int16_t> s) {
+    int m = 0;
+    for (std::int16_t v : s) m = std::max(m, std::abs(int(v)));
+    return float(m) / 32768.0f;
+}
+
+}  // namespace
+
+TEST(SndRender, PauseSilencesGameSoundsButNotInterfaceSounds) {
+    if (const char* out = std::getenv(kChildVar)) {
+        renderChild(out);
+        return;
+    }
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("tarvex-snd-render-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto out = dir / "mix.wav";
+    ASSERT_EQ(runChild(out), 0);
+    float backgroundAt = 0, pauseAt = 0, guiAt = 0, resumeAt = 0, endAt = 0;
+    std::ifstream(out.string() + ".times") >> backgroundAt >> pauseAt >> guiAt >> resumeAt >> endAt;
+    ASSERT_GT(endAt, 2.4f);
+
+    AudioClip::Result r = AudioClip::loadFile(out);
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(r) << r.error;
+    ASSERT_EQ(r.clip->channels(), 2);
+    const int rate = r.clip->frequency();
+    auto window = [&](float from, float to) {
+        auto s = r.clip->samples();
+        const auto a = std::min(std::size_t(from * float(rate)) * 2, s.size());
+        const auto b = std::min(std::size_t(to * float(rate)) * 2, s.size());
+        return s.subspan(a, b - a);
+    };
+    // The mixer runs a little behind or ahead of the wall clock (more on a busy machine): the
+    // windows keep 0.2 s clear of every change.
+    EXPECT_GT(rms(window(backgroundAt + 0.2f, pauseAt - 0.2f)), 0.05f) << "background";
+    EXPECT_LT(peak(window(pauseAt + 0.2f, guiAt - 0.2f)), 0.002f) << "paused";
+    EXPECT_GT(rms(window(guiAt + 0.2f, guiAt + 0.4f)), 0.05f) << "interface sound in the pause";
+    EXPECT_GT(rms(window(resumeAt + 0.2f, endAt - 0.2f)), 0.05f) << "background after the pause";
+}
