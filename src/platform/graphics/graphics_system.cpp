@@ -1,0 +1,332 @@
+#include "platform/graphics/graphics_system.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/convert.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/render/range_assets.h"
+#include "platform/render/renderer.h"
+#include "platform/render/ui_draw.h"
+#include "platform/window/window.h"
+
+namespace tarvex {
+
+using namespace graphics_convert;
+
+GraphicsSystem::GraphicsSystem(World& world) : world_(world), scene_(std::make_unique<render::RenderScene>()) {}
+GraphicsSystem::~GraphicsSystem() = default;
+
+GraphicsSystem* GraphicsSystem::of(World* world) { return world ? world->findSystem<GraphicsSystem>() : nullptr; }
+
+void GraphicsSystem::attach(window::Window& window, render::Renderer& renderer, render::UiDraw* ui) {
+    window_ = &window;
+    renderer_ = &renderer;
+    ui_ = ui;
+    assets_ = std::make_unique<render::RangeAssets>(renderer);
+    // renderers created before the window was attached
+    for (MeshRenderer* r : world_.findObjectsOfType<MeshRenderer>())
+        if (r->isActiveAndEnabled()) add(*r);
+    for (Camera* c : world_.findObjectsOfType<Camera>())
+        if (c->isActiveAndEnabled()) add(*c);
+}
+
+void GraphicsSystem::add(MeshRenderer& r) {
+    if (std::find_if(renderers_.begin(), renderers_.end(), [&](const Ref<MeshRenderer>& x) { return x.get() == &r; }) ==
+        renderers_.end())
+        renderers_.emplace_back(&r);
+}
+
+namespace {
+render::InstanceId idOf(std::uint64_t v) {
+    return {static_cast<std::uint32_t>(v >> 32), static_cast<std::uint32_t>(v & 0xFFFFFFFFu)};
+}
+}  // namespace
+
+void GraphicsSystem::remove(MeshRenderer& r) {
+    for (std::uint64_t id : r.instances_) scene_->removeInstance(idOf(id));
+    r.instances_.clear();
+    r.partLocal_.clear();
+    r.built_ = false;
+    std::erase_if(renderers_, [&](const Ref<MeshRenderer>& x) { return x.get() == &r || !x; });
+}
+
+void GraphicsSystem::add(Camera& c) {
+    if (std::find_if(cameras_.begin(), cameras_.end(), [&](const Ref<Camera>& x) { return x.get() == &c; }) == cameras_.end())
+        cameras_.emplace_back(&c);
+}
+
+void GraphicsSystem::remove(Camera& c) {
+    if (renderer_ && c.target_) {
+        render::RenderTextureHandle h{static_cast<std::uint32_t>(c.target_ >> 32), static_cast<std::uint32_t>(c.target_)};
+        renderer_->destroyRenderTexture(h);
+        c.target_ = c.texture_ = 0;
+    }
+    std::erase_if(cameras_, [&](const Ref<Camera>& x) { return x.get() == &c || !x; });
+}
+
+Camera* GraphicsSystem::mainCamera() const {
+    Camera* best = nullptr;
+    for (const auto& ref : cameras_) {
+        Camera* c = ref.get();
+        if (!c || !c->isActiveAndEnabled() || c->renderToTexture) continue;
+        if (c->gameObject().tag == "MainCamera") return c;
+        if (!best || c->depth < best->depth) best = c;
+    }
+    return best;
+}
+
+void GraphicsSystem::addOverlay(int order, std::function<void(render::UiDraw&)> draw) {
+    overlays_.emplace_back(order, std::move(draw));
+    std::stable_sort(overlays_.begin(), overlays_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+// ---- building instances ----------------------------------------------------------------------------
+
+namespace {
+
+struct Built {
+    render::Model model;
+};
+
+bool primitiveOf(const std::string& name, render::Primitive& p) {
+    static const std::pair<const char*, render::Primitive> table[] = {
+        {"box", render::Primitive::Box},       {"cylinder", render::Primitive::Cylinder},
+        {"sphere", render::Primitive::Sphere}, {"capsule", render::Primitive::Capsule},
+        {"plane", render::Primitive::Plane},   {"cone", render::Primitive::Cone},
+        {"quad", render::Primitive::Quad},
+    };
+    for (auto& [n, v] : table)
+        if (name == n) {
+            p = v;
+            return true;
+        }
+    return false;
+}
+
+render::MaterialHandle namedMaterial(const render::RangeAssets& a, const std::string& name) {
+    const auto& m = a.materials;
+    static const std::pair<const char*, render::MaterialHandle render::RangeAssets::Materials::*> table[] = {
+        {"paperTarget", &render::RangeAssets::Materials::paperTarget}, {"ipsc", &render::RangeAssets::Materials::ipsc},
+        {"nato", &render::RangeAssets::Materials::nato}, {"cardboard", &render::RangeAssets::Materials::cardboard},
+        {"wood", &render::RangeAssets::Materials::wood}, {"darkWood", &render::RangeAssets::Materials::darkWood},
+        {"plywood", &render::RangeAssets::Materials::plywood}, {"steel", &render::RangeAssets::Materials::steel},
+        {"paintedSteel", &render::RangeAssets::Materials::paintedSteel},
+        {"orangeSteel", &render::RangeAssets::Materials::orangeSteel},
+        {"gunMetal", &render::RangeAssets::Materials::gunMetal}, {"polymer", &render::RangeAssets::Materials::polymer},
+        {"rubber", &render::RangeAssets::Materials::rubber}, {"brass", &render::RangeAssets::Materials::brass},
+        {"sand", &render::RangeAssets::Materials::sand}, {"earth", &render::RangeAssets::Materials::earth},
+        {"grass", &render::RangeAssets::Materials::grass}, {"gravel", &render::RangeAssets::Materials::gravel},
+        {"concrete", &render::RangeAssets::Materials::concrete}, {"roof", &render::RangeAssets::Materials::roof},
+        {"bark", &render::RangeAssets::Materials::bark}, {"leaves", &render::RangeAssets::Materials::leaves},
+        {"pine", &render::RangeAssets::Materials::pine},
+    };
+    for (auto& [n, member] : table)
+        if (name == n) return m.*member;
+    return {};
+}
+
+bool modelOf(const render::RangeAssets& a, const std::string& name, float s, render::Model& out) {
+    if (name == "pistol") out = a.pistol();
+    else if (name == "revolver") out = a.revolver();
+    else if (name == "rifle") out = a.rifle();
+    else if (name == "smg") out = a.smg();
+    else if (name == "boltRifle") out = a.boltRifle();
+    else if (name == "shotgun") out = a.shotgun();
+    else if (name == "paperTarget") out = a.paperTarget();
+    else if (name == "ipscTarget") out = a.ipscTarget();
+    else if (name == "natoTarget") out = a.natoTarget();
+    else if (name == "steelPlate") out = a.steelPlate(0.25f * s);
+    else if (name == "gong") out = a.gong(0.5f * s);
+    else if (name == "booth") out = a.booth(2.4f * s);
+    else if (name == "bench") out = a.bench(1.6f * s);
+    else if (name == "berm") out = a.berm(40 * s, 3, 6);
+    else if (name == "fence") out = a.fence(10 * s);
+    else if (name == "pineTree") out = a.pineTree(8 * s);
+    else if (name == "broadTree") out = a.broadTree(6 * s);
+    else return false;
+    return true;
+}
+
+}  // namespace
+
+void GraphicsSystem::syncInstances() {
+    for (size_t i = 0; i < renderers_.size(); ++i) {
+        MeshRenderer* r = renderers_[i].get();
+        if (!r) continue;
+        if (!r->built_) {
+            r->built_ = true;
+            render::Model model;
+            render::Primitive prim;
+            if (primitiveOf(r->mesh, prim)) {
+                render::MaterialHandle mat = namedMaterial(*assets_, r->material);
+                if (!r->material.empty() && !mat.valid())
+                    Log::warn("no material named '" + r->material + "' (on '" + r->gameObject().name + "')");
+                render::Material m;
+                if (const render::Material* base = mat.valid() ? renderer_->material(mat) : nullptr) m = *base;
+                m.color = {m.color.r * r->color.r, m.color.g * r->color.g, m.color.b * r->color.b, m.color.a * r->color.a};
+                m.uvScale = {m.uvScale.x * r->uvScale.x, m.uvScale.y * r->uvScale.y};
+                m.unlit = m.unlit || r->unlit;
+                if (r->color.a < 1) m.blend = render::Material::Blend::Transparent;
+                render::MaterialHandle own = renderer_->createMaterial(m);
+                r->ownMaterial_ = own.index;
+                r->ownMaterialGen_ = own.generation;
+                model.add(assets_->mesh(prim), own, render::trs({0, 0, 0}, {}, to(r->size)), r->castShadows);
+            } else if (!modelOf(*assets_, r->mesh, r->size.x, model)) {
+                Log::warn("no mesh or model named '" + r->mesh + "' (on '" + r->gameObject().name + "')");
+                continue;
+            }
+            for (auto& part : model.parts) {
+                render::MeshInstance inst;
+                inst.mesh = part.mesh;
+                inst.material = part.material;
+                inst.castShadows = part.castShadows && r->castShadows;
+                inst.layerMask = static_cast<std::uint32_t>(r->layer);
+                render::InstanceId id = scene_->addInstance(inst);
+                r->instances_.push_back((static_cast<std::uint64_t>(id.index) << 32) | id.generation);
+                r->partLocal_.insert(r->partLocal_.end(), part.local.m, part.local.m + 16);
+            }
+        }
+        render::Mat4 world = to(r->transform().localToWorldMatrix());
+        for (size_t p = 0; p < r->instances_.size(); ++p) {
+            render::MeshInstance* inst = scene_->instance(idOf(r->instances_[p]));
+            if (!inst) continue;
+            render::Mat4 local;
+            std::copy(r->partLocal_.begin() + static_cast<long>(p * 16), r->partLocal_.begin() + static_cast<long>(p * 16 + 16), local.m);
+            inst->world = render::operator*(world, local);
+            inst->visible = r->isActiveAndEnabled();
+        }
+    }
+}
+
+// ---- the frame ----------------------------------------------------------------------------------
+
+namespace {
+
+render::Camera cameraOf(const Camera& c) {
+    render::Camera rc;
+    rc.position = to(c.transform().position());
+    rc.rotation = to(c.transform().rotation());
+    rc.fieldOfView = c.fieldOfView;
+    rc.nearClip = c.nearClipPlane;
+    rc.farClip = c.farClipPlane;
+    return rc;
+}
+
+}  // namespace
+
+void GraphicsSystem::render() {
+    if (!renderer_) return;
+    // environment and light
+    if (Environment* env = world_.findObjectOfType<Environment>()) {
+        scene_->sky.zenith = to(env->skyZenith);
+        scene_->sky.horizon = to(env->skyHorizon);
+        scene_->sky.ground = to(env->skyGround);
+        scene_->sky.cloudCover = env->cloudCover;
+        scene_->ambientSky = to(env->ambientSky);
+        scene_->ambientGround = to(env->ambientGround);
+        scene_->ambientIntensity = env->ambientIntensity;
+        scene_->fog.enabled = env->fog;
+        scene_->fog.color = to(env->fogColor);
+        scene_->fog.density = env->fogDensity;
+    }
+    if (Light* sun = world_.findObjectOfType<Light>()) {
+        scene_->light.direction = to(sun->transform().forward());
+        scene_->light.color = to(sun->color);
+        scene_->light.intensity = sun->intensity;
+        scene_->light.shadows = sun->shadows;
+    }
+    syncInstances();
+    // particles and timed lines follow game time
+    double now = world_.time().time();
+    float dt = static_cast<float>(std::max(0.0, now - lastTime_));
+    lastTime_ = now;
+    scene_->particles.update(dt);
+    scene_->clearLines();
+    std::erase_if(lines_, [now](const TimedLine& l) { return l.until < now; });
+    for (const auto& l : lines_) {
+        render::Vec3 pts[2] = {to(l.a), to(l.b)};
+        scene_->addLine(pts, l.width, to(l.start), to(l.end), true);
+    }
+
+    renderer_->beginFrame();
+    drawCameraTargets();
+    if (Camera* cam = mainCamera()) renderer_->render(*scene_, cameraOf(*cam));
+    else renderer_->clear({0.05f, 0.05f, 0.06f, 1});
+    if (ui_) {
+        ui_->beginFrame();
+        for (auto& [order, draw] : overlays_) draw(*ui_);
+        ui_->endFrame();
+    }
+    renderer_->endFrame();
+    finishCapture();
+    if (window_) window_->swap();
+}
+
+void GraphicsSystem::drawCameraTargets() {
+    for (const auto& ref : cameras_) {
+        Camera* c = ref.get();
+        if (!c || !c->isActiveAndEnabled() || !c->renderToTexture) continue;
+        if (!c->target_) {
+            render::RenderTextureHandle h = renderer_->createRenderTexture(c->textureWidth, c->textureHeight, 0);
+            render::TextureHandle t = renderer_->renderTextureColor(h);
+            c->target_ = (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
+            c->texture_ = (static_cast<std::uint64_t>(t.index) << 32) | t.generation;
+        }
+        render::RenderTextureHandle h{static_cast<std::uint32_t>(c->target_ >> 32), static_cast<std::uint32_t>(c->target_)};
+        renderer_->render(*scene_, cameraOf(*c), h);
+    }
+}
+
+void GraphicsSystem::screenshot(const std::string& path, int scale) {
+    if (!renderer_) {
+        Log::info("screenshot " + path + " not taken: no window");
+        return;
+    }
+    capturePath_ = path;
+    capturing_ = true;
+    renderer_->requestCapture(std::max(1, scale));
+}
+
+void GraphicsSystem::finishCapture() {
+    if (!capturing_ || renderer_->capturePending()) return;
+    capturing_ = false;
+    const render::TextureData* img = renderer_->capturedImage();
+    std::string error;
+    if (!img || !render::writePng(*img, capturePath_, &error)) Log::error("screenshot " + capturePath_ + " failed: " + error);
+    else Log::info("screenshot written: " + capturePath_);
+}
+
+// ---- effects -----------------------------------------------------------------------------------------
+
+void GraphicsSystem::Emit(EffectKind kind, Vec3 position, Vec3 direction) {
+    GraphicsSystem* g = of(World::current());
+    if (!g || !g->renderer_) return;
+    render::ParticleStyle s = kind == EffectKind::MuzzleFlash ? render::ParticleStyle::muzzleFlash()
+                              : kind == EffectKind::Smoke     ? render::ParticleStyle::smoke()
+                              : kind == EffectKind::Dust      ? render::ParticleStyle::dust()
+                                                              : render::ParticleStyle::sparks();
+    g->scene_->particles.emit(s, to(position), to(direction));
+}
+
+void GraphicsSystem::AddMark(Vec3 position, Vec3 normal, float size, bool steel) {
+    GraphicsSystem* g = of(World::current());
+    if (!g || !g->renderer_) return;
+    g->scene_->decals.add(to(position), to(normal), size, 0,
+                          steel ? g->assets_->materials.bulletHoleSteel : g->assets_->materials.bulletHole);
+}
+
+void GraphicsSystem::ClearMarks() {
+    GraphicsSystem* g = of(World::current());
+    if (g) g->scene_->decals.clear();
+}
+
+void GraphicsSystem::DrawLine(Vec3 a, Vec3 b, float width, Color start, Color end, float seconds) {
+    GraphicsSystem* g = of(World::current());
+    if (!g || !g->renderer_) return;
+    g->lines_.push_back({a, b, width, start, end, g->world_.time().time() + seconds});
+}
+
+}  // namespace tarvex
