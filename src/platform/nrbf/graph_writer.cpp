@@ -1,0 +1,34 @@
+#include "platform/nrbf/graph_writer.h"
+
+namespace tarvex::nrbf {
+
+void GraphWriter::start(std::int32_t rootId) {
+    w_.header(rootId);
+    libraryId_ = newId();
+    w_.library(libraryId_, kLibraryName);
+}
+
+Status GraphWriter::finish() {
+    // deferred objects may defer more; index, since the vector grows while we walk it
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        Pending p = pending_[i];
+        p.fn(*this, p.object, p.extra, p.id);
+    }
+    pending_.clear();
+    w_.messageEnd();
+    if (!error_.empty()) return Status::failure(error_);
+    return {};
+}
+
+void GraphWriter::beginClass(const ClassSchema& c, std::int32_t id) {
+    for (const auto& [schema, metaId] : metadata_) {
+        if (schema == &c) {
+            w_.classWithId(id, metaId);
+            return;
+        }
+    }
+    metadata_.emplace_back(&c, id);
+    w_.classWithMembersAndTypes(id, c, libraryId_);
+}
+
+}  // namespace tarvex::nrbf
