@@ -44,6 +44,10 @@ namespace tarvex::nrbf {
 
 // ---------------------------------------------------------------- concepts and type helpers
 
+/// memcpy through the C library's tuned routine: compilers expand a copy of a known size inline
+/// into a string move, which is several times slower for rows of a few hundred bytes.
+void copyBytes(void* dst, const void* src, std::size_t n);
+
 template <class T>
 concept Record = requires {
     { T::kClassName } -> std::convertible_to<std::string_view>;
@@ -490,12 +494,13 @@ struct Codec<JaggedFloat3<A, B, C>> {
     }
     static void outer(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
         g.stream().binaryArrayHeader(id, BinaryArrayType::Jagged, A, middleType(), g.libraryId());
-        for (int a = 0; a < A; ++a) g.stream().memberReference(g.defer(&middle, p, static_cast<std::size_t>(a)));
+        std::int32_t first = g.deferRun(&middle, p, 0, A);
+        for (int a = 0; a < A; ++a) g.stream().memberReference(first + a);
     }
     static void middle(GraphWriter& g, const void* p, std::size_t a, std::int32_t id) {
         g.stream().binaryArrayHeader(id, BinaryArrayType::Jagged, B, innerType(), g.libraryId());
-        for (int k = 0; k < B; ++k)
-            g.stream().memberReference(g.defer(&inner, p, a * B + static_cast<std::size_t>(k)));
+        std::int32_t first = g.deferRun(&inner, p, a * B, B);
+        for (int k = 0; k < B; ++k) g.stream().memberReference(first + k);
     }
     static void inner(GraphWriter& g, const void* p, std::size_t row, std::int32_t id) {
         const Table& t = *static_cast<const Table*>(p);
@@ -540,8 +545,8 @@ struct Codec<JaggedFloat3<A, B, C>> {
                         b.fail(cat("expected ", C, " floats, found ", in->length));
                     return;
                 }
-                std::memcpy(dst + (static_cast<std::size_t>(mv.position) * B + static_cast<std::size_t>(iv.position)) * C,
-                            b.data(*in), C * sizeof(float));
+                copyBytes(dst + (static_cast<std::size_t>(mv.position) * B + static_cast<std::size_t>(iv.position)) * C,
+                          b.data(*in), C * sizeof(float));
             }
             b.pop();
         }

@@ -20,12 +20,12 @@ std::string_view kindName(NodeKind k) {
 GraphBuilder::GraphBuilder(Graph& graph, const SchemaSet& schemas, std::span<const std::uint8_t> input,
                            std::string_view rootLabel, std::size_t budgetBytes)
     : graph_(graph), schemas_(schemas), input_(input), rootLabel_(rootLabel), budget_(budgetBytes) {
-    path_.reserve(16);
 }
 
 std::string GraphBuilder::path() const {
     std::string s(rootLabel_);
-    for (const Step& st : path_) {
+    for (std::size_t i = 0; i < pathSize_ && i < path_.size(); ++i) {
+        const Step& st = path_[i];
         if (st.index >= 0) {
             s += cat('[', st.index, ']');
         } else {
@@ -57,7 +57,7 @@ Node* GraphBuilder::root(const ClassSchema& c) {
     return n;
 }
 
-Node* GraphBuilder::use(const Value& v, NodeKind kind) {
+Node* GraphBuilder::useSlow(const Value& v, NodeKind kind) {
     if (failed_) return nullptr;
     Node* n = graph_.find(v.bits);
     if (!n) {
@@ -65,7 +65,7 @@ Node* GraphBuilder::use(const Value& v, NodeKind kind) {
         return nullptr;
     }
     if (n->kind != kind) {
-        fail(cat("expected ", kindName(kind), ", found ", kindName(n->kind), " (object ", n->id, " at byte ",
+        fail(cat("expected ", kindName(kind), ", found ", kindName(n->kind), " (object ", graph_.idOf(*n), " at byte ",
                  n->offset, ")"));
         return nullptr;
     }
@@ -73,7 +73,7 @@ Node* GraphBuilder::use(const Value& v, NodeKind kind) {
         bool shareable = kind == NodeKind::String ||
                          ((kind == NodeKind::PrimitiveArray || kind == NodeKind::ObjectArray) && n->length == 0);
         if (!shareable) {
-            fail(cat("object ", n->id, " is referenced more than once (shared and cyclic references are refused)"));
+            fail(cat("object ", graph_.idOf(*n), " is referenced more than once (shared and cyclic references are refused)"));
             return nullptr;
         }
     }
@@ -84,21 +84,21 @@ Node* GraphBuilder::use(const Value& v, NodeKind kind) {
 bool GraphBuilder::expectClass(const Node& n, const ClassSchema& c) {
     const ClassSchema& found = schemas_.classAt(n.type);
     if (&found == &c) return true;
-    fail(cat("expected ", c.name, ", found ", found.name, " (object ", n.id, ")"));
+    fail(cat("expected ", c.name, ", found ", found.name, " (object ", graph_.idOf(n), ")"));
     return false;
 }
 
 bool GraphBuilder::expectElements(const Node& n, const MemberType& t) {
     const MemberType& found = schemas_.arrayElementAt(n.type);
     if (found == t) return true;
-    fail(cat("expected an array of ", t.describe(), ", found an array of ", found.describe(), " (object ", n.id, ")"));
+    fail(cat("expected an array of ", t.describe(), ", found an array of ", found.describe(), " (object ", graph_.idOf(n), ")"));
     return false;
 }
 
 bool GraphBuilder::expectPrimitive(const Node& n, PrimitiveType t) {
     if (n.primitive == t) return true;
     fail(cat("expected an array of ", primitiveTypeName(static_cast<std::uint8_t>(t)), ", found an array of ",
-             primitiveTypeName(static_cast<std::uint8_t>(n.primitive)), " (object ", n.id, ")"));
+             primitiveTypeName(static_cast<std::uint8_t>(n.primitive)), " (object ", graph_.idOf(n), ")"));
     return false;
 }
 

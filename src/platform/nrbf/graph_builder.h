@@ -2,6 +2,7 @@
 // Second half of reading: walks the parsed graph from the root along the records' field lists,
 // resolving references, checking that each object is what the field expects and is used once,
 // and keeping the path of fields for messages ("SaveData.saveObjData[2].position: ...").
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -32,7 +33,14 @@ public:
     Node* root(const ClassSchema& c);
     /// The node a reference value points to, checked to be of `kind` and not used before (strings
     /// and empty arrays may be shared); nullptr on failure.
-    Node* use(const Value& v, NodeKind kind);
+    Node* use(const Value& v, NodeKind kind) {
+        Node* n = graph_.find(v.bits);
+        if (n && n->kind == kind && !n->used && !failed_) {
+            n->used = true;
+            return n;
+        }
+        return useSlow(v, kind);
+    }
     /// Fails unless `n` is an object of class `c`.
     bool expectClass(const Node& n, const ClassSchema& c);
     /// Fails unless the object array `n` holds elements of type `t`.
@@ -46,9 +54,9 @@ public:
     const std::uint8_t* data(const Node& n) const { return input_.data() + n.first; }
     const SchemaSet& schemas() const { return schemas_; }
 
-    void push(std::string_view field) { path_.push_back({field, -1}); }
-    void pushIndex(std::int64_t index) { path_.push_back({{}, index}); }
-    void pop() { path_.pop_back(); }
+    void push(std::string_view field) { pushStep({field, -1}); }
+    void pushIndex(std::int64_t index) { pushStep({{}, index}); }
+    void pop() { --pathSize_; }
     /// Enters a nested record; fails beyond kMaxRecordDepth.
     bool enter();
     void leave() { --depth_; }
@@ -59,13 +67,19 @@ private:
         std::int64_t index;
     };
     std::string path() const;
+    Node* useSlow(const Value& v, NodeKind kind);
+    void pushStep(Step s) {
+        if (pathSize_ < path_.size()) path_[pathSize_] = s;
+        ++pathSize_;  // deeper steps than the array holds are counted, not kept
+    }
 
     Graph& graph_;
     const SchemaSet& schemas_;
     std::span<const std::uint8_t> input_;
     std::string_view rootLabel_;
     std::size_t budget_;
-    std::vector<Step> path_;
+    std::array<Step, 2 * kMaxRecordDepth + 8> path_{};
+    std::size_t pathSize_ = 0;
     int depth_ = 0;
     bool failed_ = false;
     std::string error_;

@@ -2,6 +2,15 @@
 
 namespace tarvex::nrbf {
 
+namespace {
+std::vector<GraphWriter::Pending>& threadQueue() {
+    thread_local std::vector<GraphWriter::Pending> queue;
+    return queue;
+}
+}  // namespace
+
+GraphWriter::GraphWriter(Bytes& out) : w_(out), pending_(threadQueue()) { pending_.clear(); }
+
 void GraphWriter::start(std::int32_t rootId) {
     w_.header(rootId);
     libraryId_ = newId();
@@ -12,7 +21,8 @@ Status GraphWriter::finish() {
     // deferred objects may defer more; index, since the vector grows while we walk it
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         Pending p = pending_[i];
-        p.fn(*this, p.object, p.extra, p.id);
+        for (std::int32_t k = 0; k < p.count; ++k)
+            p.fn(*this, p.object, p.extra + static_cast<std::size_t>(k), p.id + k);
     }
     pending_.clear();
     w_.messageEnd();

@@ -20,7 +20,16 @@ public:
     /// Writes the record of a deferred object; `extra` is the caller's own argument.
     using WriteFn = void (*)(GraphWriter& g, const void* object, std::size_t extra, std::int32_t id);
 
-    explicit GraphWriter(Bytes& out) : w_(out) {}
+    /// A deferred object, or a run of `count` of them with consecutive ids.
+    struct Pending {
+        WriteFn fn;
+        const void* object;
+        std::size_t extra;
+        std::int32_t id;
+        std::int32_t count;
+    };
+
+    explicit GraphWriter(Bytes& out);
 
     StreamWriter& stream() { return w_; }
     std::int32_t newId() { return ++lastId_; }
@@ -34,8 +43,16 @@ public:
     /// Schedules an object to be written after the current one; answers its id.
     std::int32_t defer(WriteFn fn, const void* object, std::size_t extra = 0) {
         std::int32_t id = newId();
-        pending_.push_back({fn, object, extra, id});
+        pending_.push_back({fn, object, extra, id, 1});
         return id;
+    }
+    /// Schedules `count` objects with consecutive ids, written by fn(object, extra + k, first + k);
+    /// answers the first id. The caller writes the references.
+    std::int32_t deferRun(WriteFn fn, const void* object, std::size_t extra, std::int32_t count) {
+        std::int32_t first = lastId_ + 1;
+        lastId_ += count;
+        pending_.push_back({fn, object, extra, first, count});
+        return first;
     }
     /// Starts the record of an object of class `c`: full class record the first time, else a
     /// reference to the first one's metadata. The member values follow.
@@ -47,15 +64,8 @@ public:
     }
 
 private:
-    struct Pending {
-        WriteFn fn;
-        const void* object;
-        std::size_t extra;
-        std::int32_t id;
-    };
-
     StreamWriter w_;
-    std::vector<Pending> pending_;
+    std::vector<Pending>& pending_;  ///< the thread's queue, reused from write to write
     std::vector<std::pair<const ClassSchema*, std::int32_t>> metadata_;
     std::int32_t lastId_ = 0;
     std::int32_t libraryId_ = 0;

@@ -1,7 +1,8 @@
 #pragma once
-// What the stream parser leaves behind: every object of the stream as a node, class members and
-// array entries as values, and a table from object id to node. References stay ids here; the
-// builder (graph_builder.h) resolves them against the table after the whole stream is read.
+// What the stream parser leaves behind: every object of the stream as a node, indexed by its
+// object id, class members and array entries as values. References stay ids here; the builder
+// (graph_builder.h) resolves them after the whole stream is read. A graph is reused from one
+// read to the next: nodes of earlier reads are told apart by their generation stamp.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -21,7 +22,7 @@ struct Value {
 };
 
 struct Node {
-    std::int32_t id = 0;
+    std::uint32_t stamp = 0;  ///< equals the graph's generation when the node belongs to this read
     NodeKind kind = NodeKind::Class;
     PrimitiveType primitive = PrimitiveType::None;  ///< PrimitiveArray: element type
     bool used = false;                              ///< already taken by the builder
@@ -32,25 +33,30 @@ struct Node {
     std::uint32_t offset = 0;  ///< byte offset of the record, for messages
 };
 
-struct Graph {
-    std::vector<Node> nodes;
+class Graph {
+public:
+    std::vector<Node> nodes;  ///< by object id
     std::vector<Value> values;
-    std::vector<std::uint32_t> nodeOfId;  ///< id -> node index + 1; 0 for none
     std::int32_t rootId = 0;
+    std::uint32_t generation = 0;
 
-    /// The node with object id `id`, or nullptr.
-    Node* find(std::int64_t id) {
-        if (id <= 0 || static_cast<std::uint64_t>(id) >= nodeOfId.size()) return nullptr;
-        std::uint32_t n = nodeOfId[static_cast<std::size_t>(id)];
-        return n ? &nodes[n - 1] : nullptr;
-    }
-    std::span<const Value> valuesOf(const Node& n) const { return {values.data() + n.first, n.count}; }
-    void clear() {
-        nodes.clear();
+    /// Starts a new read: forgets every node without touching them.
+    void reset() {
         values.clear();
-        nodeOfId.clear();
         rootId = 0;
+        if (++generation == 0) {  // stamps wrapped: clear them for real
+            nodes.assign(nodes.size(), Node{});
+            generation = 1;
+        }
     }
+    /// The node with object id `id` in this read, or nullptr.
+    Node* find(std::int64_t id) {
+        if (id <= 0 || static_cast<std::uint64_t>(id) >= nodes.size()) return nullptr;
+        Node& n = nodes[static_cast<std::size_t>(id)];
+        return n.stamp == generation ? &n : nullptr;
+    }
+    std::int64_t idOf(const Node& n) const { return &n - nodes.data(); }
+    std::span<const Value> valuesOf(const Node& n) const { return {values.data() + n.first, n.count}; }
 };
 
 }  // namespace tarvex::nrbf

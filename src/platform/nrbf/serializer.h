@@ -15,6 +15,9 @@ namespace tarvex::nrbf {
 /// Allocation allowed to a reader: a fixed multiple of the stream's size plus a little slack.
 inline std::size_t readBudget(std::size_t streamBytes) { return 16 * streamBytes + (64u << 10); }
 
+/// The calling thread's graph, reused by every read on it (reads do not nest).
+Graph& scratchGraph();
+
 /// Writes `root` and everything it holds as one stream into `out` (cleared first; its storage is
 /// reused). Refuses values that the reader would refuse (enumeration values out of range, a table
 /// of the wrong size, strings that are not UTF-8); `out` then holds no valid stream.
@@ -35,7 +38,7 @@ Status write(const T& root, Bytes& out) {
 template <Record T>
 Status readInto(std::span<const std::uint8_t> bytes, T& out) {
     const SchemaSet& schemas = schemaSetOf<T>();
-    Graph graph;
+    Graph& graph = scratchGraph();
     if (Status s = parseStream(bytes, schemas, graph); !s) return s;
     std::string_view name = T::kClassName;
     std::string_view label = name.substr(name.find_last_of('.') == std::string_view::npos ? 0 : name.find_last_of('.') + 1);

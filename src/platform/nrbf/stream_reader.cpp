@@ -87,6 +87,7 @@ private:
     bool failed_ = false;
     std::string error_;
     std::vector<std::int32_t> libraries_;
+    std::size_t maxId_ = static_cast<std::size_t>(end_ - begin_) / 5 + 16;
 };
 
 std::string_view Parser::lps(std::string_view what) {
@@ -111,30 +112,30 @@ std::string_view Parser::lps(std::string_view what) {
     return s;
 }
 
-std::size_t Parser::addNode(std::int32_t id, NodeKind kind, std::size_t at) {
+inline std::size_t Parser::addNode(std::int32_t id, NodeKind kind, std::size_t at) {
     if (id <= 0) {
         fail(cat("object id ", id, " at byte ", at, " is not positive"));
         return 0;
     }
-    // ids are small in any stream that holds that many objects; bounding them by the stream size
-    // keeps the id table within the file's size
+    // every object takes at least five bytes of the stream (its record, or the reference that
+    // numbered it), so ids beyond a fifth of the stream's size are never needed; the bound keeps
+    // the id-indexed node table within a small multiple of the stream's size
     auto uid = static_cast<std::size_t>(id);
-    if (uid > static_cast<std::size_t>(end_ - begin_)) {
-        fail(cat("object id ", id, " at byte ", at, " is larger than the stream"));
+    if (uid > maxId_) {
+        fail(cat("object id ", id, " at byte ", at, " is too large for a stream of ", end_ - begin_, " bytes"));
         return 0;
     }
-    if (uid >= g_.nodeOfId.size()) g_.nodeOfId.resize(std::max(uid + 1, g_.nodeOfId.size() * 2), 0);
-    if (g_.nodeOfId[uid] != 0) {
+    if (uid >= g_.nodes.size()) g_.nodes.resize(std::min(std::max(uid + 1, g_.nodes.size() * 2), maxId_ + 1));
+    Node& n = g_.nodes[uid];
+    if (n.stamp == g_.generation) {
         fail(cat("object id ", id, " at byte ", at, " is defined twice"));
         return 0;
     }
-    Node n;
-    n.id = id;
+    n = Node{};
+    n.stamp = g_.generation;
     n.kind = kind;
     n.offset = static_cast<std::uint32_t>(at);
-    g_.nodes.push_back(n);
-    g_.nodeOfId[uid] = static_cast<std::uint32_t>(g_.nodes.size());
-    return g_.nodes.size() - 1;
+    return uid;
 }
 
 Status Parser::run() {
@@ -165,12 +166,12 @@ Status Parser::run() {
                 if (p_ != end_) fail(cat(remaining(), " extra bytes after the end record at byte ", at));
                 return failed_ ? Status::failure(error_) : Status();
             case RecordType::BinaryLibrary: library(at); break;
+            case RecordType::ArraySinglePrimitive: primitiveArray(at); break;
             case RecordType::ClassWithId:
             case RecordType::SystemClassWithMembersAndTypes:
             case RecordType::ClassWithMembersAndTypes:
             case RecordType::BinaryObjectString:
-            case RecordType::BinaryArray:
-            case RecordType::ArraySinglePrimitive: object(t, at, 0); break;
+            case RecordType::BinaryArray: object(t, at, 0); break;
             default: fail(cat("unexpected ", recordLabel(t), " at byte ", at)); break;
         }
     }
@@ -391,10 +392,12 @@ std::int32_t Parser::objectString(std::size_t at) {
 }
 
 std::int32_t Parser::primitiveArray(std::size_t at) {
-    std::int32_t id = i32("object id");
-    std::int32_t length = i32("array length");
-    std::uint8_t pt = u8("array element type");
-    if (failed_) return 0;
+    if (remaining() < 9) return need(9, "array header"), 0;
+    std::int32_t id, length;
+    std::memcpy(&id, p_, 4);
+    std::memcpy(&length, p_ + 4, 4);
+    std::uint8_t pt = p_[8];
+    p_ += 9;
     auto t = static_cast<PrimitiveType>(pt);
     if (t != PrimitiveType::Boolean && t != PrimitiveType::Int32 && t != PrimitiveType::Single) {
         std::string_view n = primitiveTypeName(pt);
@@ -415,9 +418,10 @@ std::int32_t Parser::primitiveArray(std::size_t at) {
     }
     std::size_t node = addNode(id, NodeKind::PrimitiveArray, at);
     if (failed_) return 0;
-    g_.nodes[node].primitive = t;
-    g_.nodes[node].first = static_cast<std::uint32_t>(offset());
-    g_.nodes[node].length = length;
+    Node& n = g_.nodes[node];
+    n.primitive = t;
+    n.first = static_cast<std::uint32_t>(offset());
+    n.length = length;
     p_ += bytes;
     return id;
 }
@@ -484,6 +488,17 @@ std::int32_t Parser::binaryArray(std::size_t at, int depth) {
     std::int64_t i = 0;
     while (i < length && !failed_) {
         std::size_t eat = offset();
+        if (remaining() >= 5 && *p_ == static_cast<std::uint8_t>(RecordType::MemberReference) && count < slots) {
+            Value& v = g_.values[first + count++];
+            std::int32_t ref;
+            std::memcpy(&ref, p_ + 1, 4);
+            v.bits = ref;
+            v.position = static_cast<std::int32_t>(i);
+            v.kind = Value::Kind::Reference;
+            p_ += 5;
+            ++i;
+            continue;
+        }
         std::uint8_t t = u8("array entry");
         if (failed_) break;
         std::int64_t run = 0;
@@ -531,9 +546,18 @@ std::int32_t Parser::binaryArray(std::size_t at, int depth) {
 }  // namespace
 
 Status parseStream(std::span<const std::uint8_t> bytes, const SchemaSet& schemas, Graph& graph) {
-    graph.clear();
+    graph.reset();
     Parser p(bytes, schemas, graph);
     return p.run();
+}
+
+}  // namespace tarvex::nrbf
+
+namespace tarvex::nrbf {
+
+Graph& scratchGraph() {
+    thread_local Graph graph;
+    return graph;
 }
 
 }  // namespace tarvex::nrbf

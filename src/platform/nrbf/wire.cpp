@@ -28,14 +28,4 @@ std::string_view primitiveTypeName(std::uint8_t code) {
     return code < names.size() ? names[code] : std::string_view();
 }
 
-std::size_t primitiveSize(PrimitiveType t) {
-    switch (t) {
-        case PrimitiveType::Boolean: return 1;
-        case PrimitiveType::Int32: return 4;
-        case PrimitiveType::Int64: return 8;
-        case PrimitiveType::Single: return 4;
-        default: return 0;
-    }
-}
-
 }  // namespace tarvex::nrbf

@@ -1,5 +1,6 @@
 #pragma once
 // Record, type and primitive codes of the [MS-NRBF] binary object-graph stream, as published.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -87,6 +88,14 @@ std::string_view binaryTypeName(std::uint8_t code);
 /// Name of a primitive type code, or "" when undefined.
 std::string_view primitiveTypeName(std::uint8_t code);
 /// Size in bytes of a primitive used in save files (Boolean 1, Int32 4, Int64 8, Single 4); 0 otherwise.
-std::size_t primitiveSize(PrimitiveType t);
+constexpr std::size_t primitiveSize(PrimitiveType t) {
+    switch (t) {
+        case PrimitiveType::Boolean: return 1;
+        case PrimitiveType::Int32: return 4;
+        case PrimitiveType::Int64: return 8;
+        case PrimitiveType::Single: return 4;
+        default: return 0;
+    }
+}
 
 }  // namespace tarvex::nrbf

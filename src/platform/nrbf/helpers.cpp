@@ -1,7 +1,10 @@
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace tarvex::nrbf {
+
+void copyBytes(void* dst, const void* src, std::size_t n) { std::memcpy(dst, src, n); }
 
 bool isValidUtf8(std::string_view text) {
     const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
