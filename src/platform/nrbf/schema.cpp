@@ -12,7 +12,7 @@ std::string MemberType::describe() const {
         s += p.empty() ? cat("#", static_cast<int>(primitive)) : std::string(p);
     } else if (binary == BinaryType::SystemClass || binary == BinaryType::Class) {
         s += ' ';
-        s += typeName;
+        s += printable(typeName);
     }
     return s;
 }

@@ -183,7 +183,7 @@ void Parser::library(std::size_t at) {
     std::string_view name = lps("library name");
     if (failed_) return;
     if (name != kLibraryName) {
-        fail(cat("unknown library '", name, "' at byte ", at));
+        fail(cat("unknown library '", printable(name), "' at byte ", at));
         return;
     }
     if (knownLibrary(id)) {
@@ -232,7 +232,7 @@ int Parser::classHeader(bool system, std::size_t at) {
     if (failed_) return -1;
     int index = set_.findClass(name);
     if (index < 0) {
-        fail(cat("unknown class '", name, "' at byte ", at));
+        fail(cat("unknown class '", printable(name), "' at byte ", at));
         return -1;
     }
     const ClassSchema& c = set_.classAt(index);
@@ -249,7 +249,7 @@ int Parser::classHeader(bool system, std::size_t at) {
         std::string_view n = lps("member name");
         if (failed_) return -1;
         if (n != m.name) {
-            fail(cat("class '", name, "' at byte ", at, ": member '", n, "' where '", m.name, "' belongs"));
+            fail(cat("class '", name, "' at byte ", at, ": member '", printable(n), "' where '", m.name, "' belongs"));
             return -1;
         }
     }
@@ -281,7 +281,7 @@ int Parser::classHeader(bool system, std::size_t at) {
                 if (failed_) break;
                 if (tn != m.type.typeName) {
                     fail(cat("member '", m.name, "' of ", name, " at byte ", at, " has type ",
-                             binaryTypeName(static_cast<std::uint8_t>(m.type.binary)), " ", tn, ", expected ",
+                             binaryTypeName(static_cast<std::uint8_t>(m.type.binary)), " ", printable(tn), ", expected ",
                              m.type.describe()));
                 } else if (m.type.binary == BinaryType::Class && !knownLibrary(lib)) {
                     fail(cat("member '", m.name, "' of ", name, " at byte ", at, " names library ", lib,
