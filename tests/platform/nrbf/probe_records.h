@@ -65,6 +65,27 @@ struct Node {
     bool operator==(const Node&) const = default;
 };
 
+// A small root for hand-made streams.
+struct Holder {
+    static constexpr std::string_view kClassName = "Probe.Holder";
+    std::optional<Leaf> a;
+    std::optional<Leaf> b;
+    std::optional<std::vector<std::optional<Leaf>>> leaves;
+    std::optional<std::vector<std::int32_t>> list;
+    std::vector<Leaf> leafList;
+    Colour colour = Colour::Red;
+    template <class V>
+    static void describe(V& v) {
+        v.field("a", &Holder::a);
+        v.field("b", &Holder::b);
+        v.field("leaves", &Holder::leaves);
+        v.list("list", &Holder::list);
+        v.list("leafList", &Holder::leafList);
+        v.field("colour", &Holder::colour);
+    }
+    bool operator==(const Holder&) const = default;
+};
+
 struct Table {
     static constexpr std::string_view kClassName = "Probe.Table";
     nrbf::JaggedFloat3<2, 3, 4> cube;

@@ -36,6 +36,7 @@ TEST(NrbfRoundTrip, DefaultsAndFullValues) {
     n.leaves = std::vector<std::optional<Leaf>>(300);
     (*n.leaves)[0] = Leaf{};
     (*n.leaves)[2] = Leaf{1, "x"};
+    (*n.leaves)[8] = Leaf{3, "y"};  // null runs of 1, 5 and 290 entries
     (*n.leaves)[299] = Leaf{2, ""};
     n.colour = Colour::Blue;
     n.intList = std::nullopt;
