@@ -1,8 +1,10 @@
-// Writing and reading a full save record (career table and saveable objects) against copying the
-// same number of bytes into and out of a buffer.
+// Writing and reading a full save record (career table, and 0 or 200 saveable objects with child
+// transforms, bodies and interactables) against copying the same number of bytes into and out of
+// a buffer.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "platform/nrbf/serializer.h"
@@ -12,8 +14,8 @@ namespace {
 
 using namespace tarvex;
 
-SaveData fullSave() {
-    SaveData d = newGameSaveData(200);
+SaveData fullSave(int objects) {
+    SaveData d = newGameSaveData(objects);
     d.saveDateTime.emplace("2024-05-01 12:00:00");
     d.sceneFirstTime = std::vector<bool>(30, true);
     d.inventory = std::vector<int>{101, 102, 215};
@@ -35,66 +37,70 @@ SaveData fullSave() {
     return d;
 }
 
-const SaveData& sample() {
-    static const SaveData d = fullSave();
-    return d;
+// The sample save with `objects` saveable objects (made once per count).
+const SaveData& sample(int objects) {
+    static std::map<int, SaveData> made;
+    auto it = made.find(objects);
+    if (it == made.end()) it = made.emplace(objects, fullSave(objects)).first;
+    return it->second;
 }
 
-std::size_t sampleBytes() {
-    static const std::size_t n = [] {
-        nrbf::Bytes b;
-        (void)encodeSaveData(sample(), b);
-        return b.size();
-    }();
-    return n;
+std::size_t sampleBytes(int objects) {
+    nrbf::Bytes b;
+    (void)encodeSaveData(sample(objects), b);
+    return b.size();
 }
 
 void BM_SaveWrite(benchmark::State& state) {
+    auto objects = static_cast<int>(state.range(0));
     nrbf::Bytes out;
     for (auto _ : state) {
-        nrbf::Status s = encodeSaveData(sample(), out);
+        nrbf::Status s = encodeSaveData(sample(objects), out);
         benchmark::DoNotOptimize(out.data());
         if (!s) state.SkipWithError(s.error().c_str());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sampleBytes()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sampleBytes(objects)));
 }
-BENCHMARK(BM_SaveWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveWrite)->ArgName("objects")->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveRead(benchmark::State& state) {
+    auto objects = static_cast<int>(state.range(0));
     nrbf::Bytes in;
-    (void)encodeSaveData(sample(), in);
-    SaveData out = sample();
+    (void)encodeSaveData(sample(objects), in);
+    SaveData out = sample(objects);
     for (auto _ : state) {
         nrbf::Status s = nrbf::readInto(in.span(), out);
         benchmark::DoNotOptimize(&out);
         if (!s) state.SkipWithError(s.error().c_str());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sampleBytes()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sampleBytes(objects)));
 }
-BENCHMARK(BM_SaveRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveRead)->ArgName("objects")->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // Baselines: the same number of bytes copied into a buffer (write) and out of one (read).
 void BM_RawWrite(benchmark::State& state) {
-    std::vector<std::uint8_t> src(sampleBytes(), 1), dst(sampleBytes());
+    auto objects = static_cast<int>(state.range(0));
+    std::vector<std::uint8_t> src(sampleBytes(objects), 1), dst(sampleBytes(objects));
     for (auto _ : state) {
         std::memcpy(dst.data(), src.data(), src.size());
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sampleBytes()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sampleBytes(objects)));
 }
-BENCHMARK(BM_RawWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawWrite)->ArgName("objects")->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_RawRead(benchmark::State& state) {
-    std::vector<std::uint8_t> src(sampleBytes(), 1), dst(sampleBytes());
+    auto objects = static_cast<int>(state.range(0));
+    std::vector<std::uint8_t> src(sampleBytes(objects), 1), dst(sampleBytes(objects));
     for (auto _ : state) {
         std::memcpy(dst.data(), src.data(), src.size());
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sampleBytes()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sampleBytes(objects)));
 }
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawRead)->ArgName("objects")->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -635,20 +635,19 @@ struct ListCodec<std::vector<R>> {
         for (const R& e : l) g.stream().memberReference(g.defer(&writeRecord<R>, &e));
     }
     static void read(GraphBuilder& b, const Value& v, List& out) {
-        out.clear();
-        if (v.kind == Value::Kind::Null) return;  // read as an empty list
+        if (v.kind == Value::Kind::Null) return out.clear();  // read as an empty list
         std::int32_t count = 0;
         const Value* items = listParts(b, v, recordListSchema<R>(), count);
         if (!items) return;
         if (items->kind == Value::Kind::Null) {
             if (count) b.fail(cat("count ", count, " without a backing array"));
-            return;
+            return out.clear();
         }
         Node* a = b.use(*items, NodeKind::ObjectArray);
         if (!a || !b.expectElements(*a, recordElementType<R>())) return;
         if (count > a->length) return b.fail(cat("count ", count, " is larger than its backing array (", a->length, ")"));
         if (!b.charge(static_cast<std::size_t>(count) * (sizeof(R) + defaultHeapBytes<R>()))) return;
-        out.resize(static_cast<std::size_t>(count));
+        out.resize(static_cast<std::size_t>(count));  // entries already there are overwritten, field by field
         std::span<const Value> entries = b.values(*a);
         for (std::int32_t k = 0; k < count; ++k) {
             b.pushIndex(k);

@@ -33,7 +33,7 @@ public:
     Node* root(const ClassSchema& c);
     /// The node a reference value points to, checked to be of `kind` and not used before (strings
     /// and empty arrays may be shared); nullptr on failure.
-    Node* use(const Value& v, NodeKind kind) {
+    [[gnu::always_inline]] Node* use(const Value& v, NodeKind kind) {
         Node* n = graph_.find(v.bits);
         if (n && n->kind == kind && !n->used && !failed_) {
             n->used = true;

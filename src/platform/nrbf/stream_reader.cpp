@@ -112,7 +112,7 @@ std::string_view Parser::lps(std::string_view what) {
     return s;
 }
 
-inline std::size_t Parser::addNode(std::int32_t id, NodeKind kind, std::size_t at) {
+[[gnu::always_inline]] inline std::size_t Parser::addNode(std::int32_t id, NodeKind kind, std::size_t at) {
     if (id <= 0) {
         fail(cat("object id ", id, " at byte ", at, " is not positive"));
         return 0;
@@ -391,7 +391,7 @@ std::int32_t Parser::objectString(std::size_t at) {
     return id;
 }
 
-std::int32_t Parser::primitiveArray(std::size_t at) {
+[[gnu::always_inline]] inline std::int32_t Parser::primitiveArray(std::size_t at) {
     if (remaining() < 9) return need(9, "array header"), 0;
     std::int32_t id, length;
     std::memcpy(&id, p_, 4);
