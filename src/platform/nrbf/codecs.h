@@ -1,0 +1,665 @@
+#pragma once
+// How each kind of field is written and read. A record type declares
+//
+//     static constexpr std::string_view kClassName = "Tarvex.TransformData";
+//     template <class V> static void describe(V& v) {
+//         v.field("isActive", &TransformData::isActive);
+//         v.list("inventory", &SaveData::inventory);   // the runtime's generic list
+//     }
+//
+// and that one list yields its class record, its writer and its reader. Field types and what
+// they become in the stream:
+//   bool, std::int32_t, std::int64_t, float          primitive members Boolean, Int32, Int64, Single
+//   std::optional<std::string>                       string object, or null
+//   std::array<float, N>                             float array of exactly N
+//   std::optional<std::vector<bool|int32_t|float>>   primitive array, or null
+//   std::optional<R>                                 object of record R, or null
+//   std::optional<std::vector<std::optional<R>>>     array of R (null entries allowed), or null
+//   enumeration E (nrbfClassName(E), nrbfEnumNames(E) found by argument lookup)
+//                                                    object of class E with one Int32 "value__"
+//   JaggedFloat3<A, B, C>                            float[A][B][C] as arrays of arrays
+//   list: std::optional<std::vector<int32_t>>        List<Int32>, or null
+//   list: std::vector<R>                             List<R> (never null, no null entries)
+//
+// Index: concepts and type helpers; class schemas; visitors; codecs of primitives, strings,
+// arrays, records, enumerations, the jagged table; list codecs.
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/nrbf/graph_builder.h"
+#include "platform/nrbf/graph_writer.h"
+#include "platform/nrbf/jagged_float3.h"
+#include "platform/nrbf/schema.h"
+#include "platform/nrbf/text.h"
+
+namespace tarvex::nrbf {
+
+// ---------------------------------------------------------------- concepts and type helpers
+
+/// memcpy through the C library's tuned routine: compilers expand a copy of a known size inline
+/// into a string move, which is several times slower for rows of a few hundred bytes.
+void copyBytes(void* dst, const void* src, std::size_t n);
+
+template <class T>
+concept Record = requires {
+    { T::kClassName } -> std::convertible_to<std::string_view>;
+};
+
+template <class E>
+concept Enumeration = std::is_enum_v<E> && requires(E e) {
+    { nrbfClassName(e) } -> std::convertible_to<std::string_view>;
+    { nrbfEnumNames(e) } -> std::convertible_to<std::span<const std::string_view>>;
+};
+
+template <class P>
+concept ArrayElement = std::same_as<P, bool> || std::same_as<P, std::int32_t> || std::same_as<P, float>;
+
+template <ArrayElement P>
+constexpr PrimitiveType primitiveOf() {
+    if constexpr (std::same_as<P, bool>) return PrimitiveType::Boolean;
+    else if constexpr (std::same_as<P, std::int32_t>) return PrimitiveType::Int32;
+    else return PrimitiveType::Single;
+}
+
+inline MemberType primitiveType(PrimitiveType p) { return {BinaryType::Primitive, p, {}}; }
+inline MemberType primitiveArrayType(PrimitiveType p) { return {BinaryType::PrimitiveArray, p, {}}; }
+inline MemberType classType(std::string name) { return {BinaryType::Class, PrimitiveType::None, std::move(name)}; }
+inline MemberType systemType(std::string name) {
+    return {BinaryType::SystemClass, PrimitiveType::None, std::move(name)};
+}
+
+/// Heap bytes a default-constructed R allocates (declared by R as kDefaultHeapBytes), charged
+/// before a reader creates one.
+template <class R>
+constexpr std::size_t defaultHeapBytes() {
+    if constexpr (requires { R::kDefaultHeapBytes; }) return R::kDefaultHeapBytes;
+    else return 0;
+}
+
+template <class M>
+struct Codec;  // field codecs, specialised below
+template <class M>
+struct ListCodec;  // generic-list codecs, specialised below
+
+// ---------------------------------------------------------------- class schemas
+
+struct SchemaVisitor {
+    ClassSchema& c;
+    template <class C, class M>
+    void field(std::string_view name, M C::*) {
+        c.members.push_back({std::string(name), Codec<M>::type()});
+    }
+    template <class C, class M>
+    void list(std::string_view name, M C::*) {
+        c.members.push_back({std::string(name), ListCodec<M>::type()});
+    }
+};
+
+template <Record R>
+const ClassSchema& recordSchema() {
+    static const ClassSchema schema = [] {
+        ClassSchema c;
+        c.name = std::string(R::kClassName);
+        SchemaVisitor v{c};
+        R::describe(v);
+        return c;
+    }();
+    return schema;
+}
+
+template <Enumeration E>
+const ClassSchema& enumSchema() {
+    static const ClassSchema schema{std::string(nrbfClassName(E{})), false,
+                                    {{"value__", primitiveType(PrimitiveType::Int32)}}};
+    return schema;
+}
+
+inline const ClassSchema& intListSchema() {
+    static const ClassSchema schema{std::string(kIntListName), true,
+                                    {{"_items", primitiveArrayType(PrimitiveType::Int32)},
+                                     {"_size", primitiveType(PrimitiveType::Int32)},
+                                     {"_version", primitiveType(PrimitiveType::Int32)}}};
+    return schema;
+}
+
+template <Record R>
+const std::string& recordListName() {
+    static const std::string name =
+        cat("System.Collections.Generic.List`1[[", R::kClassName, ", ", kLibraryName, "]]");
+    return name;
+}
+
+template <Record R>
+const ClassSchema& recordListSchema() {
+    static const ClassSchema schema{recordListName<R>(), true,
+                                    {{"_items", classType(cat(R::kClassName, "[]"))},
+                                     {"_size", primitiveType(PrimitiveType::Int32)},
+                                     {"_version", primitiveType(PrimitiveType::Int32)}}};
+    return schema;
+}
+
+/// Element type of arrays of R.
+template <Record R>
+const MemberType& recordElementType() {
+    static const MemberType t = classType(std::string(R::kClassName));
+    return t;
+}
+
+// ---------------------------------------------------------------- visitors
+
+struct CollectVisitor {
+    SchemaSet& set;
+    template <class C, class M>
+    void field(std::string_view, M C::*) {
+        Codec<M>::collect(set);
+    }
+    template <class C, class M>
+    void list(std::string_view, M C::*) {
+        ListCodec<M>::collect(set);
+    }
+};
+
+template <Record R>
+void collectRecord(SchemaSet& set) {
+    if (!set.addClass(&recordSchema<R>())) return;
+    CollectVisitor v{set};
+    R::describe(v);
+}
+
+/// Every class and array element type reachable from R.
+template <Record R>
+const SchemaSet& schemaSetOf() {
+    static const SchemaSet set = [] {
+        SchemaSet s;
+        collectRecord<R>(s);
+        return s;
+    }();
+    return set;
+}
+
+template <Record R>
+struct WriteVisitor {
+    GraphWriter& g;
+    const R& object;
+    template <class C, class M>
+    void field(std::string_view, M C::*member) {
+        Codec<M>::write(g, object.*member);
+    }
+    template <class C, class M>
+    void list(std::string_view, M C::*member) {
+        ListCodec<M>::write(g, object.*member);
+    }
+};
+
+template <Record R>
+void writeRecord(GraphWriter& g, const void* object, std::size_t, std::int32_t id) {
+    g.beginClass(recordSchema<R>(), id);
+    WriteVisitor<R> v{g, *static_cast<const R*>(object)};
+    R::describe(v);
+}
+
+template <Record R>
+struct ReadVisitor {
+    GraphBuilder& b;
+    const Value* values;
+    std::size_t next;
+    R& object;
+    template <class C, class M>
+    void field(std::string_view name, M C::*member) {
+        if (!b.ok()) return;
+        b.push(name);
+        Codec<M>::read(b, values[next++], object.*member);
+        b.pop();
+    }
+    template <class C, class M>
+    void list(std::string_view name, M C::*member) {
+        if (!b.ok()) return;
+        b.push(name);
+        ListCodec<M>::read(b, values[next++], object.*member);
+        b.pop();
+    }
+};
+
+/// Fills `out` from the class node `n` (already checked to be of class R).
+template <Record R>
+void buildRecord(GraphBuilder& b, const Node& n, R& out) {
+    if (b.enter()) {
+        ReadVisitor<R> v{b, b.values(n).data(), 0, out};
+        R::describe(v);
+    }
+    b.leave();
+}
+
+// ---------------------------------------------------------------- primitives
+
+template <>
+struct Codec<bool> {
+    static MemberType type() { return primitiveType(PrimitiveType::Boolean); }
+    static void collect(SchemaSet&) {}
+    static void write(GraphWriter& g, bool v) { g.stream().boolean(v); }
+    static void read(GraphBuilder&, const Value& v, bool& out) { out = v.bits != 0; }
+};
+
+template <>
+struct Codec<std::int32_t> {
+    static MemberType type() { return primitiveType(PrimitiveType::Int32); }
+    static void collect(SchemaSet&) {}
+    static void write(GraphWriter& g, std::int32_t v) { g.stream().int32(v); }
+    static void read(GraphBuilder&, const Value& v, std::int32_t& out) { out = static_cast<std::int32_t>(v.bits); }
+};
+
+template <>
+struct Codec<std::int64_t> {
+    static MemberType type() { return primitiveType(PrimitiveType::Int64); }
+    static void collect(SchemaSet&) {}
+    static void write(GraphWriter& g, std::int64_t v) { g.stream().int64(v); }
+    static void read(GraphBuilder&, const Value& v, std::int64_t& out) { out = v.bits; }
+};
+
+template <>
+struct Codec<float> {
+    static MemberType type() { return primitiveType(PrimitiveType::Single); }
+    static void collect(SchemaSet&) {}
+    static void write(GraphWriter& g, float v) { g.stream().single(v); }
+    static void read(GraphBuilder&, const Value& v, float& out) {
+        auto u = static_cast<std::uint32_t>(v.bits);
+        std::memcpy(&out, &u, 4);
+    }
+};
+
+// ---------------------------------------------------------------- strings
+
+/// True when `s` is well-formed UTF-8 (what the reader accepts).
+bool isValidUtf8(std::string_view s);
+
+template <>
+struct Codec<std::optional<std::string>> {
+    static MemberType type() { return {BinaryType::String, PrimitiveType::None, {}}; }
+    static void collect(SchemaSet&) {}
+    static void write(GraphWriter& g, const std::optional<std::string>& v) {
+        if (!v) return g.stream().objectNull();
+        if (!isValidUtf8(*v)) g.fail(cat("string \"", *v, "\" is not valid UTF-8"));
+        g.stream().objectString(g.newId(), *v);
+    }
+    static void read(GraphBuilder& b, const Value& v, std::optional<std::string>& out) {
+        if (v.kind == Value::Kind::Null) return out.reset();
+        Node* n = b.use(v, NodeKind::String);
+        if (!n || !b.charge(static_cast<std::size_t>(n->length))) return;
+        out.emplace(reinterpret_cast<const char*>(b.data(*n)), static_cast<std::size_t>(n->length));
+    }
+};
+
+// ---------------------------------------------------------------- primitive arrays
+
+template <ArrayElement P>
+void writePrimitives(GraphWriter& g, const P* data, std::size_t count, std::int32_t id) {
+    auto n = static_cast<std::int32_t>(count);
+    if constexpr (std::same_as<P, bool>) {
+        g.stream().booleanArrayHeader(id, n);
+        for (std::size_t i = 0; i < count; ++i) g.stream().boolean(data[i]);
+    } else {
+        g.stream().primitiveArray(id, primitiveOf<P>(), data, n);
+    }
+}
+
+/// Copies an Int32 or Single array node into `out` (room for the node's length).
+template <ArrayElement P>
+    requires(!std::same_as<P, bool>)
+void readPrimitives(GraphBuilder& b, const Node& n, P* out) {
+    auto count = static_cast<std::size_t>(n.length);
+    if (count) std::memcpy(out, b.data(n), count * sizeof(P));
+}
+
+template <std::size_t N>
+struct Codec<std::array<float, N>> {
+    static MemberType type() { return primitiveArrayType(PrimitiveType::Single); }
+    static void collect(SchemaSet&) {}
+    static void write(GraphWriter& g, const std::array<float, N>& v) {
+        g.stream().memberReference(g.defer(&deferred, v.data()));
+    }
+    static void deferred(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
+        writePrimitives<float>(g, static_cast<const float*>(p), N, id);
+    }
+    static void read(GraphBuilder& b, const Value& v, std::array<float, N>& out) {
+        if (v.kind == Value::Kind::Null) return b.fail(cat("is null, expected ", N, " floats"));
+        Node* n = b.use(v, NodeKind::PrimitiveArray);
+        if (!n || !b.expectPrimitive(*n, PrimitiveType::Single)) return;
+        if (static_cast<std::size_t>(n->length) != N) return b.fail(cat("expected ", N, " floats, found ", n->length));
+        readPrimitives<float>(b, *n, out.data());
+    }
+};
+
+template <ArrayElement P>
+struct Codec<std::optional<std::vector<P>>> {
+    static MemberType type() { return primitiveArrayType(primitiveOf<P>()); }
+    static void collect(SchemaSet&) {}
+    static void write(GraphWriter& g, const std::optional<std::vector<P>>& v) {
+        if (!v) return g.stream().objectNull();
+        g.stream().memberReference(g.defer(&deferred, &*v));
+    }
+    static void deferred(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
+        const auto& v = *static_cast<const std::vector<P>*>(p);
+        if constexpr (std::same_as<P, bool>) {
+            g.stream().booleanArrayHeader(id, static_cast<std::int32_t>(v.size()));
+            for (bool x : v) g.stream().boolean(x);
+        } else {
+            writePrimitives<P>(g, v.data(), v.size(), id);
+        }
+    }
+    static void read(GraphBuilder& b, const Value& v, std::optional<std::vector<P>>& out) {
+        if (v.kind == Value::Kind::Null) return out.reset();
+        Node* n = b.use(v, NodeKind::PrimitiveArray);
+        if (!n || !b.expectPrimitive(*n, primitiveOf<P>())) return;
+        if (!b.charge(static_cast<std::size_t>(n->length) * sizeof(P))) return;
+        if (!out) out.emplace();
+        out->resize(static_cast<std::size_t>(n->length));
+        if constexpr (std::same_as<P, bool>) {
+            const std::uint8_t* src = b.data(*n);
+            for (std::size_t i = 0; i < out->size(); ++i) {
+                if (src[i] > 1)
+                    return b.fail(cat("entry ", i, ": boolean byte ", static_cast<int>(src[i]), " is neither 0 nor 1"));
+                (*out)[i] = src[i] != 0;
+            }
+        } else {
+            readPrimitives<P>(b, *n, out->data());
+        }
+    }
+};
+
+// ---------------------------------------------------------------- records and arrays of records
+
+template <Record R>
+struct Codec<std::optional<R>> {
+    static MemberType type() { return classType(std::string(R::kClassName)); }
+    static void collect(SchemaSet& s) { collectRecord<R>(s); }
+    static void write(GraphWriter& g, const std::optional<R>& v) {
+        if (!v) return g.stream().objectNull();
+        g.stream().memberReference(g.defer(&writeRecord<R>, &*v));
+    }
+    static void read(GraphBuilder& b, const Value& v, std::optional<R>& out) {
+        if (v.kind == Value::Kind::Null) return out.reset();
+        Node* n = b.use(v, NodeKind::Class);
+        if (!n || !b.expectClass(*n, recordSchema<R>())) return;
+        if (!out) {
+            if (!b.charge(sizeof(R) + defaultHeapBytes<R>())) return;
+            out.emplace();
+        }
+        buildRecord<R>(b, *n, *out);
+    }
+};
+
+template <Record R>
+struct Codec<std::optional<std::vector<std::optional<R>>>> {
+    using Array = std::vector<std::optional<R>>;
+    static MemberType type() { return classType(cat(R::kClassName, "[]")); }
+    static void collect(SchemaSet& s) {
+        collectRecord<R>(s);
+        s.addArrayElement(recordElementType<R>());
+    }
+    static void write(GraphWriter& g, const std::optional<Array>& v) {
+        if (!v) return g.stream().objectNull();
+        g.stream().memberReference(g.defer(&deferred, &*v));
+    }
+    static void deferred(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
+        const Array& a = *static_cast<const Array*>(p);
+        g.stream().binaryArrayHeader(id, BinaryArrayType::Single, static_cast<std::int32_t>(a.size()),
+                                     recordElementType<R>(), g.libraryId());
+        std::int32_t nulls = 0;
+        for (const std::optional<R>& e : a) {
+            if (!e) {
+                ++nulls;
+                continue;
+            }
+            if (nulls) g.stream().nullRun(nulls);
+            nulls = 0;
+            g.stream().memberReference(g.defer(&writeRecord<R>, &*e));
+        }
+        if (nulls) g.stream().nullRun(nulls);
+    }
+    static void read(GraphBuilder& b, const Value& v, std::optional<Array>& out) {
+        if (v.kind == Value::Kind::Null) return out.reset();
+        Node* n = b.use(v, NodeKind::ObjectArray);
+        if (!n || !b.expectElements(*n, recordElementType<R>())) return;
+        if (!b.charge(static_cast<std::size_t>(n->length) * sizeof(std::optional<R>))) return;
+        if (!out) out.emplace();
+        out->clear();
+        out->resize(static_cast<std::size_t>(n->length));
+        for (const Value& e : b.values(*n)) {
+            b.pushIndex(e.position);
+            Node* en = b.use(e, NodeKind::Class);
+            if (!en || !b.expectClass(*en, recordSchema<R>())) return;
+            auto& slot = (*out)[static_cast<std::size_t>(e.position)];
+            slot.emplace();
+            buildRecord<R>(b, *en, *slot);
+            if (!b.ok()) return;
+            b.pop();
+        }
+    }
+};
+
+// ---------------------------------------------------------------- enumerations
+
+template <Enumeration E>
+struct Codec<E> {
+    static MemberType type() { return classType(std::string(nrbfClassName(E{}))); }
+    static void collect(SchemaSet& s) { s.addClass(&enumSchema<E>()); }
+    static void write(GraphWriter& g, E v) {
+        auto x = static_cast<std::int32_t>(v);
+        if (x < 0 || static_cast<std::size_t>(x) >= nrbfEnumNames(E{}).size())
+            g.fail(cat("value ", x, " is not a ", nrbfClassName(E{})));
+        g.beginClass(enumSchema<E>(), g.newId());
+        g.stream().int32(x);
+    }
+    static void read(GraphBuilder& b, const Value& v, E& out) {
+        if (v.kind == Value::Kind::Null) return b.fail(cat("is null, expected a ", nrbfClassName(E{})));
+        Node* n = b.use(v, NodeKind::Class);
+        if (!n || !b.expectClass(*n, enumSchema<E>())) return;
+        std::int64_t x = b.values(*n)[0].bits;
+        if (x < 0 || static_cast<std::size_t>(x) >= nrbfEnumNames(E{}).size())
+            return b.fail(cat("value ", x, " is not a ", nrbfClassName(E{})));
+        out = static_cast<E>(x);
+    }
+};
+
+// ---------------------------------------------------------------- the jagged float table
+
+template <int A, int B, int C>
+struct Codec<JaggedFloat3<A, B, C>> {
+    using Table = JaggedFloat3<A, B, C>;
+    static const MemberType& middleType() {
+        static const MemberType t = systemType(std::string(kSingleJagged2Name));
+        return t;
+    }
+    static const MemberType& innerType() {
+        static const MemberType t = primitiveArrayType(PrimitiveType::Single);
+        return t;
+    }
+    static MemberType type() { return systemType(std::string(kSingleJagged3Name)); }
+    static void collect(SchemaSet& s) {
+        s.addArrayElement(middleType());
+        s.addArrayElement(innerType());
+    }
+    static void write(GraphWriter& g, const Table& v) {
+        if (v.values.size() != Table::kSize)
+            g.fail(cat("table of ", v.values.size(), " values, expected ", A, "x", B, "x", C));
+        g.stream().memberReference(g.defer(&outer, &v));
+    }
+    static void outer(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
+        g.stream().binaryArrayHeader(id, BinaryArrayType::Jagged, A, middleType(), g.libraryId());
+        std::int32_t first = g.deferRun(&middle, p, 0, A);
+        for (int a = 0; a < A; ++a) g.stream().memberReference(first + a);
+    }
+    static void middle(GraphWriter& g, const void* p, std::size_t a, std::int32_t id) {
+        g.stream().binaryArrayHeader(id, BinaryArrayType::Jagged, B, innerType(), g.libraryId());
+        std::int32_t first = g.deferRun(&inner, p, a * B, B);
+        for (int k = 0; k < B; ++k) g.stream().memberReference(first + k);
+    }
+    static void inner(GraphWriter& g, const void* p, std::size_t row, std::int32_t id) {
+        const Table& t = *static_cast<const Table*>(p);
+        if (t.values.size() != Table::kSize) return g.stream().primitiveArray(id, PrimitiveType::Single, nullptr, 0);
+        g.stream().primitiveArray(id, PrimitiveType::Single, t.values.data() + row * C, C);
+    }
+
+    /// Fails unless object array `n` has exactly `length` entries and none is null.
+    static bool full(GraphBuilder& b, const Node& n, int length) {
+        if (n.length != length) {
+            b.fail(cat("expected ", length, " entries, found ", n.length));
+            return false;
+        }
+        if (n.count == static_cast<std::uint32_t>(length)) return true;
+        std::int32_t k = 0;
+        for (const Value& e : b.values(n)) {
+            if (e.position != k) break;
+            ++k;
+        }
+        b.pushIndex(k);
+        b.fail("is null");
+        return false;
+    }
+    static void read(GraphBuilder& b, const Value& v, Table& out) {
+        if (v.kind == Value::Kind::Null) return b.fail(cat("is null, expected a table of ", A, "x", B, "x", C));
+        Node* o = b.use(v, NodeKind::ObjectArray);
+        if (!o || !b.expectElements(*o, middleType()) || !full(b, *o, A)) return;
+        if (out.values.size() != Table::kSize) {
+            if (!b.charge(Table::kSize * sizeof(float))) return;
+            out.values.resize(Table::kSize);
+        }
+        float* dst = out.values.data();
+        for (const Value& mv : b.values(*o)) {
+            b.pushIndex(mv.position);
+            Node* m = b.use(mv, NodeKind::ObjectArray);
+            if (!m || !b.expectElements(*m, innerType()) || !full(b, *m, B)) return;
+            for (const Value& iv : b.values(*m)) {
+                Node* in = b.use(iv, NodeKind::PrimitiveArray);
+                if (!in || in->primitive != PrimitiveType::Single || in->length != C) {
+                    b.pushIndex(iv.position);
+                    if (in && b.expectPrimitive(*in, PrimitiveType::Single))
+                        b.fail(cat("expected ", C, " floats, found ", in->length));
+                    return;
+                }
+                copyBytes(dst + (static_cast<std::size_t>(mv.position) * B + static_cast<std::size_t>(iv.position)) * C,
+                          b.data(*in), C * sizeof(float));
+            }
+            b.pop();
+        }
+    }
+};
+
+// ---------------------------------------------------------------- generic lists
+
+/// Checks the list object of a list field and answers its count and backing array value, or
+/// nullptr on failure.
+inline const Value* listParts(GraphBuilder& b, const Value& v, const ClassSchema& schema, std::int32_t& count) {
+    Node* n = b.use(v, NodeKind::Class);
+    if (!n || !b.expectClass(*n, schema)) return nullptr;
+    std::span<const Value> parts = b.values(*n);
+    count = static_cast<std::int32_t>(parts[1].bits);
+    if (count < 0) {
+        b.fail(cat("count ", count, " is negative"));
+        return nullptr;
+    }
+    return &parts[0];
+}
+
+template <>
+struct ListCodec<std::optional<std::vector<std::int32_t>>> {
+    using List = std::vector<std::int32_t>;
+    static MemberType type() { return systemType(std::string(kIntListName)); }
+    static void collect(SchemaSet& s) { s.addClass(&intListSchema()); }
+    static void write(GraphWriter& g, const std::optional<List>& v) {
+        if (!v) return g.stream().objectNull();
+        g.stream().memberReference(g.defer(&deferred, &*v));
+    }
+    static void deferred(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
+        const List& l = *static_cast<const List*>(p);
+        auto n = static_cast<std::int32_t>(l.size());
+        g.beginClass(intListSchema(), id);
+        g.stream().memberReference(g.defer(&items, p));
+        g.stream().int32(n);  // _size
+        g.stream().int32(n);  // _version: as if filled by one addition per entry
+    }
+    static void items(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
+        const List& l = *static_cast<const List*>(p);
+        writePrimitives<std::int32_t>(g, l.data(), l.size(), id);
+    }
+    static void read(GraphBuilder& b, const Value& v, std::optional<List>& out) {
+        if (v.kind == Value::Kind::Null) return out.reset();
+        std::int32_t count = 0;
+        const Value* items = listParts(b, v, intListSchema(), count);
+        if (!items) return;
+        if (!out) out.emplace();
+        out->clear();
+        if (items->kind == Value::Kind::Null) {
+            if (count) b.fail(cat("count ", count, " without a backing array"));
+            return;
+        }
+        Node* a = b.use(*items, NodeKind::PrimitiveArray);
+        if (!a || !b.expectPrimitive(*a, PrimitiveType::Int32)) return;
+        if (count > a->length) return b.fail(cat("count ", count, " is larger than its backing array (", a->length, ")"));
+        if (!b.charge(static_cast<std::size_t>(count) * 4)) return;
+        out->resize(static_cast<std::size_t>(count));
+        if (count) std::memcpy(out->data(), b.data(*a), static_cast<std::size_t>(count) * 4);
+    }
+};
+
+template <Record R>
+struct ListCodec<std::vector<R>> {
+    using List = std::vector<R>;
+    static MemberType type() { return systemType(recordListName<R>()); }
+    static void collect(SchemaSet& s) {
+        s.addClass(&recordListSchema<R>());
+        collectRecord<R>(s);
+        s.addArrayElement(recordElementType<R>());
+    }
+    static void write(GraphWriter& g, const List& v) { g.stream().memberReference(g.defer(&deferred, &v)); }
+    static void deferred(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
+        const List& l = *static_cast<const List*>(p);
+        auto n = static_cast<std::int32_t>(l.size());
+        g.beginClass(recordListSchema<R>(), id);
+        g.stream().memberReference(g.defer(&items, p));
+        g.stream().int32(n);  // _size
+        g.stream().int32(n);  // _version
+    }
+    static void items(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
+        const List& l = *static_cast<const List*>(p);
+        g.stream().binaryArrayHeader(id, BinaryArrayType::Single, static_cast<std::int32_t>(l.size()),
+                                     recordElementType<R>(), g.libraryId());
+        for (const R& e : l) g.stream().memberReference(g.defer(&writeRecord<R>, &e));
+    }
+    static void read(GraphBuilder& b, const Value& v, List& out) {
+        if (v.kind == Value::Kind::Null) return out.clear();  // read as an empty list
+        std::int32_t count = 0;
+        const Value* items = listParts(b, v, recordListSchema<R>(), count);
+        if (!items) return;
+        if (items->kind == Value::Kind::Null) {
+            if (count) b.fail(cat("count ", count, " without a backing array"));
+            return out.clear();
+        }
+        Node* a = b.use(*items, NodeKind::ObjectArray);
+        if (!a || !b.expectElements(*a, recordElementType<R>())) return;
+        if (count > a->length) return b.fail(cat("count ", count, " is larger than its backing array (", a->length, ")"));
+        if (!b.charge(static_cast<std::size_t>(count) * (sizeof(R) + defaultHeapBytes<R>()))) return;
+        out.resize(static_cast<std::size_t>(count));  // entries already there are overwritten, field by field
+        std::span<const Value> entries = b.values(*a);
+        for (std::int32_t k = 0; k < count; ++k) {
+            b.pushIndex(k);
+            if (static_cast<std::size_t>(k) >= entries.size() || entries[static_cast<std::size_t>(k)].position != k)
+                return b.fail("is null");
+            Node* en = b.use(entries[static_cast<std::size_t>(k)], NodeKind::Class);
+            if (!en || !b.expectClass(*en, recordSchema<R>())) return;
+            buildRecord<R>(b, *en, out[static_cast<std::size_t>(k)]);
+            if (!b.ok()) return;
+            b.pop();
+        }
+    }
+};
+
+}  // namespace tarvex::nrbf

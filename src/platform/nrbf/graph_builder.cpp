@@ -1,0 +1,120 @@
+#include "platform/nrbf/graph_builder.h"
+
+#include "platform/nrbf/text.h"
+
+namespace tarvex::nrbf {
+namespace {
+
+std::string_view kindName(NodeKind k) {
+    switch (k) {
+        case NodeKind::Class: return "an object";
+        case NodeKind::String: return "a string";
+        case NodeKind::PrimitiveArray: return "a primitive array";
+        case NodeKind::ObjectArray: return "an object array";
+    }
+    return "?";
+}
+
+}  // namespace
+
+GraphBuilder::GraphBuilder(Graph& graph, const SchemaSet& schemas, std::span<const std::uint8_t> input,
+                           std::string_view rootLabel, std::size_t budgetBytes)
+    : graph_(graph), schemas_(schemas), input_(input), rootLabel_(rootLabel), budget_(budgetBytes) {
+}
+
+std::string GraphBuilder::path() const {
+    std::string s(rootLabel_);
+    for (std::size_t i = 0; i < pathSize_ && i < path_.size(); ++i) {
+        const Step& st = path_[i];
+        if (st.index >= 0) {
+            s += cat('[', st.index, ']');
+        } else {
+            s += '.';
+            s += st.field;
+        }
+    }
+    return s;
+}
+
+void GraphBuilder::fail(std::string_view problem) {
+    if (failed_) return;
+    failed_ = true;
+    error_ = cat(path(), ": ", problem);
+}
+
+Node* GraphBuilder::root(const ClassSchema& c) {
+    Node* n = graph_.find(graph_.rootId);
+    if (!n) {
+        fail(cat("the root object ", graph_.rootId, " is not in the stream"));
+        return nullptr;
+    }
+    if (n->kind != NodeKind::Class) {
+        fail(cat("the root object is ", kindName(n->kind), ", expected ", c.name));
+        return nullptr;
+    }
+    if (!expectClass(*n, c)) return nullptr;
+    n->used = true;
+    return n;
+}
+
+Node* GraphBuilder::useSlow(const Value& v, NodeKind kind) {
+    if (failed_) return nullptr;
+    Node* n = graph_.find(v.bits);
+    if (!n) {
+        fail(cat("refers to object ", v.bits, ", which the stream does not contain"));
+        return nullptr;
+    }
+    if (n->kind != kind) {
+        fail(cat("expected ", kindName(kind), ", found ", kindName(n->kind), " (object ", graph_.idOf(*n), " at byte ",
+                 n->offset, ")"));
+        return nullptr;
+    }
+    if (n->used) {
+        bool shareable = kind == NodeKind::String ||
+                         ((kind == NodeKind::PrimitiveArray || kind == NodeKind::ObjectArray) && n->length == 0);
+        if (!shareable) {
+            fail(cat("object ", graph_.idOf(*n), " is referenced more than once (shared and cyclic references are refused)"));
+            return nullptr;
+        }
+    }
+    n->used = true;
+    return n;
+}
+
+bool GraphBuilder::expectClass(const Node& n, const ClassSchema& c) {
+    const ClassSchema& found = schemas_.classAt(n.type);
+    if (&found == &c) return true;
+    fail(cat("expected ", c.name, ", found ", found.name, " (object ", graph_.idOf(n), ")"));
+    return false;
+}
+
+bool GraphBuilder::expectElements(const Node& n, const MemberType& t) {
+    const MemberType& found = schemas_.arrayElementAt(n.type);
+    if (found == t) return true;
+    fail(cat("expected an array of ", t.describe(), ", found an array of ", found.describe(), " (object ", graph_.idOf(n), ")"));
+    return false;
+}
+
+bool GraphBuilder::expectPrimitive(const Node& n, PrimitiveType t) {
+    if (n.primitive == t) return true;
+    fail(cat("expected an array of ", primitiveTypeName(static_cast<std::uint8_t>(t)), ", found an array of ",
+             primitiveTypeName(static_cast<std::uint8_t>(n.primitive)), " (object ", graph_.idOf(n), ")"));
+    return false;
+}
+
+bool GraphBuilder::charge(std::size_t bytes) {
+    if (bytes <= budget_) {
+        budget_ -= bytes;
+        return true;
+    }
+    fail("the decoded data would be far larger than the stream");
+    return false;
+}
+
+bool GraphBuilder::enter() {
+    if (++depth_ <= kMaxRecordDepth) return true;
+    fail(cat("records nested more than ", kMaxRecordDepth, " deep"));
+    return false;
+}
+
+}  // namespace tarvex::nrbf

@@ -1,0 +1,88 @@
+#pragma once
+// Second half of reading: walks the parsed graph from the root along the records' field lists,
+// resolving references, checking that each object is what the field expects and is used once,
+// and keeping the path of fields for messages ("SaveData.saveObjData[2].position: ...").
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/nrbf/object_graph.h"
+#include "platform/nrbf/result.h"
+#include "platform/nrbf/schema.h"
+
+namespace tarvex::nrbf {
+
+/// Deepest nesting of records along a field path.
+inline constexpr int kMaxRecordDepth = 64;
+
+class GraphBuilder {
+public:
+    /// `budgetBytes` bounds what the decoded data may allocate.
+    GraphBuilder(Graph& graph, const SchemaSet& schemas, std::span<const std::uint8_t> input,
+                 std::string_view rootLabel, std::size_t budgetBytes);
+
+    bool ok() const { return !failed_; }
+    Status status() const { return failed_ ? Status::failure(error_) : Status(); }
+    /// Records the first failure, prefixed with the current field path.
+    void fail(std::string_view problem);
+
+    /// The root object, checked to be of class `c`; nullptr on failure.
+    Node* root(const ClassSchema& c);
+    /// The node a reference value points to, checked to be of `kind` and not used before (strings
+    /// and empty arrays may be shared); nullptr on failure.
+    [[gnu::always_inline]] Node* use(const Value& v, NodeKind kind) {
+        Node* n = graph_.find(v.bits);
+        if (n && n->kind == kind && !n->used && !failed_) {
+            n->used = true;
+            return n;
+        }
+        return useSlow(v, kind);
+    }
+    /// Fails unless `n` is an object of class `c`.
+    bool expectClass(const Node& n, const ClassSchema& c);
+    /// Fails unless the object array `n` holds elements of type `t`.
+    bool expectElements(const Node& n, const MemberType& t);
+    /// Fails unless the primitive array `n` holds `t`.
+    bool expectPrimitive(const Node& n, PrimitiveType t);
+    /// Takes `bytes` from the allocation budget; fails when it is spent.
+    bool charge(std::size_t bytes);
+
+    std::span<const Value> values(const Node& n) const { return graph_.valuesOf(n); }
+    const std::uint8_t* data(const Node& n) const { return input_.data() + n.first; }
+    const SchemaSet& schemas() const { return schemas_; }
+
+    void push(std::string_view field) { pushStep({field, -1}); }
+    void pushIndex(std::int64_t index) { pushStep({{}, index}); }
+    void pop() { --pathSize_; }
+    /// Enters a nested record; fails beyond kMaxRecordDepth.
+    bool enter();
+    void leave() { --depth_; }
+
+private:
+    struct Step {
+        std::string_view field;
+        std::int64_t index;
+    };
+    std::string path() const;
+    Node* useSlow(const Value& v, NodeKind kind);
+    void pushStep(Step s) {
+        if (pathSize_ < path_.size()) path_[pathSize_] = s;
+        ++pathSize_;  // deeper steps than the array holds are counted, not kept
+    }
+
+    Graph& graph_;
+    const SchemaSet& schemas_;
+    std::span<const std::uint8_t> input_;
+    std::string_view rootLabel_;
+    std::size_t budget_;
+    std::array<Step, 2 * kMaxRecordDepth + 8> path_{};
+    std::size_t pathSize_ = 0;
+    int depth_ = 0;
+    bool failed_ = false;
+    std::string error_;
+};
+
+}  // namespace tarvex::nrbf

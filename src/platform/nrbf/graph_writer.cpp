@@ -1,0 +1,44 @@
+#include "platform/nrbf/graph_writer.h"
+
+namespace tarvex::nrbf {
+
+namespace {
+std::vector<GraphWriter::Pending>& threadQueue() {
+    thread_local std::vector<GraphWriter::Pending> queue;
+    return queue;
+}
+}  // namespace
+
+GraphWriter::GraphWriter(Bytes& out) : w_(out), pending_(threadQueue()) { pending_.clear(); }
+
+void GraphWriter::start(std::int32_t rootId) {
+    w_.header(rootId);
+    libraryId_ = newId();
+    w_.library(libraryId_, kLibraryName);
+}
+
+Status GraphWriter::finish() {
+    // deferred objects may defer more; index, since the vector grows while we walk it
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        Pending p = pending_[i];
+        for (std::int32_t k = 0; k < p.count; ++k)
+            p.fn(*this, p.object, p.extra + static_cast<std::size_t>(k), p.id + k);
+    }
+    pending_.clear();
+    w_.messageEnd();
+    if (!error_.empty()) return Status::failure(error_);
+    return {};
+}
+
+void GraphWriter::beginClass(const ClassSchema& c, std::int32_t id) {
+    for (const auto& [schema, metaId] : metadata_) {
+        if (schema == &c) {
+            w_.classWithId(id, metaId);
+            return;
+        }
+    }
+    metadata_.emplace_back(&c, id);
+    w_.classWithMembersAndTypes(id, c, libraryId_);
+}
+
+}  // namespace tarvex::nrbf

@@ -1,0 +1,75 @@
+#pragma once
+// Writes an object graph the way the format's own serializer does: the root first, every object a
+// member points to as a reference whose record follows later (breadth first), strings and
+// enumerations inline, the first object of a class with its member types and later ones reusing
+// them by id.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/nrbf/bytes.h"
+#include "platform/nrbf/result.h"
+#include "platform/nrbf/schema.h"
+#include "platform/nrbf/stream_writer.h"
+
+namespace tarvex::nrbf {
+
+class GraphWriter {
+public:
+    /// Writes the record of a deferred object; `extra` is the caller's own argument.
+    using WriteFn = void (*)(GraphWriter& g, const void* object, std::size_t extra, std::int32_t id);
+
+    /// A deferred object, or a run of `count` of them with consecutive ids.
+    struct Pending {
+        WriteFn fn;
+        const void* object;
+        std::size_t extra;
+        std::int32_t id;
+        std::int32_t count;
+    };
+
+    explicit GraphWriter(Bytes& out);
+
+    StreamWriter& stream() { return w_; }
+    std::int32_t newId() { return ++lastId_; }
+    std::int32_t libraryId() const { return libraryId_; }
+
+    /// Header and library record; the root object follows.
+    void start(std::int32_t rootId);
+    /// Writes every deferred object, then the end record. Answers the first refusal, if any.
+    Status finish();
+
+    /// Schedules an object to be written after the current one; answers its id.
+    std::int32_t defer(WriteFn fn, const void* object, std::size_t extra = 0) {
+        std::int32_t id = newId();
+        pending_.push_back({fn, object, extra, id, 1});
+        return id;
+    }
+    /// Schedules `count` objects with consecutive ids, written by fn(object, extra + k, first + k);
+    /// answers the first id. The caller writes the references.
+    std::int32_t deferRun(WriteFn fn, const void* object, std::size_t extra, std::int32_t count) {
+        std::int32_t first = lastId_ + 1;
+        lastId_ += count;
+        pending_.push_back({fn, object, extra, first, count});
+        return first;
+    }
+    /// Starts the record of an object of class `c`: full class record the first time, else a
+    /// reference to the first one's metadata. The member values follow.
+    void beginClass(const ClassSchema& c, std::int32_t id);
+
+    /// Refuses the write: a value the reader would not accept (the first reason is kept).
+    void fail(std::string reason) {
+        if (error_.empty()) error_ = std::move(reason);
+    }
+
+private:
+    StreamWriter w_;
+    std::vector<Pending>& pending_;  ///< the thread's queue, reused from write to write
+    std::vector<std::pair<const ClassSchema*, std::int32_t>> metadata_;
+    std::int32_t lastId_ = 0;
+    std::int32_t libraryId_ = 0;
+    std::string error_;
+};
+
+}  // namespace tarvex::nrbf

@@ -1,0 +1,60 @@
+#pragma once
+// The shape of the classes a stream may hold: names, members and member types, as written in the
+// stream's class records. Built once from the records' field lists (see serializer.h).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/nrbf/wire.h"
+
+namespace tarvex::nrbf {
+
+/// A member's type as the stream states it: the binary type, plus the primitive type (Primitive,
+/// PrimitiveArray) or the type name (SystemClass, Class; Class types live in the game library).
+struct MemberType {
+    BinaryType binary = BinaryType::Primitive;
+    PrimitiveType primitive = PrimitiveType::None;
+    std::string typeName;
+
+    bool operator==(const MemberType&) const = default;
+    /// Readable form for messages, e.g. "Primitive Int32" or "Class Tarvex.TransformData".
+    std::string describe() const;
+};
+
+struct MemberSchema {
+    std::string name;
+    MemberType type;
+};
+
+/// One class: its stream name, whether it is a runtime (system) class, and its members in order.
+struct ClassSchema {
+    std::string name;
+    bool system = false;
+    std::vector<MemberSchema> members;
+};
+
+/// Every class and every array element type that a stream of one root type may contain. Anything
+/// else in a stream is refused.
+class SchemaSet {
+public:
+    /// Adds a class once; answers false when it was already there.
+    bool addClass(const ClassSchema* c);
+    /// Adds an element type of object arrays once.
+    void addArrayElement(const MemberType& t);
+
+    /// Index of the class named `name`, or -1.
+    int findClass(std::string_view name) const;
+    /// Index of the array element type, or -1.
+    int findArrayElement(const MemberType& t) const;
+
+    const ClassSchema& classAt(int i) const { return *classes_[static_cast<std::size_t>(i)]; }
+    const MemberType& arrayElementAt(int i) const { return arrayElements_[static_cast<std::size_t>(i)]; }
+    /// Index of `c` in this set, or -1.
+    int indexOf(const ClassSchema* c) const;
+
+private:
+    std::vector<const ClassSchema*> classes_;
+    std::vector<MemberType> arrayElements_;
+};
+
+}  // namespace tarvex::nrbf

@@ -1,0 +1,563 @@
+#include "platform/nrbf/stream_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/nrbf/text.h"
+
+namespace tarvex::nrbf {
+
+bool isValidUtf8(std::string_view s);
+
+namespace {
+
+std::string recordLabel(std::uint8_t t) {
+    std::string_view n = recordTypeName(t);
+    return n.empty() ? cat("unknown record type ", static_cast<int>(t)) : cat("record ", n);
+}
+
+std::string binaryLabel(std::uint8_t t) {
+    std::string_view n = binaryTypeName(t);
+    return n.empty() ? cat("unknown type ", static_cast<int>(t)) : std::string(n);
+}
+
+class Parser {
+public:
+    Parser(std::span<const std::uint8_t> in, const SchemaSet& set, Graph& g)
+        : begin_(in.data()), p_(in.data()), end_(in.data() + in.size()), set_(set), g_(g) {}
+
+    Status run();
+
+private:
+    // --- cursor with a sticky error: after the first failure every read yields 0 ---
+    std::size_t offset() const { return static_cast<std::size_t>(p_ - begin_); }
+    std::size_t remaining() const { return static_cast<std::size_t>(end_ - p_); }
+    bool fail(std::string message) {
+        if (!failed_) {
+            failed_ = true;
+            error_ = std::move(message);
+        }
+        p_ = end_;
+        return false;
+    }
+    bool need(std::size_t n, std::string_view what) {
+        if (remaining() >= n) return true;
+        if (failed_) return false;
+        return fail(cat("truncated at byte ", offset(), ": ", what, " needs ", n, " bytes, ", remaining(),
+                        " left"));
+    }
+    std::uint8_t u8(std::string_view what) {
+        if (!need(1, what)) return 0;
+        return *p_++;
+    }
+    std::int32_t i32(std::string_view what) {
+        if (!need(4, what)) return 0;
+        std::int32_t v;
+        std::memcpy(&v, p_, 4);
+        p_ += 4;
+        return v;
+    }
+    std::string_view lps(std::string_view what);
+
+    // --- records ---
+    void library(std::size_t at);
+    /// Parses a referenceable record whose type byte is already read; answers its object id.
+    std::int32_t object(std::uint8_t type, std::size_t at, int depth);
+    /// Reads class name, members and member types; answers the class index or -1.
+    int classHeader(bool system, std::size_t at);
+    std::int32_t classValues(std::int32_t id, int classIndex, std::size_t at, int depth);
+    std::int32_t binaryArray(std::size_t at, int depth);
+    std::int32_t primitiveArray(std::size_t at);
+    std::int32_t objectString(std::size_t at);
+    /// A member value that is not a primitive: null, reference or an inline object.
+    Value referenceValue(int depth, const ClassSchema& c, const MemberSchema& m);
+    Value primitiveValue(PrimitiveType t, const ClassSchema& c, const MemberSchema& m);
+    std::size_t addNode(std::int32_t id, NodeKind kind, std::size_t at);
+    bool knownLibrary(std::int32_t id) const {
+        return std::find(libraries_.begin(), libraries_.end(), id) != libraries_.end();
+    }
+
+    const std::uint8_t* begin_;
+    const std::uint8_t* p_;
+    const std::uint8_t* end_;
+    const SchemaSet& set_;
+    Graph& g_;
+    bool failed_ = false;
+    std::string error_;
+    std::vector<std::int32_t> libraries_;
+    std::size_t maxId_ = static_cast<std::size_t>(end_ - begin_) / 5 + 16;
+};
+
+std::string_view Parser::lps(std::string_view what) {
+    std::uint32_t n = 0;
+    for (int shift = 0;; shift += 7) {
+        if (shift == 35) {
+            fail(cat("bad string length at byte ", offset(), " (", what, ")"));
+            return {};
+        }
+        std::uint8_t b = u8(what);
+        if (failed_) return {};
+        if (shift == 28 && (b & 0xf8)) {
+            fail(cat("string length too large at byte ", offset() - 1, " (", what, ")"));
+            return {};
+        }
+        n |= static_cast<std::uint32_t>(b & 0x7f) << shift;
+        if (!(b & 0x80)) break;
+    }
+    if (!need(n, what)) return {};
+    std::string_view s(reinterpret_cast<const char*>(p_), n);
+    p_ += n;
+    return s;
+}
+
+[[gnu::always_inline]] inline std::size_t Parser::addNode(std::int32_t id, NodeKind kind, std::size_t at) {
+    if (id <= 0) {
+        fail(cat("object id ", id, " at byte ", at, " is not positive"));
+        return 0;
+    }
+    // every object takes at least five bytes of the stream (its record, or the reference that
+    // numbered it), so ids beyond a fifth of the stream's size are never needed; the bound keeps
+    // the id-indexed node table within a small multiple of the stream's size
+    auto uid = static_cast<std::size_t>(id);
+    if (uid > maxId_) {
+        fail(cat("object id ", id, " at byte ", at, " is too large for a stream of ", end_ - begin_, " bytes"));
+        return 0;
+    }
+    if (uid >= g_.nodes.size()) g_.nodes.resize(std::min(std::max(uid + 1, g_.nodes.size() * 2), maxId_ + 1));
+    Node& n = g_.nodes[uid];
+    if (n.stamp == g_.generation) {
+        fail(cat("object id ", id, " at byte ", at, " is defined twice"));
+        return 0;
+    }
+    n = Node{};
+    n.stamp = g_.generation;
+    n.kind = kind;
+    n.offset = static_cast<std::uint32_t>(at);
+    return uid;
+}
+
+Status Parser::run() {
+    if (remaining() > kMaxStreamBytes) return Status::failure(cat("stream of ", remaining(), " bytes is too large"));
+    std::uint8_t first = u8("serialization header");
+    if (failed_) return Status::failure("empty stream: no serialization header");
+    if (first != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader))
+        return Status::failure(cat("not a save stream: first record is ", recordLabel(first),
+                                   ", expected the serialization header"));
+    g_.rootId = i32("root id");
+    i32("header id");
+    std::int32_t major = i32("major version");
+    std::int32_t minor = i32("minor version");
+    if (failed_) return Status::failure(error_);
+    if (major != 1 || minor != 0)
+        return Status::failure(cat("unsupported stream version ", major, ".", minor, ", expected 1.0"));
+    if (g_.rootId <= 0) return Status::failure(cat("root id ", g_.rootId, " is not positive"));
+
+    while (!failed_) {
+        if (p_ == end_) {
+            fail("truncated: the stream ends before its end record");
+            break;
+        }
+        std::size_t at = offset();
+        std::uint8_t t = *p_++;
+        switch (static_cast<RecordType>(t)) {
+            case RecordType::MessageEnd:
+                if (p_ != end_) fail(cat(remaining(), " extra bytes after the end record at byte ", at));
+                return failed_ ? Status::failure(error_) : Status();
+            case RecordType::BinaryLibrary: library(at); break;
+            case RecordType::ArraySinglePrimitive: primitiveArray(at); break;
+            case RecordType::ClassWithId:
+            case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithMembersAndTypes:
+            case RecordType::BinaryObjectString:
+            case RecordType::BinaryArray: object(t, at, 0); break;
+            default: fail(cat("unexpected ", recordLabel(t), " at byte ", at)); break;
+        }
+    }
+    return Status::failure(error_);
+}
+
+void Parser::library(std::size_t at) {
+    std::int32_t id = i32("library id");
+    std::string_view name = lps("library name");
+    if (failed_) return;
+    if (name != kLibraryName) {
+        fail(cat("unknown library '", printable(name), "' at byte ", at));
+        return;
+    }
+    if (knownLibrary(id)) {
+        fail(cat("library id ", id, " at byte ", at, " is defined twice"));
+        return;
+    }
+    libraries_.push_back(id);
+}
+
+std::int32_t Parser::object(std::uint8_t type, std::size_t at, int depth) {
+    if (depth > kMaxInlineDepth) {
+        fail(cat("objects nested more than ", kMaxInlineDepth, " deep at byte ", at));
+        return 0;
+    }
+    switch (static_cast<RecordType>(type)) {
+        case RecordType::ClassWithId: {
+            std::int32_t id = i32("object id");
+            std::int32_t meta = i32("metadata id");
+            if (failed_) return 0;
+            const Node* m = g_.find(meta);
+            if (!m || m->kind != NodeKind::Class) {
+                fail(cat("object ", id, " at byte ", at, " reuses the class of object ", meta,
+                         ", which is not a class read before it"));
+                return 0;
+            }
+            return classValues(id, m->type, at, depth);
+        }
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembersAndTypes: {
+            bool system = type == static_cast<std::uint8_t>(RecordType::SystemClassWithMembersAndTypes);
+            std::int32_t id = i32("object id");
+            int c = classHeader(system, at);
+            if (failed_) return 0;
+            return classValues(id, c, at, depth);
+        }
+        case RecordType::BinaryObjectString: return objectString(at);
+        case RecordType::BinaryArray: return binaryArray(at, depth);
+        case RecordType::ArraySinglePrimitive: return primitiveArray(at);
+        default: fail(cat("unexpected ", recordLabel(type), " at byte ", at)); return 0;
+    }
+}
+
+int Parser::classHeader(bool system, std::size_t at) {
+    std::string_view name = lps("class name");
+    std::int32_t count = i32("member count");
+    if (failed_) return -1;
+    int index = set_.findClass(name);
+    if (index < 0) {
+        fail(cat("unknown class '", printable(name), "' at byte ", at));
+        return -1;
+    }
+    const ClassSchema& c = set_.classAt(index);
+    if (c.system != system) {
+        fail(cat("class '", name, "' at byte ", at, " is written as a ", system ? "system" : "library",
+                 " class"));
+        return -1;
+    }
+    if (count != static_cast<std::int32_t>(c.members.size())) {
+        fail(cat("class '", name, "' at byte ", at, " has ", count, " members, expected ", c.members.size()));
+        return -1;
+    }
+    for (const MemberSchema& m : c.members) {
+        std::string_view n = lps("member name");
+        if (failed_) return -1;
+        if (n != m.name) {
+            fail(cat("class '", name, "' at byte ", at, ": member '", printable(n), "' where '", m.name, "' belongs"));
+            return -1;
+        }
+    }
+    if (!need(c.members.size(), "member types")) return -1;
+    for (const MemberSchema& m : c.members) {
+        std::uint8_t b = *p_++;
+        if (b != static_cast<std::uint8_t>(m.type.binary)) {
+            fail(cat("member '", m.name, "' of ", name, " at byte ", at, " has type ", binaryLabel(b),
+                     ", expected ", m.type.describe()));
+            return -1;
+        }
+    }
+    for (const MemberSchema& m : c.members) {
+        switch (m.type.binary) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray: {
+                std::uint8_t pt = u8("primitive type");
+                if (!failed_ && pt != static_cast<std::uint8_t>(m.type.primitive)) {
+                    MemberType found{m.type.binary, static_cast<PrimitiveType>(pt), {}};
+                    fail(cat("member '", m.name, "' of ", name, " at byte ", at, " has type ",
+                             found.describe(), ", expected ", m.type.describe()));
+                }
+                break;
+            }
+            case BinaryType::SystemClass:
+            case BinaryType::Class: {
+                std::string_view tn = lps("member type name");
+                std::int32_t lib = m.type.binary == BinaryType::Class ? i32("library id") : 0;
+                if (failed_) break;
+                if (tn != m.type.typeName) {
+                    fail(cat("member '", m.name, "' of ", name, " at byte ", at, " has type ",
+                             binaryTypeName(static_cast<std::uint8_t>(m.type.binary)), " ", printable(tn), ", expected ",
+                             m.type.describe()));
+                } else if (m.type.binary == BinaryType::Class && !knownLibrary(lib)) {
+                    fail(cat("member '", m.name, "' of ", name, " at byte ", at, " names library ", lib,
+                             ", which is not defined before it"));
+                }
+                break;
+            }
+            default: break;
+        }
+        if (failed_) return -1;
+    }
+    if (!system) {
+        std::int32_t lib = i32("library id");
+        if (!failed_ && !knownLibrary(lib))
+            fail(cat("class '", name, "' at byte ", at, " names library ", lib, ", which is not defined before it"));
+    }
+    return failed_ ? -1 : index;
+}
+
+Value Parser::primitiveValue(PrimitiveType t, const ClassSchema& c, const MemberSchema& m) {
+    Value v;
+    v.kind = Value::Kind::Primitive;
+    std::size_t n = primitiveSize(t);
+    if (remaining() < n) {
+        fail(cat("truncated at byte ", offset(), ": member '", m.name, "' of ", c.name, " needs ", n, " bytes"));
+        return v;
+    }
+    if (t == PrimitiveType::Boolean) {
+        if (*p_ > 1) {
+            fail(cat("member '", m.name, "' of ", c.name, " at byte ", offset(), ": boolean byte ",
+                     static_cast<int>(*p_), " is neither 0 nor 1"));
+            return v;
+        }
+        v.bits = *p_;
+    } else if (t == PrimitiveType::Int64) {
+        std::memcpy(&v.bits, p_, 8);
+    } else {
+        std::int32_t x;
+        std::memcpy(&x, p_, 4);
+        v.bits = t == PrimitiveType::Single ? static_cast<std::int64_t>(static_cast<std::uint32_t>(x)) : x;
+    }
+    p_ += n;
+    return v;
+}
+
+Value Parser::referenceValue(int depth, const ClassSchema& c, const MemberSchema& m) {
+    Value v;
+    std::size_t at = offset();
+    if (p_ == end_) {
+        fail(cat("truncated at byte ", at, ": member '", m.name, "' of ", c.name, " is missing"));
+        return v;
+    }
+    std::uint8_t t = *p_++;
+    switch (static_cast<RecordType>(t)) {
+        case RecordType::ObjectNull: return v;
+        case RecordType::MemberReference:
+            v.kind = Value::Kind::Reference;
+            v.bits = i32("reference id");
+            return v;
+        case RecordType::ClassWithId:
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembersAndTypes:
+        case RecordType::BinaryObjectString:
+        case RecordType::BinaryArray:
+        case RecordType::ArraySinglePrimitive:
+            v.kind = Value::Kind::Reference;
+            v.bits = object(t, at, depth + 1);
+            return v;
+        default:
+            fail(cat("member '", m.name, "' of ", c.name, " at byte ", at, ": unexpected ", recordLabel(t)));
+            return v;
+    }
+}
+
+std::int32_t Parser::classValues(std::int32_t id, int classIndex, std::size_t at, int depth) {
+    std::size_t node = addNode(id, NodeKind::Class, at);
+    if (failed_) return 0;
+    const ClassSchema& c = set_.classAt(classIndex);
+    std::size_t first = g_.values.size();
+    g_.nodes[node].type = classIndex;
+    g_.nodes[node].first = static_cast<std::uint32_t>(first);
+    g_.nodes[node].count = static_cast<std::uint32_t>(c.members.size());
+    g_.values.resize(first + c.members.size());
+    for (std::size_t k = 0; k < c.members.size() && !failed_; ++k) {
+        const MemberSchema& m = c.members[k];
+        // nested objects may append values, so write by index
+        Value v = m.type.binary == BinaryType::Primitive ? primitiveValue(m.type.primitive, c, m)
+                                                         : referenceValue(depth, c, m);
+        g_.values[first + k] = v;
+    }
+    return id;
+}
+
+std::int32_t Parser::objectString(std::size_t at) {
+    std::int32_t id = i32("object id");
+    std::string_view s = lps("string");
+    if (failed_) return 0;
+    auto* data = reinterpret_cast<const std::uint8_t*>(s.data());
+    if (!isValidUtf8(s)) {
+        fail(cat("string object ", id, " at byte ", at, " is not valid UTF-8"));
+        return 0;
+    }
+    std::size_t node = addNode(id, NodeKind::String, at);
+    if (failed_) return 0;
+    g_.nodes[node].first = static_cast<std::uint32_t>(data - begin_);
+    g_.nodes[node].length = static_cast<std::int32_t>(s.size());
+    return id;
+}
+
+[[gnu::always_inline]] inline std::int32_t Parser::primitiveArray(std::size_t at) {
+    if (remaining() < 9) return need(9, "array header"), 0;
+    std::int32_t id, length;
+    std::memcpy(&id, p_, 4);
+    std::memcpy(&length, p_ + 4, 4);
+    std::uint8_t pt = p_[8];
+    p_ += 9;
+    auto t = static_cast<PrimitiveType>(pt);
+    if (t != PrimitiveType::Boolean && t != PrimitiveType::Int32 && t != PrimitiveType::Single) {
+        std::string_view n = primitiveTypeName(pt);
+        fail(cat("array ", id, " at byte ", at, " has element type ",
+                 n.empty() ? cat("#", static_cast<int>(pt)) : std::string(n),
+                 ", which save files do not use"));
+        return 0;
+    }
+    if (length < 0) {
+        fail(cat("array ", id, " at byte ", at, " has negative length ", length));
+        return 0;
+    }
+    std::size_t bytes = static_cast<std::size_t>(length) * primitiveSize(t);
+    if (bytes > remaining()) {
+        fail(cat("array ", id, " at byte ", at, " claims ", length, " elements (", bytes, " bytes), only ",
+                 remaining(), " bytes left"));
+        return 0;
+    }
+    std::size_t node = addNode(id, NodeKind::PrimitiveArray, at);
+    if (failed_) return 0;
+    Node& n = g_.nodes[node];
+    n.primitive = t;
+    n.first = static_cast<std::uint32_t>(offset());
+    n.length = length;
+    p_ += bytes;
+    return id;
+}
+
+std::int32_t Parser::binaryArray(std::size_t at, int depth) {
+    std::int32_t id = i32("object id");
+    std::uint8_t kind = u8("array kind");
+    std::int32_t rank = i32("array rank");
+    if (failed_) return 0;
+    if (kind != static_cast<std::uint8_t>(BinaryArrayType::Single) &&
+        kind != static_cast<std::uint8_t>(BinaryArrayType::Jagged)) {
+        fail(cat("array ", id, " at byte ", at, " has layout ", static_cast<int>(kind),
+                 "; only one-dimensional arrays are used"));
+        return 0;
+    }
+    if (rank != 1) {
+        fail(cat("array ", id, " at byte ", at, " has rank ", rank, "; only one-dimensional arrays are used"));
+        return 0;
+    }
+    std::int32_t length = i32("array length");
+    MemberType element;
+    element.binary = static_cast<BinaryType>(u8("array element type"));
+    if (failed_) return 0;
+    std::int32_t lib = 0;
+    switch (element.binary) {
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray: element.primitive = static_cast<PrimitiveType>(u8("primitive type")); break;
+        case BinaryType::SystemClass: element.typeName = lps("element type name"); break;
+        case BinaryType::Class:
+            element.typeName = lps("element type name");
+            lib = i32("library id");
+            break;
+        default: break;
+    }
+    if (failed_) return 0;
+    int elementIndex = set_.findArrayElement(element);
+    if (elementIndex < 0) {
+        fail(cat("array ", id, " at byte ", at, " of ", element.describe(), " is not part of the save format"));
+        return 0;
+    }
+    if (element.binary == BinaryType::Class && !knownLibrary(lib)) {
+        fail(cat("array ", id, " at byte ", at, " names library ", lib, ", which is not defined before it"));
+        return 0;
+    }
+    if (length < 0) {
+        fail(cat("array ", id, " at byte ", at, " has negative length ", length));
+        return 0;
+    }
+    // every entry takes at least one byte of what follows (a run of nulls takes two or five)
+    if (static_cast<std::size_t>(length) > remaining()) {
+        fail(cat("array ", id, " at byte ", at, " claims ", length, " entries, only ", remaining(), " bytes left"));
+        return 0;
+    }
+    std::size_t node = addNode(id, NodeKind::ObjectArray, at);
+    if (failed_) return 0;
+    // a non-null entry takes at least five bytes, which bounds the slots reserved for them
+    std::size_t slots = std::min(static_cast<std::size_t>(length), remaining() / 5);
+    std::size_t first = g_.values.size();
+    g_.values.resize(first + slots);
+    g_.nodes[node].type = elementIndex;
+    g_.nodes[node].first = static_cast<std::uint32_t>(first);
+    g_.nodes[node].length = length;
+    std::uint32_t count = 0;
+    std::int64_t i = 0;
+    while (i < length && !failed_) {
+        std::size_t eat = offset();
+        if (remaining() >= 5 && *p_ == static_cast<std::uint8_t>(RecordType::MemberReference) && count < slots) {
+            Value& v = g_.values[first + count++];
+            std::int32_t ref;
+            std::memcpy(&ref, p_ + 1, 4);
+            v.bits = ref;
+            v.position = static_cast<std::int32_t>(i);
+            v.kind = Value::Kind::Reference;
+            p_ += 5;
+            ++i;
+            continue;
+        }
+        std::uint8_t t = u8("array entry");
+        if (failed_) break;
+        std::int64_t run = 0;
+        switch (static_cast<RecordType>(t)) {
+            case RecordType::ObjectNull: run = 1; break;
+            case RecordType::ObjectNullMultiple256: run = u8("null count"); break;
+            case RecordType::ObjectNullMultiple: run = i32("null count"); break;
+            case RecordType::MemberReference:
+            case RecordType::ClassWithId:
+            case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithMembersAndTypes:
+            case RecordType::BinaryObjectString:
+            case RecordType::BinaryArray:
+            case RecordType::ArraySinglePrimitive: {
+                Value v;
+                v.kind = Value::Kind::Reference;
+                v.position = static_cast<std::int32_t>(i);
+                v.bits = t == static_cast<std::uint8_t>(RecordType::MemberReference) ? i32("reference id")
+                                                                                      : object(t, eat, depth + 1);
+                if (failed_) break;
+                if (count >= slots) {
+                    fail(cat("array ", id, " at byte ", at, " has more entries than its bytes can hold"));
+                    break;
+                }
+                g_.values[first + count++] = v;
+                ++i;
+                continue;
+            }
+            default:
+                fail(cat("array ", id, " entry ", i, " at byte ", eat, ": unexpected ", recordLabel(t)));
+                continue;
+        }
+        if (failed_) break;
+        if (run <= 0 || run > length - i) {
+            fail(cat("array ", id, " at byte ", eat, ": run of ", run, " nulls does not fit its ", length - i,
+                     " remaining entries"));
+            break;
+        }
+        i += run;
+    }
+    g_.nodes[node].count = count;
+    return id;
+}
+
+}  // namespace
+
+Status parseStream(std::span<const std::uint8_t> bytes, const SchemaSet& schemas, Graph& graph) {
+    graph.reset();
+    Parser p(bytes, schemas, graph);
+    return p.run();
+}
+
+}  // namespace tarvex::nrbf
+
+namespace tarvex::nrbf {
+
+Graph& scratchGraph() {
+    thread_local Graph graph;
+    return graph;
+}
+
+}  // namespace tarvex::nrbf

@@ -1,0 +1,124 @@
+#include "platform/nrbf/stream_writer.h"
+
+namespace tarvex::nrbf {
+
+void StreamWriter::header(std::int32_t rootId) {
+    record(RecordType::SerializedStreamHeader);
+    int32(rootId);
+    int32(-1);  // header id
+    int32(1);   // major version
+    int32(0);   // minor version
+}
+
+void StreamWriter::library(std::int32_t id, std::string_view name) {
+    record(RecordType::BinaryLibrary);
+    int32(id);
+    string(name);
+}
+
+void StreamWriter::string(std::string_view s) {
+    auto n = static_cast<std::uint32_t>(s.size());
+    std::uint8_t len[5];
+    std::size_t used = 0;
+    do {
+        auto b = static_cast<std::uint8_t>(n & 0x7f);
+        n >>= 7;
+        len[used++] = static_cast<std::uint8_t>(n ? (b | 0x80) : b);
+    } while (n);
+    std::uint8_t* p = out_.append(used + s.size());
+    std::memcpy(p, len, used);
+    if (!s.empty()) std::memcpy(p + used, s.data(), s.size());
+}
+
+void StreamWriter::typeInfo(const MemberType& t, std::int32_t libraryId) {
+    switch (t.binary) {
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray: byte(static_cast<std::uint8_t>(t.primitive)); break;
+        case BinaryType::SystemClass: string(t.typeName); break;
+        case BinaryType::Class:
+            string(t.typeName);
+            int32(libraryId);
+            break;
+        default: break;
+    }
+}
+
+void StreamWriter::memberTypes(const ClassSchema& c, std::int32_t libraryId) {
+    for (const MemberSchema& m : c.members) byte(static_cast<std::uint8_t>(m.type.binary));
+    for (const MemberSchema& m : c.members) typeInfo(m.type, libraryId);
+}
+
+void StreamWriter::classWithMembersAndTypes(std::int32_t id, const ClassSchema& c, std::int32_t libraryId) {
+    record(c.system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
+    int32(id);
+    string(c.name);
+    int32(static_cast<std::int32_t>(c.members.size()));
+    for (const MemberSchema& m : c.members) string(m.name);
+    memberTypes(c, libraryId);
+    if (!c.system) int32(libraryId);
+}
+
+void StreamWriter::classWithId(std::int32_t id, std::int32_t metadataId) {
+    std::uint8_t* p = out_.append(9);
+    p[0] = static_cast<std::uint8_t>(RecordType::ClassWithId);
+    std::memcpy(p + 1, &id, 4);
+    std::memcpy(p + 5, &metadataId, 4);
+}
+
+void StreamWriter::objectString(std::int32_t id, std::string_view utf8) {
+    record(RecordType::BinaryObjectString);
+    int32(id);
+    string(utf8);
+}
+
+void StreamWriter::memberReference(std::int32_t id) {
+    std::uint8_t* p = out_.append(5);
+    p[0] = static_cast<std::uint8_t>(RecordType::MemberReference);
+    std::memcpy(p + 1, &id, 4);
+}
+
+void StreamWriter::objectNull() { record(RecordType::ObjectNull); }
+
+void StreamWriter::nullRun(std::int32_t count) {
+    if (count == 1) {
+        objectNull();
+    } else if (count < 256) {
+        record(RecordType::ObjectNullMultiple256);
+        byte(static_cast<std::uint8_t>(count));
+    } else {
+        record(RecordType::ObjectNullMultiple);
+        int32(count);
+    }
+}
+
+void StreamWriter::primitiveArray(std::int32_t id, PrimitiveType t, const void* data, std::int32_t count) {
+    std::size_t n = static_cast<std::size_t>(count) * primitiveSize(t);
+    std::uint8_t* p = out_.append(10 + n);
+    p[0] = static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive);
+    std::memcpy(p + 1, &id, 4);
+    std::memcpy(p + 5, &count, 4);
+    p[9] = static_cast<std::uint8_t>(t);
+    if (n) std::memcpy(p + 10, data, n);
+}
+
+void StreamWriter::booleanArrayHeader(std::int32_t id, std::int32_t count) {
+    record(RecordType::ArraySinglePrimitive);
+    int32(id);
+    int32(count);
+    byte(static_cast<std::uint8_t>(PrimitiveType::Boolean));
+}
+
+void StreamWriter::binaryArrayHeader(std::int32_t id, BinaryArrayType kind, std::int32_t length,
+                                     const MemberType& element, std::int32_t libraryId) {
+    record(RecordType::BinaryArray);
+    int32(id);
+    byte(static_cast<std::uint8_t>(kind));
+    int32(1);  // rank
+    int32(length);
+    byte(static_cast<std::uint8_t>(element.binary));
+    typeInfo(element, libraryId);
+}
+
+void StreamWriter::messageEnd() { record(RecordType::MessageEnd); }
+
+}  // namespace tarvex::nrbf

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "platform/nrbf/serializer.h"
+#include "probe_records.h"
+
+using namespace tarvex;
+using namespace tarvex::probe;
+
+namespace {
+template <class T>
+T roundTrip(const T& in) {
+    nrbf::Bytes bytes;
+    nrbf::Status w = nrbf::write(in, bytes);
+    EXPECT_TRUE(w) << w.error();
+    auto r = nrbf::read<T>(bytes.span());
+    EXPECT_TRUE(r) << r.error();
+    return r ? *r : T{};
+}
+}  // namespace
+
+TEST(NrbfRoundTrip, DefaultsAndFullValues) {
+    Node d;
+    EXPECT_EQ(roundTrip(d), d);
+
+    Node n;
+    n.flag = false;
+    n.i = -2147483647 - 1;
+    n.l = -(std::int64_t{1} << 40);
+    n.f = -1.25e-7f;
+    n.text.emplace("Патронов нет / Acabou a munição");
+    n.xyz = {1, 2, 3};
+    n.bools = std::vector<bool>{true, false, true};
+    n.ints = std::vector<std::int32_t>{};
+    n.floats = std::vector<float>{0.25f, -4.0f};
+    n.leaf = Leaf{42, std::nullopt};
+    n.leaves = std::vector<std::optional<Leaf>>(300);
+    (*n.leaves)[0] = Leaf{};
+    (*n.leaves)[2] = Leaf{1, "x"};
+    (*n.leaves)[8] = Leaf{3, "y"};  // null runs of 1, 5 and 290 entries
+    (*n.leaves)[299] = Leaf{2, ""};
+    n.colour = Colour::Blue;
+    n.intList = std::nullopt;
+    n.leafList = {Leaf{}, Leaf{5, "five"}};
+    EXPECT_EQ(roundTrip(n), n);
+}
+
+TEST(NrbfRoundTrip, JaggedTable) {
+    Table t;
+    for (std::size_t k = 0; k < t.cube.values.size(); ++k) t.cube.values[k] = static_cast<float>(k) - 3.5f;
+    EXPECT_EQ(roundTrip(t), t);
+}

@@ -1,0 +1,101 @@
+// Slot names, file names, crash-safe writes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/files/files.h"
+#include "save/save_file.h"
+
+namespace fs = std::filesystem;
+using namespace tarvex;
+
+namespace {
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string t = (fs::temp_directory_path() / "tarvex-save-XXXXXX").string();
+        path = ::mkdtemp(t.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+}  // namespace
+
+TEST(SaveFile, SlotNames) {
+    struct Case {
+        const char* slot;
+        bool ok;
+    } cases[] = {{"Quick", true}, {"0", true},    {"7", true},  {"10", true}, {"99", true},  {"100", false},
+                 {"00", false},   {"07", false},  {"-1", false}, {"+1", false}, {"", false},   {"quick", false},
+                 {" 1", false},   {"1 ", false},  {"../0", false}, {"Quick/..", false}, {"1\n", false}};
+    for (const Case& c : cases) EXPECT_EQ(isSaveSlot(c.slot), c.ok) << '"' << c.slot << '"';
+}
+
+TEST(SaveFile, FileNamesOfSlots) {
+    auto quick = saveSlotFiles("/data", "", "Quick");
+    auto zero = saveSlotFiles("/data", "", "0");
+    ASSERT_TRUE(quick && zero);
+    EXPECT_EQ(quick->save, fs::path("/data/TarvexRangeSaveQuick.sav"));
+    EXPECT_EQ(quick->screenshot, fs::path("/data/TarvexRangeSaveQuick.png"));
+    EXPECT_EQ(zero->save, fs::path("/data/TarvexRangeSave0.sav"));
+    EXPECT_NE(quick->save, zero->save);
+    EXPECT_NE(quick->screenshot, zero->screenshot);
+
+    auto named = saveSlotFiles("/data", "Range", "42");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->save, fs::path("/data/RangeSave42.sav"));
+
+    auto badSlot = saveSlotFiles("/data", "", "../../etc/passwd");
+    EXPECT_FALSE(badSlot);
+    EXPECT_NE(badSlot.error().find("is not \"Quick\" or a number 0 to 99"), std::string::npos);
+    EXPECT_FALSE(saveSlotFiles("/data", "../x", "1"));
+    EXPECT_FALSE(saveSlotFiles("/data", "a/b", "1"));
+}
+
+TEST(SaveFile, WriteAndReadBack) {
+    TempDir d;
+    auto files = saveSlotFiles(d.path, "", "3");
+    ASSERT_TRUE(files);
+    SaveData s = newGameSaveData(4);
+    s.saveDateTime.emplace("today");
+    ASSERT_TRUE(writeSaveFile(files->save, s));
+    auto r = readSaveFile(files->save);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(*r, s);
+
+    auto missing = readSaveFile(d.path / "none.sav");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.error().find("none.sav: no such save file"), std::string::npos) << missing.error();
+}
+
+TEST(SaveFile, InterruptedWriteLeavesThePreviousSave) {
+    TempDir d;
+    fs::path file = d.path / "TarvexRangeSaveQuick.sav";
+    SaveData first = newGameSaveData(3);
+    first.saveDateTime.emplace("first");
+    ASSERT_TRUE(writeSaveFile(file, first));
+    auto size = static_cast<long long>(fs::file_size(file));
+
+    SaveData second = newGameSaveData(6);
+    second.saveDateTime.emplace("second");
+    for (long long cut : {0LL, 1LL, 17LL, 4096LL, size / 2, size - 1}) {
+        files::setWriteFailureAfterBytesForTesting(cut);
+        nrbf::Status s = writeSaveFile(file, second);
+        files::setWriteFailureAfterBytesForTesting(-1);
+        EXPECT_FALSE(s) << "cut at " << cut;
+        EXPECT_NE(s.error().find("not written"), std::string::npos) << s.error();
+        auto r = readSaveFile(file);
+        ASSERT_TRUE(r) << "cut at " << cut << ": " << r.error();
+        EXPECT_EQ(r->saveDateTime, "first");
+        EXPECT_EQ(r->saveObjData.size(), 3u);
+    }
+    // no temporary files are left behind
+    int n = 0;
+    for (auto& e : fs::directory_iterator(d.path)) {
+        (void)e;
+        ++n;
+    }
+    EXPECT_EQ(n, 1);
+    ASSERT_TRUE(writeSaveFile(file, second));
+    EXPECT_EQ(readSaveFile(file)->saveDateTime, "second");
+}
