@@ -8,6 +8,7 @@
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "shell/snd_control.h"
+#include "text/string_data_base.h"
 
 namespace tarvex {
 
@@ -65,6 +66,30 @@ bool ConsoleMsg::isShowingMsg() { return current && current->isShowing; }
 
 void ConsoleMsg::ToggleTypeSound(bool sound) {
     if (current) current->allowTxtSound = sound;
+}
+
+void ConsoleMsg::ShowMsgList(const std::vector<std::string>& messages, bool showMsg, bool typeMode,
+                             const MessageOptions& options) {
+    if (!showMsg || messages.empty()) return;
+    ShowMsg();
+    for (const std::string& raw : messages) {
+        int narrator = options.narrator;
+        std::string text;
+        if (options.multiNarrator) {
+            const NarratorText split = splitNarrator(raw, options.narrator);
+            narrator = split.narrator;
+            const std::string rest(split.text);
+            text = options.byStringDataBase != 0 ? StringDataBase::GetString(rest) : StringDataBase::GetStringSplit(rest);
+        } else if (options.byStringDataBase > 0) {
+            text = StringDataBase::GetString(raw);
+        } else if (options.byStringDataBase < 0) {
+            text = raw;
+        } else {
+            text = StringDataBase::GetStringSplit(raw);
+        }
+        if (typeMode) TypeMsgSeq(text, narrator, 0);
+        else ShowMsgSeq(text, narrator, 0);
+    }
 }
 
 // ---- instance operations -----------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "platform/core/class_registry.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "text/string_table.h"
 
 namespace tarvex {
 
@@ -89,6 +90,12 @@ public:
     static bool isShowingMsg();
     /// Switches all message sounds on or off.
     static void ToggleTypeSound(bool sound);
+    /// Shows a component's message strings one after the other: clears the console, then queues
+    /// each with the default time, typed with `typeMode`. Narrator and text follow `options`
+    /// (narrator prefix, string ids, language variants). Nothing when `showMsg` is off or the
+    /// list is empty.
+    static void ShowMsgList(const std::vector<std::string>& messages, bool showMsg, bool typeMode,
+                            const MessageOptions& options);
 
     /// The core operation: `tempo` seconds (0: `defaultShowTime`); `enfileira` queues behind
     /// earlier queued messages, otherwise everything showing is replaced. `corFlash` is ignored.

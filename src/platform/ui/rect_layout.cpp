@@ -32,6 +32,8 @@ void RectLayout::stretchToParent() {
     sizeDelta = {};
 }
 
+TARVEX_COMPONENT(RectLayout);
+
 UiRect screenRectOf(const GameObject& g) {
     const Canvas* canvas = g.getComponent<Canvas>();
     if (canvas && canvas->isRootCanvas()) {
