@@ -328,6 +328,7 @@ void World::step(float dt) {
 
     // 1. input
     input_.beginFrame();
+    if (inputFeeder_) inputFeeder_(input_);
     if (inputScript_) inputScript_->apply(input_, time_.frameCount_, time_.unscaledTime());
     // 2. physics steps
     physicsSteps(scaled);

@@ -114,6 +114,9 @@ public:
     Input& input() { return input_; }
     /// Feeds this script's events into the input at each frame.
     void setInputScript(InputScript script);
+    /// Called at the start of each frame, after the input's edges are cleared (the window backend
+    /// delivers its events here).
+    void setInputFeeder(std::function<void(Input&)> feeder) { inputFeeder_ = std::move(feeder); }
     SettingsStore& settings() { return settings_; }
     bool headless() const { return options_.headless; }
     /// Calls onApplicationQuit on every component and asks the window loop to stop.
@@ -194,6 +197,7 @@ private:
     Time time_;
     Input input_;
     std::unique_ptr<InputScript> inputScript_;
+    std::function<void(Input&)> inputFeeder_;
     SettingsStore settings_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> updateList_, fixedList_, lateList_;

@@ -169,7 +169,7 @@ void GraphicsSystem::syncInstances() {
                 m.color = {m.color.r * r->color.r, m.color.g * r->color.g, m.color.b * r->color.b, m.color.a * r->color.a};
                 m.uvScale = {m.uvScale.x * r->uvScale.x, m.uvScale.y * r->uvScale.y};
                 m.unlit = m.unlit || r->unlit;
-                if (r->color.a < 1) m.blend = render::Material::Blend::Transparent;
+                if (r->color.a < 1) m.blend = render::BlendMode::Transparent;
                 render::MaterialHandle own = renderer_->createMaterial(m);
                 r->ownMaterial_ = own.index;
                 r->ownMaterialGen_ = own.generation;

@@ -35,8 +35,25 @@ WindowResult Window::create(const WindowConfig& config) {
                        std::to_string(config.height);
         return result;
     }
+#ifdef __linux__
+    // No X or Wayland display and no driver asked for: say so before SDL probes (and prints) anything.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        result.error = "window: no display available (set DISPLAY, or run under a virtual display such as xvfb-run)";
+        return result;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         result.error = std::string("window: no display available (SDL video: ") + SDL_GetError() + ")";
+        return result;
+    }
+    // Without a display SDL falls back to drawing off screen, which nobody would see: that is
+    // "no display" too, unless that driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(wanted && SDL_strcmp(wanted, driver) == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        result.error = "window: no display available (set DISPLAY, or run under a virtual display such as xvfb-run)";
         return result;
     }
     // From here on the destructor undoes whatever was made.

@@ -1,0 +1,152 @@
+// tarvex-range: the game in a window. Opens scene 0 of the scene list (or --scene) and runs the
+// frame loop until the window is closed or the game quits.
+//
+//   tarvex-range [--scene FILE|INDEX] [--width W --height H] [--fullscreen]
+//                [--input SCRIPT] [--frames N] [--dt SECONDS] [--screenshot FILE] [--seed S]
+// --frames, --dt, --input and --screenshot are for checks: a fixed frame time instead of the clock,
+// a scripted player, and a picture of the last frame.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/files/files.h"
+#include "platform/graphics/graphics_system.h"
+#include "platform/graphics/ui_renderer.h"
+#include "platform/graphics/window_input.h"
+#include "platform/render/renderer.h"
+#include "platform/render/ui_draw.h"
+#include "platform/window/window.h"
+
+using namespace tarvex;
+
+namespace {
+
+struct Options {
+    std::string scene, input, screenshot;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    long long frames = -1;
+    double dt = 0;
+    unsigned long long seed = 0;
+};
+
+int usage(const std::string& why) {
+    std::fprintf(stderr, "tarvex-range: %s\n", why.c_str());
+    std::fprintf(stderr,
+                 "usage: tarvex-range [--scene FILE|INDEX] [--width W --height H] [--fullscreen] [--input SCRIPT]\n"
+                 "                    [--frames N] [--dt SECONDS] [--screenshot FILE] [--seed S]\n");
+    return 2;
+}
+
+bool number(const char* s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s, &end);
+    return end && *end == 0 && end != s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--fullscreen") {
+            o.fullscreen = true;
+            continue;
+        }
+        if (i + 1 >= argc) return usage("missing value after " + a);
+        const char* v = argv[++i];
+        double n = 0;
+        if (a == "--scene") o.scene = v;
+        else if (a == "--input") o.input = v;
+        else if (a == "--screenshot") o.screenshot = v;
+        else if (a == "--width" && number(v, n) && n >= 320) o.width = static_cast<int>(n);
+        else if (a == "--height" && number(v, n) && n >= 240) o.height = static_cast<int>(n);
+        else if (a == "--frames" && number(v, n) && n >= 0) o.frames = static_cast<long long>(n);
+        else if (a == "--dt" && number(v, n) && n > 0 && n <= 1) o.dt = n;
+        else if (a == "--seed" && number(v, n) && n >= 0) o.seed = static_cast<unsigned long long>(n);
+        else return usage("bad option " + a + " " + v);
+    }
+
+    auto win = window::Window::create({"Tarvex Range", o.width, o.height, true, o.fullscreen, true, false});
+    if (!win) {
+        std::fprintf(stderr, "tarvex-range: cannot open a window: %s\n", win.error.c_str());
+        return 1;
+    }
+    window::Window& window = *win.window;
+    auto rend = render::Renderer::create(window);
+    if (!rend) {
+        std::fprintf(stderr, "tarvex-range: cannot start the renderer: %s\n", rend.error.c_str());
+        return 1;
+    }
+    render::Renderer& renderer = *rend.renderer;
+    auto ui = render::UiDraw::create(window, renderer);
+    if (!ui) {
+        std::fprintf(stderr, "tarvex-range: cannot start the interface drawing: %s\n", ui.error.c_str());
+        return 1;
+    }
+    Log::openFile(files::dataDir() / "tarvex.log");
+
+    std::uint64_t seed = o.seed ? o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    World world(WorldOptions{.headless = false, .seed = seed, .settingsFile = (files::configDir() / "settings.json").string()});
+    world.input().setScreenSize({static_cast<float>(window.width()), static_cast<float>(window.height())});
+    world.system<GraphicsSystem>().attach(window, renderer, ui.ui.get());
+    UiRenderer::install(world);
+
+    std::vector<window::WindowEvent> events;
+    world.setInputFeeder([&](Input& input) { applyWindowEvents(input, events, window.height()); });
+    if (!o.input.empty()) {
+        auto script = InputScript::load(o.input);
+        if (!script) {
+            std::fprintf(stderr, "tarvex-range: %s\n", script.error().c_str());
+            return 1;
+        }
+        world.setInputScript(std::move(script.value()));
+    }
+    Status loaded = o.scene.empty() ? world.loadSceneNow(0)
+                    : o.scene.find_first_not_of("0123456789") == std::string::npos
+                        ? world.loadSceneNow(std::atoi(o.scene.c_str()))
+                        : world.loadSceneNow(o.scene);
+    if (!loaded) {
+        std::fprintf(stderr, "tarvex-range: %s\n", loaded.error.c_str());
+        return 1;
+    }
+
+    double last = window.seconds();
+    bool locked = false, visible = true;
+    long long drawn = 0;
+    double worstMs = 0, totalMs = 0;
+    for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+        events.clear();
+        window.pollEvents(events);
+        if (window.quitRequested()) world.quit();
+        if (world.quitRequested()) break;
+        if (!o.screenshot.empty() && o.frames >= 0 && frame == o.frames - 1)
+            world.system<GraphicsSystem>().screenshot(o.screenshot, 1);
+        double now = window.seconds();
+        double dt = o.dt > 0 ? o.dt : std::min(0.1, now - last);
+        last = now;
+        world.step(static_cast<float>(dt));
+        double ms = (window.seconds() - now) * 1000.0;
+        worstMs = std::max(worstMs, ms);
+        totalMs += ms;
+        ++drawn;
+        // the game asks for cursor lock and visibility through the input model
+        if (world.input().cursorLocked() != locked) window.setCursorLocked(locked = world.input().cursorLocked());
+        if (world.input().cursorVisible() != visible) window.setCursorVisible(visible = world.input().cursorVisible());
+        int target = world.time().targetFrameRate;
+        if (target > 0 && o.dt <= 0) {
+            double spare = 1.0 / target - (window.seconds() - now);
+            if (spare > 0) std::this_thread::sleep_for(std::chrono::duration<double>(spare));
+        }
+    }
+    if (o.frames >= 0)
+        std::printf("frames=%lld avg_ms=%.1f max_ms=%.1f\n", drawn, drawn ? totalMs / static_cast<double>(drawn) : 0.0, worstMs);
+    return 0;
+}

@@ -1,0 +1,82 @@
+#include "platform/graphics/camera.h"
+
+#include "platform/core/world.h"
+#include "platform/graphics/convert.h"
+#include "platform/graphics/graphics_system.h"
+#include "platform/render/camera.h"
+
+namespace tarvex {
+
+using namespace graphics_convert;
+
+TARVEX_COMPONENT(Camera);
+TARVEX_COMPONENT(Light);
+TARVEX_COMPONENT(Environment);
+
+void Camera::describe(ClassInfo<Camera>& c) {
+    c.field("fieldOfView", &Camera::fieldOfView).field("nearClipPlane", &Camera::nearClipPlane)
+        .field("farClipPlane", &Camera::farClipPlane).field("depth", &Camera::depth)
+        .field("renderToTexture", &Camera::renderToTexture).field("textureWidth", &Camera::textureWidth)
+        .field("textureHeight", &Camera::textureHeight);
+}
+
+void Light::describe(ClassInfo<Light>& c) {
+    c.field("color", &Light::color).field("intensity", &Light::intensity).field("shadows", &Light::shadows);
+}
+
+void Environment::describe(ClassInfo<Environment>& c) {
+    c.field("skyZenith", &Environment::skyZenith).field("skyHorizon", &Environment::skyHorizon)
+        .field("skyGround", &Environment::skyGround).field("cloudCover", &Environment::cloudCover)
+        .field("ambientSky", &Environment::ambientSky).field("ambientGround", &Environment::ambientGround)
+        .field("ambientIntensity", &Environment::ambientIntensity).field("fog", &Environment::fog)
+        .field("fogColor", &Environment::fogColor).field("fogDensity", &Environment::fogDensity);
+}
+
+void Camera::onEnable() {
+    if (auto* g = world().findSystem<GraphicsSystem>(); g && g->attached()) g->add(*this);
+}
+void Camera::onDisable() {}
+void Camera::onDestroy() {
+    if (auto* g = world().findSystem<GraphicsSystem>()) g->remove(*this);
+}
+
+Camera* Camera::main() {
+    World* w = World::current();
+    if (!w) return nullptr;
+    if (auto* g = w->findSystem<GraphicsSystem>(); g && g->attached()) return g->mainCamera();
+    // headless: the same rule over the world's cameras
+    Camera* best = nullptr;
+    for (Camera* c : w->findObjectsOfType<Camera>()) {
+        if (!c->isActiveAndEnabled() || c->renderToTexture) continue;
+        if (c->gameObject().tag == "MainCamera") return c;
+        if (!best || c->depth < best->depth) best = c;
+    }
+    return best;
+}
+
+namespace {
+render::Camera toRender(const Camera& c) {
+    render::Camera rc;
+    rc.position = to(c.transform().position());
+    rc.rotation = to(c.transform().rotation());
+    rc.fieldOfView = c.fieldOfView;
+    rc.nearClip = c.nearClipPlane;
+    rc.farClip = c.farClipPlane;
+    return rc;
+}
+}  // namespace
+
+Ray Camera::screenPointToRay(Vec2 screen) const {
+    Vec2 size = world().input().screenSize();
+    // the renderer's screen origin is the top left
+    render::Ray r = render::screenPointToRay(toRender(*this), {screen.x, size.y - screen.y}, size.x, size.y);
+    return {from(r.origin), from(r.direction)};
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 p) const {
+    Vec2 size = world().input().screenSize();
+    render::Vec3 s = render::worldToScreenPoint(toRender(*this), to(p), size.x, size.y);
+    return {s.x, size.y - s.y, s.z};
+}
+
+}  // namespace tarvex

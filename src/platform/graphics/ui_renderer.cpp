@@ -1,0 +1,145 @@
+#include "platform/graphics/ui_renderer.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <unordered_map>
+
+#include "platform/core/assets.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/graphics/graphics_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/ui_draw.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+
+namespace tarvex {
+
+namespace {
+
+// Textures of sprite files, made once per path for the renderer that drew them.
+struct SpriteTextures {
+    render::Renderer* renderer = nullptr;
+    std::unordered_map<std::string, render::TextureHandle> byPath;
+
+    render::TextureHandle get(const Sprite& s) {
+        if (s.path.empty()) return {};
+        auto it = byPath.find(s.path);
+        if (it != byPath.end()) return it->second;
+        render::TextureHandle h{};
+        std::string file = Assets::resolve(s.path).string();
+        if (!file.empty() && !file.ends_with(".png")) file += ".png";
+        int w = 0, hgt = 0, n = 0;
+        unsigned char* px = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &hgt, &n, 4);
+        if (px) {
+            render::TextureData data;
+            data.width = w;
+            data.height = hgt;
+            data.rgba.assign(px, px + static_cast<size_t>(w) * static_cast<size_t>(hgt) * 4);
+            stbi_image_free(px);
+            h = renderer->createTexture(data, {false, true, false});
+        } else {
+            Log::warn("sprite " + s.path + " could not be read; drawn as a plain rectangle");
+        }
+        byPath[s.path] = h;
+        return h;
+    }
+};
+
+render::Color toColor(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+
+// The widget model's rectangles have their origin at the bottom left; the drawing's at the top left.
+render::UiRect flip(const UiRect& r, float screenHeight) {
+    return {r.x, screenHeight - r.y - r.height, r.width, r.height};
+}
+
+void drawText(render::UiDraw& ui, const Text& t, const UiRect& rect, float alpha, float screenH) {
+    render::TextStyle st;
+    st.size = static_cast<float>(t.fontSize);
+    st.color = toColor(t.color, alpha);
+    int a = static_cast<int>(t.alignment);
+    st.align = a % 3 == 0 ? render::TextAlign::Left : a % 3 == 1 ? render::TextAlign::Center : render::TextAlign::Right;
+    st.valign = a / 3 == 0 ? render::TextVAlign::Top : a / 3 == 1 ? render::TextVAlign::Middle : render::TextVAlign::Bottom;
+    st.wrap = t.wrap;
+    st.lineSpacing = t.lineSpacing;
+    st.shadow = {0, 0, 0, 0.35f * alpha};
+    ui.text(t.text, flip(rect, screenH), st);
+}
+
+void drawImage(render::UiDraw& ui, SpriteTextures& tex, const Image& img, const UiRect& rect, float alpha,
+               float screenH) {
+    Color tint = img.color;
+    if (auto* sel = img.gameObject().getComponent<Selectable>()) {
+        Color s = sel->stateColor();
+        tint = {tint.r * s.r, tint.g * s.g, tint.b * s.b, tint.a * s.a};
+    }
+    render::ImageStyle st;
+    st.tint = toColor(tint, alpha);
+    if (img.type == Image::Type::Filled) {
+        st.fillAmount = img.fillAmount;
+        switch (img.fillMethod) {
+            case Image::FillMethod::Horizontal: st.fill = render::FillMethod::Horizontal; st.fillReverse = img.fillOrigin == 1; break;
+            case Image::FillMethod::Vertical: st.fill = render::FillMethod::Vertical; st.fillReverse = img.fillOrigin == 1; break;
+            default: st.fill = render::FillMethod::Radial360; st.fillReverse = !img.fillClockwise; break;
+        }
+    }
+    render::TextureHandle h = img.sprite ? tex.get(*img.sprite) : render::TextureHandle{};
+    if (img.sprite && img.sprite->path.starts_with("texture:")) {
+        // a camera's render texture: "texture:<handle>"
+        std::uint64_t v = std::stoull(img.sprite->path.substr(8));
+        h = {static_cast<std::uint32_t>(v >> 32), static_cast<std::uint32_t>(v & 0xFFFFFFFFu)};
+    }
+    if (h.valid()) {
+        ui.image(h, flip(rect, screenH), st);
+    } else if (st.fill == render::FillMethod::None) {
+        ui.rect(flip(rect, screenH), st.tint);
+    } else {
+        ui.image(tex.renderer->whiteTexture(), flip(rect, screenH), st);
+    }
+}
+
+}  // namespace
+
+void UiRenderer::install(World& world) {
+    GraphicsSystem* g = GraphicsSystem::of(&world);
+    if (!g || !g->attached() || !g->ui()) return;
+    render::UiDraw* draw = g->ui();
+    Text::setMeasure([draw](std::string_view text, int size, float spacing, float wrap) {
+        render::Vec2 m = draw->measureText(text, static_cast<float>(size), wrap);
+        return Vec2{m.x, m.y * spacing};
+    });
+    auto textures = std::make_shared<SpriteTextures>();
+    textures->renderer = g->renderer();
+    World* w = &world;
+    g->addOverlay(100, [w, textures](render::UiDraw& ui) {
+        UiSystem& sys = w->system<UiSystem>();
+        sys.refresh();
+        float screenH = w->input().screenSize().y;
+        for (const UiDrawItem& item : sys.drawList()) {
+            if (item.alpha <= 0.001f) continue;
+            if (auto* t = dynamic_cast<Text*>(item.graphic)) drawText(ui, *t, item.rect, item.alpha, screenH);
+            else if (auto* i = dynamic_cast<Image*>(item.graphic)) drawImage(ui, *textures, *i, item.rect, item.alpha, screenH);
+        }
+        for (const auto& ref : sys.openDropdowns()) {
+            Dropdown* d = ref.get();
+            if (!d) continue;
+            UiRect list = d->listRect();
+            ui.rect(flip(list, screenH), {0.12f, 0.12f, 0.14f, 0.95f}, 4);
+            for (int k = 0; k < static_cast<int>(d->options.size()); ++k) {
+                UiRect r = d->optionRect(k);
+                if (k == d->highlightedOption) ui.rect(flip(r, screenH), {0.3f, 0.45f, 0.7f, 0.9f});
+                render::TextStyle st;
+                st.size = 16;
+                st.valign = render::TextVAlign::Middle;
+                ui.text(d->options[static_cast<size_t>(k)].text, flip(r, screenH), st);
+            }
+        }
+    });
+}
+
+}  // namespace tarvex

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Starts the game in a real window on a virtual display, drives it with an input script and keeps
+# the screenshot; fails when the picture is blank or the frame loop stalls.
+set -euo pipefail
+game=$1 check=$2 out=$3 here=$4
+mkdir -p "$out"
+log="$out/game_window.log"
+frames=90
+xvfb-run -a -s '-screen 0 1280x720x24' "$game" --frames $frames --dt 0.0166667 --input "$here/game_window.input" \
+    --screenshot "$out/game_window.png" >"$log" 2>&1 || { cat "$log"; echo "the game failed"; exit 1; }
+cat "$log"
+grep -q "^frames=$frames " "$log" || { echo "not every frame was drawn"; exit 1; }
+worst=$(sed -n 's/.*max_ms=\([0-9.]*\).*/\1/p' "$log")
+awk -v m="$worst" 'BEGIN { exit !(m < 60000) }' || { echo "a frame took ${worst} ms: the loop stalled"; exit 1; }
+"$check" "$out/game_window.png" 1280 720
+# without a display the game says so in one line and fails
+if env -u DISPLAY -u WAYLAND_DISPLAY "$game" --frames 1 2>"$out/no_display.txt"; then echo "ran without a display"; exit 1; fi
+test "$(wc -l <"$out/no_display.txt")" -eq 1 || { cat "$out/no_display.txt"; echo "more than one line"; exit 1; }
+echo ok
