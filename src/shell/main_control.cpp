@@ -69,6 +69,13 @@ void MainControl::awake() {
     }
     world().dontDestroyOnLoad(&gameObject());
     current = this;
+    // the console asks the game state and the key bindings through these
+    ConsoleMsg::hooks.gamePaused = [] { return GamePaused; };
+    ConsoleMsg::hooks.busy = [] { return isLoading || isNavigating || isLoadingGame; };
+    ConsoleMsg::hooks.boundKey = [](std::string_view b) {
+        return b == "Backspace" ? Inputs::Backspace : b == "E" ? Inputs::E : b == "Q" ? Inputs::Q : 0;
+    };
+    ConsoleMsg::hooks.escapeHandledByMainControl = true;
     // this engine runs on desktops; the other platform flags stay for data and tests
     if (mobile) {
         world().time().targetFrameRate = mobileFrameRate;
@@ -83,7 +90,9 @@ void MainControl::awake() {
 }
 
 void MainControl::onDestroy() {
-    if (current == this) current = nullptr;
+    if (current != this) return;
+    current = nullptr;
+    ConsoleMsg::hooks = {};
 }
 
 void MainControl::update() {
