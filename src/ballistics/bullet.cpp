@@ -54,6 +54,13 @@ std::string numberText(float v) {
     return std::string(buf, r.ptr);
 }
 
+/// Grams as an author writes them: six significant digits ("9.7", not "9.700001").
+std::string gramsText(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+    return std::string(buf, r.ptr);
+}
+
 bool parseNumber(std::string_view s, float& out) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -300,7 +307,7 @@ void Bullet::onCollisionEnter(const Collision& col) {
 void Bullet::GetFromRBContext() {
     Rigidbody* rb = bulletRB ? bulletRB.get() : getComponent<Rigidbody>();
     if (!rb) return;
-    massName = numberText(rb->mass * 1000);
+    massName = gramsText(rb->mass * 1000);
 }
 
 void Bullet::SetToRBContext() {
