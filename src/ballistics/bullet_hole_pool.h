@@ -11,6 +11,9 @@ public:
     static inline BulletHolePool* current = nullptr;
     /// Removes every mark; `showMsg` shows the cleared message, `resetTargetCount` re-arms the lane counter.
     static void ClearPool(bool showMsg, bool resetTargetCount);
+    /// Places a mark made from `prefabHole` at `posHole`, facing `rotHole`, scaled by `scale`, as a
+    /// child of `parentHole` (null: top level).
+    static void CreateHole(Vec3 posHole, Quat rotHole, Transform* parentHole, const Template& prefabHole, float scale);
 };
 
 }  // namespace tarvex

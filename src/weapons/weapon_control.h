@@ -21,6 +21,10 @@ public:
     std::vector<int> ammoTotal;      ///< reserve per projectile type; -1 unlimited
     int selectedFireMode = 3;        ///< snapshot of the held weapon's fire mode
     bool laserPoint = false;         ///< the laser-point option
+    bool realBallistics = true;      ///< projectiles spread mass, speed and drift; off: casual ballistics
+    bool useWind = false;            ///< wind of the current lane acts on projectiles
+    float windVel = 0;               ///< m/s, wind speed of the current lane
+    Vec3 windDir;                    ///< wind direction of the current lane (any length)
 
     /// Starts the arsenal afresh (a new game).
     static void Restart();

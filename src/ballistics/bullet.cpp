@@ -1,0 +1,332 @@
+#include "ballistics/bullet.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "ballistics/bullet_hole_pool.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+#include "platform/physics/scene/collider.h"
+#include "platform/physics/scene/physics_system.h"
+#include "platform/physics/scene/rigidbody.h"
+#include "shell/snd_control.h"
+#include "targets/target_count.h"
+#include "weapons/weapon_control.h"
+
+namespace tarvex {
+
+TARVEX_COMPONENT(Bullet);
+
+void Bullet::describe(ClassInfo<Bullet>& c) {
+    c.field("caliberName", &Bullet::caliberName).field("massName", &Bullet::massName)
+     .field("startVel", &Bullet::startVel).field("mvRecoil", &Bullet::mvRecoil)
+     .field("pointsFactor", &Bullet::pointsFactor).field("APFactor", &Bullet::APFactor)
+     .field("DamFactor", &Bullet::DamFactor).field("aCoef", &Bullet::aCoef).field("maxG", &Bullet::maxG)
+     .field("effectRange", &Bullet::effectRange).field("variation", &Bullet::variation)
+     .field("wCoef", &Bullet::wCoef).field("wCoefB", &Bullet::wCoefB).field("windDrag", &Bullet::windDrag)
+     .field("useWind", &Bullet::useWind).field("windVel", &Bullet::windVel).field("windDir", &Bullet::windDir)
+     .field("ricochetAng", &Bullet::ricochetAng).field("ricochetProb", &Bullet::ricochetProb)
+     .field("impactVelDump", &Bullet::impactVelDump).field("bulletRB", &Bullet::bulletRB)
+     .field("unParent", &Bullet::unParent).field("meshTracer", &Bullet::meshTracer).field("tracer", &Bullet::tracer)
+     .field("tracerTime", &Bullet::tracerTime).field("trail", &Bullet::trail)
+     .field("bulletSource", &Bullet::bulletSource).field("alwaysShowTracer", &Bullet::alwaysShowTracer)
+     .field("velSpam", &Bullet::velSpam).field("lifeSpam", &Bullet::lifeSpam)
+     .field("makeHolePool", &Bullet::makeHolePool).field("impactHole", &Bullet::impactHole)
+     .field("parentHole", &Bullet::parentHole).field("holeScale", &Bullet::holeScale)
+     .field("forwardGap", &Bullet::forwardGap).field("gapHole", &Bullet::gapHole)
+     .field("casualMode", &Bullet::casualMode).field("ricochet", &Bullet::ricochet)
+     .field("printDebug", &Bullet::printDebug)
+     .method("destroyBullet", &Bullet::destroyBullet).method("showTracer", &Bullet::showTracer)
+     .method("enableRicochetSnd", &Bullet::enableRicochetSnd)
+     .method("GetFromRBContext", &Bullet::GetFromRBContext).method("SetToRBContext", &Bullet::SetToRBContext)
+     .method("CalculateMVContext", &Bullet::CalculateMVContext);
+}
+
+namespace {
+
+/// Shortest round-trip text of a number ("900", "12.5").
+std::string numberText(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+/// Grams as an author writes them: six significant digits ("9.7", not "9.700001").
+std::string gramsText(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+    return std::string(buf, r.ptr);
+}
+
+bool parseNumber(std::string_view s, float& out) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    if (s.empty()) return false;
+    if (s.front() == '+') s.remove_prefix(1);
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+Rigidbody* Bullet::body() const { return bulletRB.get(); }
+
+// ---- creation and first run ----------------------------------------------------------------------
+
+void Bullet::awake() {
+    if (!trail) {
+        for (Component* c : gameObject().components())
+            if (c->typeName() == "TrailRenderer") {
+                trail = c;
+                break;
+            }
+    }
+    if (!bulletRB) bulletRB = getComponent<Rigidbody>();
+    if (unParent) transform().setParent(nullptr, true);
+}
+
+void Bullet::start() {
+    fixedLifeTime = flightDistance = flightTime = 0;
+    currentPosition = lastPosition = transform().position();
+    physics_ = &world().system<PhysicsSystem>();
+    if (const WeaponControl* wc = WeaponControl::current) {
+        casualMode = !wc->realBallistics;
+        useWind = wc->useWind;
+        windVel = wc->windVel;
+        windDir = wc->windDir;
+    }
+    Rigidbody* rb = body();
+    const Vec3 forward = transform().forward();
+    if (casualMode) {
+        if (rb) rb->setVelocity(forward * startVel);
+        aCoef = 0;
+        _wCoef = _wCoefB = fCoef = fCoefB = 0;
+        initVelSquare = startVel * startVel;
+    } else {
+        auto spread = [this] { return 1 + Random::range(-variation, variation); };
+        if (rb) {
+            rb->setMass(rb->mass * spread());
+            rb->setVelocity(forward * (startVel * spread()));
+        }
+        initVelSquare = startVel * startVel;
+        _wCoef = wCoef * spread();
+        _wCoefB = wCoefB * spread();
+        fCoef = Random::range(-6.28f, 6.28f);
+        fCoefB = Random::range(-6.28f, 6.28f);
+    }
+    if (GameObject* t = tracer.get()) {
+        if (alwaysShowTracer || tracerTime == 0) t->setActive(true);
+        else invoke("showTracer", 0.025f);
+    }
+    if (Component* m = meshTracer.get()) {
+        if (alwaysShowTracer) {
+            m->setEnabled(true);
+        } else {
+            m->setEnabled(false);
+            invoke("showTracer", 0.025f);
+        }
+    }
+    if (showTrail)
+        if (Component* tr = trail.get()) tr->setEnabled(true);
+    invoke("enableRicochetSnd", 0.5f);
+}
+
+void Bullet::showTracer() {
+    if (Component* m = meshTracer.get()) m->setEnabled(true);
+    if (GameObject* t = tracer.get()) t->setActive(true);
+}
+
+void Bullet::playSource() {
+    Component* s = bulletSource.get();
+    if (!s || !gameObject().activeInHierarchy()) return;
+    s->call("setPitch", 1 + Random::range(-0.125f, 0.3f));
+    s->call("play");
+}
+
+void Bullet::enableRicochetSnd() { playSource(); }
+
+// ---- flight --------------------------------------------------------------------------------------
+
+void Bullet::fixedUpdate() {
+    Rigidbody* rb = body();
+    if (!rb || done_) return;
+    lastPosition = currentPosition;
+    currentPosition = transform().position();
+    flightDistance += distance(currentPosition, lastPosition);
+
+    const Vec3 v = rb->velocity();
+    const float speed = v.length();
+    if (useWind) {
+        const float len = windDir.length();
+        if (len > 0.00001f) {
+            const float q = startVel != 0 ? speed / startVel : 0;
+            rb->addForce(windDir * (windVel * windVel * windDrag * q / len), ForceMode::Force);
+        }
+    }
+    fixedLifeTime += time().fixedDeltaTime();
+
+    const float u = Random::range(-1.0f, 1.0f);
+    const float k = clamp01(flightDistance / (10 * effectRange + 0.001f));
+    const float energy = initVelSquare > 0 ? speed * speed / initVelSquare : 0;
+    _aCoef = aCoef * (u * k * energy);
+    // a remainder, not a clamp: a drift beyond the bound wraps around to a small one
+    const float g = physics_ ? physics_->gravity().length() : 9.81f;
+    _aCoef = std::fmod(_aCoef, rb->mass * maxG * g + 0.001f);
+    if (_aCoef != 0) {
+        const float c = std::cos(fCoef + _wCoef * fixedLifeTime);
+        const float s = std::sin(fCoefB + _wCoefB * fixedLifeTime);
+        rb->addRelativeForce(Vec3{c, s, 0} * _aCoef, ForceMode::Force);
+    }
+    // nose along the flight; a stopped projectile keeps its last heading
+    if (speed > 0.00001f) transform().setRotation(Quat::lookRotation(v / speed));
+}
+
+void Bullet::update() {
+    if (done_) return;
+    flightTime += deltaTime();
+    const Rigidbody* rb = body();
+    const float speed = rb ? rb->velocity().length() : 0;
+    if ((lifeSpam > 0 && flightTime >= lifeSpam) || speed < velSpam) {
+        bookMiss();
+        finish();
+    }
+}
+
+// ---- ending --------------------------------------------------------------------------------------
+
+void Bullet::bookMiss() {
+    ++missesBooked;
+    TargetCount::AddMiss(false);
+}
+
+void Bullet::finish() {
+    if (done_) return;
+    done_ = true;
+    world().destroy(&gameObject());
+}
+
+void Bullet::destroyBullet() {
+    ricochet = true;
+    bookMiss();
+    finish();
+}
+
+// ---- contacts ------------------------------------------------------------------------------------
+
+float Bullet::impactAngle(Vec3 velocity, Vec3 normal) {
+    const double lv = velocity.length(), ln = normal.length();
+    if (lv * ln < 1e-15) return 0;
+    const double c = std::clamp(static_cast<double>(dot(velocity, normal)) / (lv * ln), -1.0, 1.0);
+    return static_cast<float>(std::acos(c) * 180.0 / 3.14159265358979323846);
+}
+
+bool Bullet::holePlacement(const Collision& col, Vec3& position, Quat& rotation) const {
+    if (col.contactCount < 1) return false;
+    const ContactPoint& cp = col.contacts[0];
+    Vec3 p = cp.point - transform().forward() * gapHole;
+    if (const auto* struck = dynamic_cast<const Collider*>(col.collider.get())) p = struck->closestPoint(p);
+    position = p + cp.normal * forwardGap;
+    rotation = Quat::fromToRotation(Vec3::forward(), cp.normal);
+    return true;
+}
+
+void Bullet::placeHole(const Collision& col) {
+    Vec3 pos;
+    Quat rot;
+    if (!holePlacement(col, pos, rot)) return;
+    GameObject* struck = col.gameObject.get();
+    Transform* parent = struck ? &struck->transform() : nullptr;
+    if (makeHolePool) {
+        BulletHolePool::CreateHole(pos, rot, parent, impactHole, holeScale);
+        return;
+    }
+    GameObject* mark = world().instantiate(impactHole, pos, rot, parentHole ? parent : nullptr);
+    if (!mark) return;
+    Transform& t = mark->transform();
+    t.localScale = Vec3{holeScale, holeScale, holeScale};
+    Vec3 e = t.localEulerAngles();
+    e.z = static_cast<float>(Random::range(-180, 180));
+    t.setLocalEulerAngles(e);
+    t.setParent(parent, true);
+}
+
+bool Bullet::tryRicochet(const Collision& col, bool noRicochetTag) {
+    if (!(ricochetAng > 0) || !(ricochetProb > 0) || noRicochetTag || col.contactCount < 1) return false;
+    const float a = impactAngle(col.velocity, col.contacts[0].normal);
+    if (!ricochetRoll(a, ricochetAng, ricochetProb, [] { return Random::value(); })) return false;
+    Rigidbody* rb = body();
+    if (impactVelDump > 0 && rb) {
+        const Vec3 v = rb->velocity() * impactVelDump;
+        rb->setVelocity(v);
+        if (v.length() < 100) return false;
+        rb->setDrag(rb->drag * 2);
+    }
+    playSource();
+    ricochet = true;
+    return true;
+}
+
+void Bullet::onCollisionEnter(const Collision& col) {
+    if (done_) return;
+    GameObject* other = col.gameObject.get();
+    const std::string& tag = other ? other->tag : std::string();
+    if (printDebug) {
+        const float speed = body() ? body()->velocity().length() : 0;
+        Log::info("Impact: vel = " + numberText(speed) + " / flightDistance = " + numberText(flightDistance) + " / " +
+                  (other ? other->name : std::string()));
+    }
+    if (tag == "Enemy") {
+        finish();
+        return;
+    }
+    if (tag == "Target" || tag == "Hostage") {
+        // the hit zone on the struck object scores, or books the miss, itself
+        if (makeHolePool) placeHole(col);
+        finish();
+        return;
+    }
+    if (tag == "Player") {
+        if (playerHitSnd && flightTime > 0.05f) SndControl::PlaySnd(playerHitSnd, 1);
+        Log::warn("Hit Player!! Verify for problems...");
+        return;
+    }
+    if (impactHole) placeHole(col);
+    if (tryRicochet(col, tag == "NoRicochet")) return;
+    if (tag != "TargetRicochet") {
+        ricochet = true;
+        bookMiss();
+    }
+    finish();
+}
+
+// ---- authoring -----------------------------------------------------------------------------------
+
+void Bullet::GetFromRBContext() {
+    Rigidbody* rb = bulletRB ? bulletRB.get() : getComponent<Rigidbody>();
+    if (!rb) return;
+    massName = gramsText(rb->mass * 1000);
+}
+
+void Bullet::SetToRBContext() {
+    Rigidbody* rb = bulletRB ? bulletRB.get() : getComponent<Rigidbody>();
+    float grams = 0;
+    if (!parseNumber(massName, grams)) {
+        Log::warn("Bullet '" + gameObject().name + "': massName \"" + massName + "\" is not a number of grams");
+        return;
+    }
+    if (rb) rb->setMass(grams / 1000);
+}
+
+void Bullet::CalculateMVContext() {
+    float grams = 0;
+    if (!parseNumber(massName, grams)) {
+        Log::warn("Bullet '" + gameObject().name + "': massName \"" + massName + "\" is not a number of grams");
+        return;
+    }
+    mvRecoil = startVel * grams / 1000;
+}
+
+}  // namespace tarvex
