@@ -104,7 +104,7 @@ void ScreenFade::fadeInDelay(float delay) { startRoutine(fadeInDelayRoutine(dela
 
 void ScreenFade::setProgress(float fraction) {
     float f = std::clamp(std::isfinite(fraction) ? fraction : 0.0f, 0.0f, 1.0f);
-    if (progressBar) progressBar->setFillAmount(f);
+    if (progressBar) progressBar->setNormalizedValue(f);
     if (progressText) progressText->text = std::to_string(static_cast<int>(std::lround(f * 100))) + "%";
 }
 

@@ -8,7 +8,7 @@
 // Static operations do nothing without a live fader.
 #include "platform/core/class_registry.h"
 #include "platform/ui/canvas_group.h"
-#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
 namespace tarvex {
@@ -23,7 +23,7 @@ public:
     Ref<GameObject> savingPanel;        ///< optional, shown on the black screen while a game is saved
     bool showLoading = false;           ///< loading panel requested by the next fade-out
     bool showSaving = false;            ///< saving panel requested by the next fade-out
-    Ref<Image> progressBar;             ///< optional filled image in the loading panel, 0..1
+    Ref<Slider> progressBar;            ///< optional bar in the loading panel, shows 0..1 of its range
     Ref<Text> progressText;             ///< optional percentage label beside the bar
 
     /// Fades from the current level to clear at `speed` alpha units per second.
