@@ -1,0 +1,144 @@
+#pragma once
+// A headless world with a small build list of scene files written to a temporary folder: two
+// sound scenes that each carry the scene loader template and a main control, a bad file and a
+// missing one. Background loads read files on another thread, so stepping gives it real time.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "shell/main_control.h"
+#include "shell/scene_control.h"
+#include "shell/screen_fade.h"
+
+namespace tarvex::test {
+
+inline std::string controllers() {
+    return R"({"template": "shell/scene_control"}, {"name": "Main", "components": [{"type": "MainControl"}]})";
+}
+
+struct TempSceneFiles {
+    std::filesystem::path dir;
+    TempSceneFiles() {
+        std::string t = (std::filesystem::temp_directory_path() / "tarvex-sceneload-XXXXXX").string();
+        dir = ::mkdtemp(t.data());
+    }
+    ~TempSceneFiles() { std::filesystem::remove_all(dir); }
+    std::string write(const std::string& name, const std::string& text) {
+        auto p = dir / name;
+        std::ofstream(p) << text;
+        return p.string();
+    }
+};
+
+/// One frame as a player would see it.
+struct Frame {
+    bool loading = false;      ///< SceneControl::isLoading
+    bool mirrored = false;     ///< MainControl::isLoading
+    float alpha = 0;           ///< fade level
+    bool loadingPanel = false;
+    bool savingPanel = false;
+    int scene = -1;            ///< the open scene's build index
+    float progress = 0;        ///< the loading bar's value
+};
+
+struct SceneWorld {
+    TempSceneFiles files;
+    std::vector<std::string> scenes;
+    std::unique_ptr<World> world;
+    std::vector<std::string> log, playerMessages;
+    std::vector<Frame> frames;
+
+    /// Scenes 0 and 1 hold the controllers plus "prop0" / "prop1"; 2 is a bad file; 3 is missing.
+    explicit SceneWorld(std::string scene0Extra = "", std::string scene1Extra = "") {
+        MainControl::ResetStatics();
+        SceneControl::hooks = {};
+        Log::setSink([this](Log::Level, std::string_view l) { log.emplace_back(l); });
+        scenes.push_back(files.write("menu.json", R"({"name": "Menu", "objects": [)" + controllers() +
+                                                      R"(, {"name": "prop0"})" + scene0Extra + "]}"));
+        scenes.push_back(files.write("range.json", R"({"name": "Range", "objects": [)" + controllers() +
+                                                       R"(, {"name": "prop1"})" + scene1Extra + "]}"));
+        scenes.push_back(files.write("bad.json", R"({"name": "Bad", "objects": [ {"name": "a", "colour": 3} ]})"));
+        scenes.push_back((files.dir / "missing.json").string());
+        world = std::make_unique<World>(WorldOptions{.scenes = scenes});
+        world->addPlayerMessageListener(
+            [this](long long, const std::string& text, const std::string&) { playerMessages.push_back(text); });
+    }
+    ~SceneWorld() {
+        world.reset();
+        Log::setSink({});
+        MainControl::ResetStatics();
+        SceneControl::hooks = {};
+    }
+    World& w() { return *world; }
+
+    /// Loads scene 0 now and waits for the start-up fade-in to end.
+    void start() {
+        w().loadSceneNow(0);
+        step();  // the first run blacks the screen, the fade-in begins a frame later
+        step();
+        runUntilIdle();
+        frames.clear();
+    }
+
+    Frame sample() const {
+        Frame f;
+        f.loading = SceneControl::IsLoading();
+        f.mirrored = MainControl::isLoading;
+        if (ScreenFade* sf = ScreenFade::current) {
+            f.alpha = sf->alpha();
+            f.loadingPanel = sf->loadingPanel && sf->loadingPanel->activeSelf();
+            f.savingPanel = sf->savingPanel && sf->savingPanel->activeSelf();
+            f.progress = sf->progressBar ? sf->progressBar->value : 0;
+        }
+        f.scene = world->activeScene();
+        return f;
+    }
+    /// One 60 Hz frame, recorded; while a load runs the reading thread gets a moment.
+    void step() {
+        if (SceneControl::IsLoading()) std::this_thread::sleep_for(std::chrono::microseconds(300));
+        world->step(1.0f / 60);
+        frames.push_back(sample());
+    }
+    /// Steps until nothing loads or fades (at most `limit` frames); false when it never settles.
+    bool runUntilIdle(int limit = 3000) {
+        for (int i = 0; i < limit; ++i) {
+            step();
+            if (!SceneControl::IsLoading() && !ScreenFade::IsFading()) return true;
+        }
+        return false;
+    }
+    /// Presses the keys in the next frame and releases them in the one after.
+    void chord(std::vector<std::string> keys) {
+        long long f = world->time().frameCount() + 1;
+        std::string s;
+        for (auto& k : keys) s += "f" + std::to_string(f) + " down " + k + "\n";
+        for (auto& k : keys) s += "f" + std::to_string(f + 1) + " up " + k + "\n";
+        world->setInputScript(InputScript::parse(s).value());
+        step();
+        step();
+    }
+    float maxAlpha() const {
+        float m = 0;
+        for (const Frame& f : frames) m = std::max(m, f.alpha);
+        return m;
+    }
+    bool any(const std::function<bool(const Frame&)>& p) const {
+        for (const Frame& f : frames)
+            if (p(f)) return true;
+        return false;
+    }
+    /// Index of the first recorded frame on which `p` holds, or -1.
+    int first(const std::function<bool(const Frame&)>& p) const {
+        for (size_t i = 0; i < frames.size(); ++i)
+            if (p(frames[i])) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+}  // namespace tarvex::test
