@@ -75,7 +75,9 @@ TEST_P(SceneLoadModes, LoadsOverFramesBehindTheRequestedFadeAndPanel) {
         EXPECT_FLOAT_EQ(t.maxAlpha(), 0);
     }
     EXPECT_EQ(t.any([](const Frame& f) { return f.loadingPanel; }), c.expectPanel);
-    if (c.expectPanel) EXPECT_FLOAT_EQ(t.frames[static_cast<size_t>(switched - 1)].progress, 1);
+    if (c.expectPanel) {
+        EXPECT_FLOAT_EQ(t.frames[static_cast<size_t>(switched - 1)].progress, 1);
+    }
     EXPECT_FALSE(t.any([](const Frame& f) { return f.savingPanel; }));
     // the loading flag stays up until the screen is clear again, and not longer
     const Frame& end = t.frames.back();

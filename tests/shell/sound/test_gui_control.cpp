@@ -15,7 +15,7 @@ TEST(GuiControlSound, TemplateGivesTheInterfaceSourceAndOneInstanceSurvivesScene
     w.instantiate(Template::load("shell/gui_control"));
     w.step(kFrame);
     EXPECT_EQ(w.findObjectsOfType<GuiControl>(true).size(), 1u);
-    ASSERT_TRUE(w.loadSceneNow(0));
+    ASSERT_TRUE(w.loadSceneNow("scenes/example.json"));
     EXPECT_EQ(GuiControl::current, gui);
     EXPECT_FALSE(first->destroyed());
     w.destroy(first);

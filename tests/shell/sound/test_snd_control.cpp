@@ -286,7 +286,7 @@ TEST_F(SndWorld, BackgroundAndMusicGoOnAcrossSceneLoads) {
     SndControl::PlayBackground(1);
     SndControl::PlayMusic(1);
     frames(6);
-    ASSERT_TRUE(w.loadSceneNow(0));
+    ASSERT_TRUE(w.loadSceneNow("scenes/example.json"));
     frames(6);
     EXPECT_EQ(SndControl::current, snd);
     EXPECT_EQ(GuiControl::current, gui);
