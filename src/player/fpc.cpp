@@ -76,6 +76,8 @@ float FPC::smoothAxis(float current, float target, float& vel) {
     const float temp = (vel + omega * change) * step;
     vel = (vel - omega * temp) * decay;
     float out = goal + (change + temp) * decay;
+    // the carried velocity could push one frame past the limit; an axis moves at most maxChange
+    out = clamp(out, current - maxChange, current + maxChange);
     // never pass the target
     if ((target - current > 0) == (out > target)) {
         out = target;

@@ -9,6 +9,11 @@ namespace tarvex {
 
 TARVEX_COMPONENT(InputGuiButton);
 
+void InputGuiButton::describe(ClassInfo<InputGuiButton>& c) {
+    c.field("keyString", &InputGuiButton::keyString).field("guiKeyText", &InputGuiButton::guiKeyText)
+        .method("onClickButton", &InputGuiButton::onClickButton).method("setCurrent", &InputGuiButton::setCurrent);
+}
+
 void InputGuiButton::awake() {
     if (!guiKeyText) guiKeyText = getComponent<Text>();
     if (!guiKeyText) guiKeyText = getComponentInChildren<Text>(true);

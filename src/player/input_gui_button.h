@@ -24,10 +24,7 @@ public:
 
     void awake() override;
     void onDestroy() override;
-    static void describe(ClassInfo<InputGuiButton>& c) {
-        c.field("keyString", &InputGuiButton::keyString).field("guiKeyText", &InputGuiButton::guiKeyText)
-            .method("onClickButton", &InputGuiButton::onClickButton).method("setCurrent", &InputGuiButton::setCurrent);
-    }
+    static void describe(ClassInfo<InputGuiButton>& c);
 };
 
 }  // namespace tarvex
