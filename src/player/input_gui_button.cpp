@@ -19,6 +19,11 @@ void InputGuiButton::awake() {
     if (!guiKeyText) guiKeyText = getComponentInChildren<Text>(true);
 }
 
+void InputGuiButton::onEnable() {
+    // the page may have been filled before this button woke
+    if (Inputs::instance) Inputs::instance->updateGui(*this);
+}
+
 void InputGuiButton::onDestroy() {
     if (current == this) current = nullptr;
 }
@@ -32,6 +37,7 @@ void InputGuiButton::onClickButton() {
 }
 
 void InputGuiButton::showKey(const std::string& name) {
+    if (!guiKeyText) awake();
     if (Text* t = guiKeyText.get()) t->text = name;
 }
 

@@ -23,6 +23,7 @@ public:
     void showKey(const std::string& name);
 
     void awake() override;
+    void onEnable() override;
     void onDestroy() override;
     static void describe(ClassInfo<InputGuiButton>& c);
 };

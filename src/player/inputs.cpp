@@ -255,9 +255,9 @@ void Inputs::resetToDefault() {
         if (!b) continue;
         InputGuiButton::current = btn;
         if (b->defaultCode == 0) {
-            // an unbound default is shown empty and leaves no stored code behind
+            // an unbound default shows "None" and leaves no stored code behind
             store()->deleteKey(b->name);
-            btn->showKey({});
+            btn->showKey(formatKeyString(0));
         } else {
             saveKey(b->defaultCode);
         }
