@@ -1,13 +1,24 @@
 #pragma once
-// The key-binding table: one bindable key code per named binding, and the look options. The other
-// subsystems read these statics instead of fixed keys. Loading, storing and rebinding are added with
-// the controls page; until then the defaults below are in force.
+// The key-binding table and the controls page: one bindable key code per named binding (read by
+// the other subsystems instead of fixed keys), the look options, and their loading and storing in
+// the settings store. A binding is stored under its field name as an integer key code; the options
+// under "invertMouse", "smoothMode", "dualStickMode" (0 or 1) and "mouseSensibility" (float).
+#include <functional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/class_registry.h"
 #include "platform/core/key_code.h"
 
 namespace tarvex {
+
+class InputGuiButton;
+class SettingsStore;
+class Slider;
+class Text;
+class Toggle;
 
 class Inputs : public Component {
 public:
@@ -42,11 +53,85 @@ public:
     static inline float mouseSensibility = 1.0f;
     /// Scale of the sensitivity slider and of the look smoothing (desktop 10, phone 1.25); not stored.
     static inline float sensFactor = 10.0f;
+    /// Called after the dual-stick mode changed, for the touch controls to rebuild their layout.
+    static inline std::function<void()> onDualStickModeChanged;
+
+    /// One binding: its field name (also its stored key), the field and its default code.
+    struct Binding {
+        const char* name;
+        int* field;
+        int defaultCode;
+    };
+    /// Every binding in declaration order.
+    static std::span<const Binding> bindings();
+    /// The binding field of that name, or null.
+    static int* findKey(std::string_view name);
+    /// The binding of that name, or null.
+    static const Binding* findBinding(std::string_view name);
+
+    bool dontDestroy = true;              ///< survive scene loads
+    Ref<GameObject> inputPanel;           ///< the controls page
+    Ref<GameObject> pressKey_Panel;       ///< the key prompt panel (carries PressInputKey)
+    std::vector<Ref<InputGuiButton>> guiButtons;
+    Ref<Text> testKeyTXT;
+    Ref<Toggle> invertMouseToggle, invertLookToggle;    ///< both show invertMouse
+    Ref<Toggle> smoothModeToggle, smoothPCModeToggle;   ///< both show smoothMode
+    Ref<Toggle> dualStickModeToggle;
+    Ref<Slider> mouseSensSlider, lookSensSlider;         ///< both show the sensitivity
 
     /// Every binding and option back to its default; `phone` picks the phone sensitivity values.
     static void defaultKeyMapping(bool phone);
-    /// The key prompt of the controls page is waiting for a key (false without an instance).
+    /// The same with the platform the settings decided.
+    void defaultKeyMapping();
+    /// The key prompt of the controls page is shown (false without an instance).
     static bool IsPressKeyPanelShown();
+    /// The display name of a key code ("LeftShift", "Mouse Left"); empty for a number no key has.
+    static std::string formatKeyString(int keyCode);
+
+    /// Defaults, then the stored options and bindings, then the widgets.
+    void init();
+    /// Loads the stored code of the button's binding (when valid) and shows it.
+    void loadKey(InputGuiButton& button);
+    /// Binds the key to the current binding button, stores and shows it.
+    void saveKey(int keyCodePressed);
+    /// Shows the button's binding on it.
+    void updateGui(InputGuiButton& button);
+    /// Loads (or, with toDefault or nothing stored, stores) the options and shows them.
+    void updateGui2(bool toDefault);
+    /// Every binding and option back to its default, stored.
+    void resetToDefault();
+    /// Shows the key prompt for a binding.
+    void listenToKey(const std::string& keyString);
+    void click_Controls();
+    void click_ResetToDefault();
+    void setInvertMouse(bool set);
+    void setSmoothMode(bool set);
+    /// `mouseSens` is the slider value (mouseSensibility × sensFactor).
+    void setMouseSensitivity(float mouseSens);
+    void setDualStickMode(bool set);
+
+    /// While the key prompt listens every binding reads as 0 (no key), so the key being bound does
+    /// not also fire its hot key; releasing puts the (possibly rebound) codes back.
+    static void holdBindings(bool hold);
+    static bool bindingsHeld() { return held_; }
+
+    void awake() override;
+    void onDestroy() override;
+    static void describe(ClassInfo<Inputs>& c);
+
+private:
+    /// Sets a binding by name, into the held copy while bindings are held. False for no such binding.
+    static bool setKey(std::string_view name, int code);
+    /// A binding's code by name (the held copy while held); -1 for no such binding.
+    static int keyOf(std::string_view name);
+    SettingsStore* store() const;
+    bool loadBool(const char* key, bool current, bool toDefault, void (Inputs::*setter)(bool));
+    void showToggles();
+    void showSliders();
+    void clickSound(int index) const;
+
+    static inline bool held_ = false;
+    static inline std::vector<int> heldCodes_;
 };
 
 }  // namespace tarvex

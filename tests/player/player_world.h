@@ -1,0 +1,93 @@
+#pragma once
+// A headless world with a floor and the player template, play mode on, default bindings, and
+// input scripted by frame offsets from now.
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/input_script.h"
+#include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
+#include "platform/physics/scene/character_controller.h"
+#include "platform/physics/scene/collider.h"
+#include "player/fpc.h"
+#include "player/input_android.h"
+#include "player/input_gui_button.h"
+#include "player/inputs.h"
+#include "player/player_fps.h"
+#include "shell/main_control.h"
+#include "text/settings_control.h"
+
+namespace tarvex::test {
+
+inline constexpr float kDt = 0.02f;  // one physics step per frame
+
+/// Resets the process-wide state the player reads.
+inline void resetStatics() {
+    MainControl::ResetStatics();
+    MainControl::GameMode(1);
+    InputAndroid::resetAll();
+    SettingsControl::android = false;
+    SettingsControl::muteSound = false;
+    Inputs::holdBindings(false);
+    Inputs::defaultKeyMapping(false);
+    InputGuiButton::current = nullptr;
+    PlayerFPS::selectedPlayer = nullptr;
+}
+
+struct PlayerWorld {
+    World world;
+    GameObject* player = nullptr;
+    FPC* fpc = nullptr;
+    PlayerFPS* pfps = nullptr;
+    Transform* camera = nullptr;
+    std::vector<std::string> log;
+
+    explicit PlayerWorld(WorldOptions options = {}) : world(std::move(options)) {
+        resetStatics();
+        Log::setSink([this](Log::Level, std::string_view line) { log.emplace_back(line); });
+    }
+    ~PlayerWorld() {
+        Log::setSink({});
+        resetStatics();
+    }
+
+    void floor() {
+        GameObject* g = world.createObject("Ground");
+        g->transform().localPosition = {0, -0.5f, 0};
+        g->addComponent<BoxCollider>()->size = {400, 1, 400};
+    }
+
+    /// The player template on the floor, settled for a second.
+    void spawn(Vec3 at = {0, 0.92f, 0}) {
+        floor();
+        player = world.instantiate(Template::load("player/player"), at, Quat::identity());
+        fpc = player->getComponent<FPC>();
+        pfps = player->getComponent<PlayerFPS>();
+        camera = player->transform().find("Camera");
+        run(50);
+    }
+
+    void run(int frames) { world.runFrames(frames, kDt); }
+    Vec3 pos() const { return player->transform().position(); }
+
+    /// Input lines "N verb args", N frames from now (1 = the next step).
+    void script(const std::string& lines) {
+        std::string out;
+        size_t at = 0;
+        const long long now = world.time().frameCount();
+        while (at < lines.size()) {
+            size_t end = lines.find('\n', at);
+            if (end == std::string::npos) end = lines.size();
+            std::string line = lines.substr(at, end - at);
+            at = end + 1;
+            if (line.empty()) continue;
+            const size_t sp = line.find(' ');
+            out += "f" + std::to_string(now + std::stoll(line.substr(0, sp))) + line.substr(sp) + "\n";
+        }
+        world.setInputScript(InputScript::parse(out).value());
+    }
+};
+
+}  // namespace tarvex::test
