@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/class_registry.h"
+#include "platform/core/game_object.h"
 #include "save/action_enums.h"
 #include "save/trigger_action_base_save_data.h"
 
