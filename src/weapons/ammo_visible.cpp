@@ -37,7 +37,8 @@ void AmmoVisible::updateAmmo() {
         const int k = inChamber ? a - 1 : a;
         const int n = static_cast<int>(ammos.size());
         for (int j = 0; j < n; ++j) {
-            const bool present = a >= n || j <= k;
+            // an empty weapon shows no round (the position rule alone would still show entry 0)
+            const bool present = a > 0 && (a >= n || j <= k);
             show(ammos[static_cast<size_t>(j)], inverseArrayMode ? !present : present);
         }
         return;

@@ -215,6 +215,7 @@ private:
     void animFloat(int index, float v);
 
     float shotPitch_ = 1;
+    bool boltPressActed_ = false;  ///< the last bolt-key press cycled the bolt
     const AnimatorController* animBound_ = nullptr;
     int pTrigger_ = -1, pHammer_ = -1, pLocked_ = -1, pHandle_ = -1, pReload_ = -1, pShooting_ = -1, pAnimVel_ = -1;
 };

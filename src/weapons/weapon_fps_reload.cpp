@@ -154,7 +154,8 @@ Routine WeaponFPS::reloadWeapon() {
     isReloading = false;
     isBolting = false;
     fistAmmoMsg = true;
-    updateAmmoVisible();
+    // both displays: a magazine display cleared for the reload would otherwise stay empty until the next shot
+    updateAllAmmoVisible();
     if (underArsenal() && !gameLoading()) WeaponControl::current->setData();
 }
 
@@ -229,6 +230,7 @@ void WeaponFPS::boltKey() {
     if (press) {
         InputAndroid::Bolt_Last = true;
         if (useHandle) handleUpdate(true);
+        boltPressActed_ = false;
         if (!isInvoking("endCycleBolt")) cycleBolt();
     }
     if (!release) return;
@@ -241,7 +243,9 @@ void WeaponFPS::boltKey() {
         return;
     }
     if (!allowLockBolt && openBolt) return;
-    if (isInvoking("endCycleBolt")) return;
+    // a press that did nothing (a cycle left unfinished by holding the bolt back) is not completed
+    // by its release: the weapon must be lowered first
+    if (!boltPressActed_ || isInvoking("endCycleBolt")) return;
     if (since(lastTimeBolt) < static_cast<double>(boltTime)) invoke("endCycleBolt", boltTime);
     else endCycleBolt();
 }
@@ -257,6 +261,7 @@ void WeaponFPS::dumpRound() {
 
 void WeaponFPS::cycleBolt() {
     if (!allowCycle || (!openBolt && isBolting)) return;
+    boltPressActed_ = true;
     lastTimeBolt = now();
     const bool triggerHeld = isTriggerDown || input().getKey(Inputs::mouseLeft) || (SettingsControl::android && InputAndroid::Fire);
     if (openBolt) {
