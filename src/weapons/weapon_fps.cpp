@@ -228,7 +228,8 @@ void WeaponFPS::onEnable() {
         isShot = false;
     }
     fireModeCheck();
-    if (WeaponControl::current) WeaponControl::current->selectedFireMode = selectedFireMode;
+    // a weapon the arsenal is still creating must not overwrite the snapshot its equip restores
+    if (WeaponControl* wc = WeaponControl::current; wc && wc->currentWeapon.get() == this) wc->selectedFireMode = selectedFireMode;
     // the field of view returns to its default with the weapon motion
     setLight(isOn, false);
     if (WepGUI::instance) WepGUI::instance->startGUI();
