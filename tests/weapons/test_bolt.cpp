@@ -132,6 +132,7 @@ TEST(BoltKey, OpenBoltHeldBackFiresWhenReleasedWithTheTriggerHeld) {
     t.script("f1 down Mouse0\nf10 down Space\nf11 up Space\nf20 up Mouse0");
     t.frames(12);
     EXPECT_EQ(t.shots(), 2);
+    EXPECT_EQ(w.Ammo(), 18);
     bool logged = false;
     for (const auto& l : t.log) logged |= l.find("NEGLIGENT DISCHARGE!!!!") != std::string::npos;
     EXPECT_TRUE(logged);
