@@ -6,6 +6,7 @@
 #include "missiles/missile.h"
 #include "missiles/missile_launcher.h"
 #include "platform/anim/animator_component.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -19,6 +20,7 @@
 #include "text/console_msg.h"
 #include "text/settings_control.h"
 #include "text/string_data_base.h"
+#include "weapons/ammo_visible.h"
 #include "weapons/weapon_control.h"
 #include "weapons/wep_gui.h"
 
@@ -61,7 +63,16 @@ void WeaponFPS::describe(ClassInfo<WeaponFPS>& c) {
      .field("recoilMax", &WeaponFPS::recoilMax).field("recoilCrouchFactor", &WeaponFPS::recoilCrouchFactor)
      .field("wepMass", &WeaponFPS::wepMass).field("vRecoil", &WeaponFPS::vRecoil)
      .field("isActive", &WeaponFPS::isActive).field("isOn", &WeaponFPS::isOn)
-     .field("ammo", &WeaponFPS::ammo).field("ammoTotal", &WeaponFPS::ammoTotal);
+     .field("ammo", &WeaponFPS::ammo).field("ammoTotal", &WeaponFPS::ammoTotal)
+     .field("ammoVisibleMag", &WeaponFPS::ammoVisibleMag).field("ammoVisible", &WeaponFPS::ammoVisible)
+     .field("audioSource", &WeaponFPS::audioSource).field("shotSnd", &WeaponFPS::shotSnd)
+     .field("selectSnd", &WeaponFPS::selectSnd).field("emptySnd", &WeaponFPS::emptySnd)
+     .field("hammerSnd", &WeaponFPS::hammerSnd).field("hammerOffSnd", &WeaponFPS::hammerOffSnd)
+     .field("trigResetSnd", &WeaponFPS::trigResetSnd).field("lockSnd", &WeaponFPS::lockSnd)
+     .field("unlockSnd", &WeaponFPS::unlockSnd).field("boltSnd", &WeaponFPS::boltSnd)
+     .field("reloadSnd", &WeaponFPS::reloadSnd).field("soundOn", &WeaponFPS::soundOn)
+     .field("soundOff", &WeaponFPS::soundOff).field("equipSound", &WeaponFPS::equipSound)
+     .field("dropSound", &WeaponFPS::dropSound).field("playArray", &WeaponFPS::playArray);
     c.method("shoot", &WeaponFPS::shoot).method("burstShoot", &WeaponFPS::burstShoot)
      .method("reload", &WeaponFPS::reload).method("readyBolt", &WeaponFPS::readyBolt)
      .method("endReload", &WeaponFPS::endReload).method("endCycle", &WeaponFPS::endCycle)
@@ -70,7 +81,12 @@ void WeaponFPS::describe(ClassInfo<WeaponFPS>& c) {
      .method("ejectAmmo", &WeaponFPS::ejectAmmo).method("resetAnimation", &WeaponFPS::resetAnimation)
      .method("animateShot", &WeaponFPS::animateShot).method("setDefault", &WeaponFPS::setDefault)
      .method("changeFireMode", &WeaponFPS::changeFireMode).method("toogleActive", &WeaponFPS::toogleActive)
-     .method("toogleLight", &WeaponFPS::toogleLight).method("drop", &WeaponFPS::drop);
+     .method("toogleLight", &WeaponFPS::toogleLight).method("drop", &WeaponFPS::drop)
+     .method("reloadWeapon", &WeaponFPS::reloadWeapon).method("startReload", &WeaponFPS::startReload)
+     .method("cycleBolt", &WeaponFPS::cycleBolt).method("endCycleBolt", &WeaponFPS::endCycleBolt)
+     .method("updateAllAmmoVisible", &WeaponFPS::updateAllAmmoVisible)
+     .method("updateAmmoVisible", &WeaponFPS::updateAmmoVisible)
+     .method("updateAmmoVisibleMag", &WeaponFPS::updateAmmoVisibleMag);
 }
 
 namespace {
@@ -79,42 +95,33 @@ bool gameLoading() { return SaveGameControl::current && SaveGameControl::isLoadi
 
 // ---- counts -------------------------------------------------------------------------------------
 
-bool WeaponFPS::underArsenal() const { return useControl && WeaponControl::current; }
+bool WeaponFPS::underArsenal() const {
+    // a weapon being put away after another was selected no longer speaks for the arsenal's counts
+    const WeaponControl* wc = WeaponControl::current;
+    return useControl && wc && (!wc->currentWeapon || wc->currentWeapon.get() == this);
+}
 
 int WeaponFPS::Ammo() const {
     if (!underArsenal()) return ammo;
     WeaponControl& wc = *WeaponControl::current;
     if (wc.currentIndexProjectile < 0) wc.currentIndexProjectile = wc.currentIndex;
-    if (wc.currentIndex < 0 || wc.currentIndex >= static_cast<int>(wc.ammo.size())) return 0;
-    return wc.ammo[static_cast<size_t>(wc.currentIndex)];
+    return wc.ammoAt(wc.currentIndex);
 }
 
 void WeaponFPS::setAmmo(int value) {
-    if (!underArsenal()) {
-        ammo = value;
-        return;
-    }
-    WeaponControl& wc = *WeaponControl::current;
-    if (wc.currentIndex >= 0 && wc.currentIndex < static_cast<int>(wc.ammo.size()))
-        wc.ammo[static_cast<size_t>(wc.currentIndex)] = value;
+    if (!underArsenal()) ammo = value;
+    else WeaponControl::current->setAmmoAt(WeaponControl::current->currentIndex, value);
 }
 
 int WeaponFPS::AmmoTotal() const {
     if (!underArsenal()) return ammoTotal;
     const WeaponControl& wc = *WeaponControl::current;
-    int p = wc.currentIndexProjectile;
-    if (p < 0 || p >= static_cast<int>(wc.ammoTotal.size())) return 0;
-    return wc.ammoTotal[static_cast<size_t>(p)];
+    return wc.ammoTotalAt(wc.currentIndexProjectile);
 }
 
 void WeaponFPS::setAmmoTotal(int value) {
-    if (!underArsenal()) {
-        ammoTotal = value;
-        return;
-    }
-    WeaponControl& wc = *WeaponControl::current;
-    int p = wc.currentIndexProjectile;
-    if (p >= 0 && p < static_cast<int>(wc.ammoTotal.size())) wc.ammoTotal[static_cast<size_t>(p)] = value;
+    if (!underArsenal()) ammoTotal = value;
+    else WeaponControl::current->setAmmoTotalAt(WeaponControl::current->currentIndexProjectile, value);
 }
 
 void WeaponFPS::arsenalSetData() {
@@ -124,9 +131,12 @@ void WeaponFPS::arsenalSetData() {
 // ---- sound and animation ------------------------------------------------------------------------
 
 void WeaponFPS::playClip(const std::shared_ptr<AudioClip>& clip, float pitch) {
-    // The weapon's source is wired with the audio layer; until then only the pitch is kept.
     shotPitch_ = pitch;
-    (void)clip;
+    AudioSource* s = audioSource.get();
+    if (!s || !clip) return;
+    // a one-shot keeps the pitch it starts with, so overlapping mechanism sounds keep theirs
+    s->pitch = pitch;
+    s->playOneShot(clip);
 }
 
 float WeaponFPS::drawPitch() const {
@@ -218,14 +228,12 @@ void WeaponFPS::onEnable() {
         isShot = false;
     }
     fireModeCheck();
-    if (WeaponControl::current) WeaponControl::current->selectedFireMode = selectedFireMode;
+    // a weapon the arsenal is still creating must not overwrite the snapshot its equip restores
+    if (WeaponControl* wc = WeaponControl::current; wc && wc->currentWeapon.get() == this) wc->selectedFireMode = selectedFireMode;
     // the field of view returns to its default with the weapon motion
     setLight(isOn, false);
     if (WepGUI::instance) WepGUI::instance->startGUI();
-    if (isReloading) {
-        isReloading = false;
-        reload();
-    }
+    restartReload();
 }
 
 void WeaponFPS::onDisable() {
@@ -249,10 +257,7 @@ void WeaponFPS::equip(bool doSound, bool toDefaultData) {
     else if (underArsenal()) WeaponControl::current->getData(*this);
     updateAnim();
     arsenalSetData();
-    if (isReloading) {
-        isReloading = false;
-        reload();
-    }
+    restartReload();
     if (TargetCount* t = TargetCount::currentTargetCount) t->resetPoints(true);
 }
 
@@ -292,6 +297,10 @@ void WeaponFPS::setLight(bool active, bool doSound) {
 }
 
 void WeaponFPS::drop() {
+    // a reload, burst or delayed bolt of a weapon put away stops here; a reload restarts when it returns
+    stopAllRoutines();
+    cancelInvoke();
+    isBursting = false;
     playClip(dropSound, 1);
     if (WepGUI::instance) WepGUI::instance->clearGUI();
     if (PlayerFPS* p = playerFPS.get()) p->isAiming = false;
@@ -379,60 +388,6 @@ void WeaponFPS::showOutOfAmmo(bool force) {
     ConsoleMsg::ShowMsg(StringDataBase::GetString(50), 0, 1);
 }
 
-// ---- hooks of the reload and the animations -----------------------------------------------------
-
-void WeaponFPS::reload() {
-    // The reload routine (refusal rules, transfer, bolt handling) is built with the reload work.
-    Log::info("WeaponFPS: reload requested on " + gameObject().name + " (the reload routine is not built yet)");
-}
-
-void WeaponFPS::readyBolt() {
-    if (boltMode) isBolting = false;
-}
-
-void WeaponFPS::endReload() {
-    animBool(pReload_, false);
-    waitReloading = false;
-}
-
-void WeaponFPS::endCycle() {
-    reloadCycles -= 1;
-    if (breakReload) {
-        setAmmo(Ammo() - reloadCycles);
-        if (AmmoTotal() != -1) setAmmoTotal(AmmoTotal() + reloadCycles);
-        reloadCycles = 0;
-        timeLastReload = now();
-    }
-    if (reloadCycles <= 0) {
-        reloadCycles = 0;
-        animBool(pReload_, false);
-        waitReloading = false;
-        timeLastReload = now();
-    }
-}
-
-void WeaponFPS::playBolt() { playClip(boltSnd, 1); }
-
-void WeaponFPS::reloadRocket() {
-    if (!reloadToSlot) return;
-    if (slot && rocketPreFab && !currentMissile) {
-        if (GameObject* g = world().instantiate(rocketPreFab, slot.get())) currentMissile = g->getComponent<Missile>();
-    }
-    if (MissileLauncher* l = missileLauncher.get(); l && currentMissile) {
-        l->isActive = true;
-        l->currentMissile = currentMissile;
-    }
-}
-
-void WeaponFPS::createCasing(const Template& t) {
-    Transform* e = extractor.get();
-    if (!e || !t) return;
-    world().instantiate(t, e->position(), e->rotation());
-}
-
-void WeaponFPS::ejectCapsule() { createCasing(capsule); }
-void WeaponFPS::ejectAmmo() { createCasing(capsuleFull); }
-
 // ---- each frame ---------------------------------------------------------------------------------
 
 void WeaponFPS::update() { frameUpdate(); }
@@ -445,7 +400,8 @@ void WeaponFPS::frameUpdate() {
         Bullet::showTrail = !Bullet::showTrail;
         SndControl::PlaySndGui(0, 1);
     }
-    // 2. the source follows the sound mute (wired with the audio layer)
+    // 2. the source follows the sound mute
+    if (AudioSource* s = audioSource.get()) s->mute = SettingsControl::muteSound;
     const bool play = MainControl::gameMode == 1 && MainControl::IsInteractable;
     // 4. raise and lower
     if (play && !isReloading && useEnableDisable) {
@@ -497,6 +453,7 @@ void WeaponFPS::frameUpdate() {
     // 13. reload key
     if (allowShoot && !isReloading && (in.getKeyDown(Inputs::R) || (touch && InputAndroid::Reload)) && since(timeLastReload) > 0.5)
         reload();
+    boltKey();
     // 14., 15.
     if (!allowShoot || isReloading) return;
     triggerInput();

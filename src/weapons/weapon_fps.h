@@ -4,7 +4,8 @@
 // fire with random variation, delayed first shot, bursts, recoil kick, casings and the light.
 //
 // Index: settings (mechanism, rounds, templates, sounds, motion) · state · operations · frame update
-// (weapon_fps.cpp) · fire decision, dry fire, shot and burst (weapon_fps_fire.cpp).
+// (weapon_fps.cpp) · fire decision, dry fire, shot and burst (weapon_fps_fire.cpp) · reload, transfer,
+// per-round reloads, bolt key and bolt cycling, visible rounds (weapon_fps_reload.cpp).
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace tarvex {
 
 class AudioClip;
 class AudioSource;
+class AmmoVisible;
 class AnimatorComponent;
 class AnimatorController;
 class PlayerFPS;
@@ -50,7 +52,7 @@ public:
     bool allowHammer = true;     ///< the selector key cocks and decocks by hand
     bool openBolt = false;       ///< rests with the bolt back, fires when it flies forward
 
-    // ---- bolt, chamber and reload settings (the reload routine itself comes separately)
+    // ---- bolt, chamber and reload settings
     bool lockBolt = true;        ///< the bolt locks back after the last round
     bool allowLockBolt = true, extraBulletChamber = true, boltMode = false, autoCycleMode = true;
     bool allowCycle = true, allowDumpCycle = true, useHandle = false, lockHandle = false;
@@ -66,6 +68,7 @@ public:
     int indexProjectile = -1;    ///< the arsenal's projectile index; -1 the weapon's own index
     Template capsule, capsuleFull;  ///< spent casing and live round ejected at the extractor
     Ref<Transform> muzzle, extractor;
+    Ref<AmmoVisible> ammoVisibleMag, ammoVisible;  ///< visible-rounds displays (magazine first)
     Ref<AnimatorComponent> animator;
     float animVel = 1;           ///< playback speed of the shot and action animations
     Ref<PlayerFPS> playerFPS;    ///< found among the parents when empty
@@ -77,7 +80,7 @@ public:
     Ref<MissileLauncher> missileLauncher;
     Ref<Missile> currentMissile;
 
-    // ---- sound (clips and the source are wired with the audio layer)
+    // ---- sound: every clip plays as a one-shot on the weapon's own source
     Ref<AudioSource> audioSource;
     float pitchMin = -0.3f, pitchMax = 0.1f;  ///< shot pitch range (see shotPitch())
     std::shared_ptr<AudioClip> shotSnd, selectSnd, emptySnd, hammerSnd, hammerOffSnd, trigResetSnd, lockSnd,
@@ -148,10 +151,23 @@ public:
     void showOutOfAmmo(bool force);
     /// Plays `playArray[index]` on the weapon's source (animation event).
     void play(int index);
-    /// Starts a reload (the reload routine is built separately; until then this only logs the request).
+    /// Starts a reload unless a refusal rule applies (an empty reserve shows "Out of Ammo!").
     void reload();
+    /// The reload routine: message, bolt handling, transfer, animation wait, chambering.
+    Routine reloadWeapon();
+    /// An animated reload begins: `waitReloading` and the animator's "Reload" set.
+    void startReload();
+    /// Bolt key pressed (or the reload routine): open the bolt, ejecting what is chambered.
+    void cycleBolt();
+    /// Bolt key released (or a timed call): the bolt runs forward and chambers a round.
+    void endCycleBolt();
+    /// Refreshes the magazine display, then the other one when it is a different component.
+    void updateAllAmmoVisible();
+    void updateAmmoVisible();
+    void updateAmmoVisibleMag();
     /// A bolt action's cycle is over (animation event or state exit).
     void readyBolt();
+    /// The animated reload is over (animation event).
     void endReload();
     /// One round inserted by a per-round reload animation.
     void endCycle();
@@ -183,6 +199,13 @@ private:
     void dryFire();
     void delayedShotStep();
     void createCasing(const Template& t);
+    void boltKey();
+    void transfer();
+    /// A chambered live round goes back to the reserve.
+    void dumpRound();
+    /// Restarts a reload restored from the arsenal; a refused one raises the weapon again.
+    void restartReload();
+    bool reloadKeyHeld() const;
     void arsenalSetData();
     bool fireModeCheck();
     bool underArsenal() const;
@@ -192,6 +215,7 @@ private:
     void animFloat(int index, float v);
 
     float shotPitch_ = 1;
+    bool boltPressActed_ = false;  ///< the last bolt-key press cycled the bolt
     const AnimatorController* animBound_ = nullptr;
     int pTrigger_ = -1, pHammer_ = -1, pLocked_ = -1, pHandle_ = -1, pReload_ = -1, pShooting_ = -1, pAnimVel_ = -1;
 };

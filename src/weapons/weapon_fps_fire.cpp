@@ -257,6 +257,7 @@ void WeaponFPS::shoot() {
             createCasing(capsule);
             isShot = false;
         }
+        updateAllAmmoVisible();
     }
     isShooting = false;
 }

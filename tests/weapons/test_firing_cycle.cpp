@@ -87,8 +87,8 @@ const Scenario kScenarios[] = {
      "f2 down Mouse0\nf4 up Mouse0\nf20 down Mouse0\nf22 up Mouse0\nf40 down Mouse0\nf42 up Mouse0", 60, 1,
      [](WeaponWorld& t) {
          EXPECT_FALSE(t.wep->isHammer);  // dropped on the empty chamber by the second pull
-         EXPECT_TRUE(t.wep->callAutoReload);
-         EXPECT_EQ(t.reloadRequests(), 1);  // by the third pull, not the second
+         EXPECT_TRUE(t.wep->isReloading);
+         EXPECT_GT(t.wep->timeLastReload, 30.0 / 60);  // by the third pull, not the second
      }},
     {"LastRoundWithBoltLockReloadsOnTheFirstFreshPull",
      [](WeaponFPS& w) { semi(w); w.ammo = 1; w.lockBolt = true; w.autoReload = true; },
@@ -96,7 +96,8 @@ const Scenario kScenarios[] = {
      [](WeaponWorld& t) {
          EXPECT_TRUE(t.wep->isLocked);
          EXPECT_TRUE(t.wep->isHammer);  // no click: the hammer never fell
-         EXPECT_EQ(t.reloadRequests(), 1);
+         EXPECT_TRUE(t.wep->isReloading);
+         EXPECT_GT(t.wep->timeLastReload, 15.0 / 60);
      }},
     {"OpenBoltEasedForwardWithTheBoltKeyDoesNotFire",
      [](WeaponFPS& w) { w.openBolt = true; w.extraBulletChamber = false; w.ammo = 20; },

@@ -73,11 +73,6 @@ struct WeaponWorld {
     }
     void frames(int n) { world.runFrames(n, 1.0f / 60); }
     int shots() const { return static_cast<int>(ShotProbe::frames.size()); }
-    int reloadRequests() const {
-        int n = 0;
-        for (const auto& l : log) n += l.find("reload requested") != std::string::npos;
-        return n;
-    }
 };
 
 }  // namespace tarvex::test
