@@ -331,9 +331,6 @@ TEST_F(Options, PresetStoresOnlyItsChoice) {
 TEST(WeaponTemplatesReload, EveryActionTypeReloadsFromEmptyAndFiresAgain) {
     for (bool autoCycle : {true, false}) {
         for (int index = 1; index <= 6; ++index) {
-            if (index == 6 && !std::filesystem::exists(TARVEX_ASSETS_DIR "/projectiles/12ga_pellet.json")) {
-                continue;  // the shotgun's pellet load comes with the projectiles
-            }
             Arsenal a;
             a.wc->autoCycle = autoCycle;
             a.select(index);
