@@ -9,12 +9,6 @@ namespace tarvex {
 
 TARVEX_COMPONENT(WeaponObj);
 
-void WeaponObj::run() {
-    stopRoutine(running_);
-    finished = false;
-    running_ = startRoutine(action());
-}
-
 void WeaponObj::giveWeapon() {
     if (wepIndex >= 0) {
         WeaponControl::CreateWeapon(wepIndex, false);
@@ -32,15 +26,6 @@ void WeaponObj::giveWeapon() {
     }
     GameObject* g = world().instantiate(weaponPreFab, h->position() + h->rotation() * offset, h->rotation(), h);
     if (WeaponFPS* w = g ? g->getComponent<WeaponFPS>() : nullptr) w->equip(true, true);
-}
-
-Routine WeaponObj::action() {
-    if (waitTime > 0) co_await wait(waitTime);
-    giveWeapon();
-    // removeInvObjs, addInvObjs, showSlots, flashSlots and invAutoSelect act on the inventory list,
-    // which comes with the inventory
-    co_await nextFrame();
-    finished = true;
 }
 
 }  // namespace tarvex

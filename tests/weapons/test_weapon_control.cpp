@@ -9,6 +9,7 @@
 #include "save/weapon_save_data.h"
 #include "weapon_world.h"
 #include "weapons/weapon_control.h"
+#include "weapons/weapon_obj.h"
 #include "weapons/weapon_slot.h"
 
 using namespace tarvex;
@@ -357,4 +358,27 @@ TEST(WeaponTemplatesReload, EveryActionTypeReloadsFromEmptyAndFiresAgain) {
             EXPECT_LT(w->Ammo(), full) << what;
         }
     }
+}
+
+// ---- the weapon-giving action ----------------------------------------------------------------------
+
+TEST(WeaponObjAction, ATriggerMessageGivesTheWeaponAfterItsWait) {
+    Arsenal a;
+    GameObject* rack = a.t->world.createObject("Rack");
+    auto* give = rack->addComponent<WeaponObj>();
+    give->wepIndex = 2;
+    give->waitTime = 0.5f;
+    give->runOnce = true;
+    a.t->frames(2);
+    rack->sendMessage("Trigger");
+    a.t->frames(20);  // 1/3 s: still waiting
+    EXPECT_EQ(a.held(), nullptr);
+    a.t->frames(20);
+    ASSERT_NE(a.held(), nullptr);
+    EXPECT_EQ(a.wc->currentIndex, 2);
+    a.t->frames(2);
+    EXPECT_FALSE(give->enabled());  // ran once
+    rack->sendMessage("Use");       // a receiver it does not listen to
+    a.t->frames(40);
+    EXPECT_EQ(a.wc->currentIndex, 2);
 }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "scene_fixture.h"
-#include "shell/scene_load.h"
+#include "scripting/scene_load.h"
 
 using namespace tarvex;
 using tarvex::test::SceneWorld;
