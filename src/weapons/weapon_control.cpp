@@ -1,5 +1,8 @@
 #include "weapons/weapon_control.h"
 
+#include "platform/core/headless_report.h"
+#include "player/player_fps.h"
+
 #include <algorithm>
 
 #include "platform/core/log.h"
@@ -14,6 +17,29 @@
 namespace tarvex {
 
 TARVEX_COMPONENT(WeaponControl);
+
+namespace {
+// The headless runner's report: the held weapon and its rounds, and where the player stands.
+const bool kReportSection = [] {
+    HeadlessReport::addSection("arsenal", [](World&) {
+        std::string out = "{";
+        if (WeaponControl* wc = WeaponControl::current) {
+            WeaponFPS* w = wc->currentWeapon.get();
+            out += "\"currentIndex\":" + std::to_string(wc->currentIndex);
+            out += ",\"weapon\":" + HeadlessReport::quote(w ? w->weaponName : std::string());
+            out += ",\"ammo\":" + std::to_string(w ? w->Ammo() : 0);
+            out += ",\"ammoTotal\":" + std::to_string(w ? w->AmmoTotal() : 0);
+        }
+        if (PlayerFPS* p = PlayerFPS::selectedPlayer) {
+            Vec3 pos = p->transform().position();
+            out += std::string(out.size() > 1 ? "," : "") + "\"player\":[" + std::to_string(pos.x) + "," +
+                   std::to_string(pos.y) + "," + std::to_string(pos.z) + "]";
+        }
+        return out + "}";
+    });
+    return true;
+}();
+}  // namespace
 
 void WeaponControl::describe(ClassInfo<WeaponControl>& c) {
     c.field("dontDestroy", &WeaponControl::dontDestroy).field("currentIndex", &WeaponControl::currentIndex)
