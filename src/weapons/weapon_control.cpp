@@ -29,6 +29,7 @@ const bool kReportSection = [] {
             out += ",\"weapon\":" + HeadlessReport::quote(w ? w->weaponName : std::string());
             out += ",\"ammo\":" + std::to_string(w ? w->Ammo() : 0);
             out += ",\"ammoTotal\":" + std::to_string(w ? w->AmmoTotal() : 0);
+            out += std::string(",\"raised\":") + (w && w->isActive ? "true" : "false");
         }
         if (PlayerFPS* p = PlayerFPS::selectedPlayer) {
             Vec3 pos = p->transform().position();
