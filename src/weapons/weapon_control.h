@@ -2,6 +2,7 @@
 // The arsenal: which weapon is held, the cartridge counts per weapon and per projectile type, the
 // held weapon's mechanism snapshot and the player's weapon options. Its behaviour comes with the
 // arsenal; until then no instance is live and every weapon keeps its own counts.
+#include <string>
 #include <vector>
 
 #include "platform/core/class_registry.h"
@@ -25,6 +26,10 @@ public:
     bool useWind = false;            ///< wind of the current lane acts on projectiles
     float windVel = 0;               ///< m/s, wind speed of the current lane
     Vec3 windDir;                    ///< wind direction of the current lane (any length)
+    bool infiniteAmmo = false;       ///< on creation every reserve becomes unlimited
+    std::vector<std::string> weaponsString;  ///< template names by weapon index; 0 and blanks: no weapon
+    std::vector<int> _ammo;          ///< starting copy of `ammo`
+    std::vector<int> _ammoTotal;     ///< starting copy of `ammoTotal`
 
     /// Starts the arsenal afresh (a new game).
     static void Restart();
