@@ -286,7 +286,8 @@ void GameProgress::unlockAll() {
 void GameProgress::updateVersion(GameProgressData* savedGPD, const WeaponSaveData* savedWSD) {
     if (gameProgressData.version == kCurrentVersion) return;
     // inventory item 100 is dropped by the inventory once it keeps its list
-    if (gameProgressData.version <= 16) {
+    if (gameProgressData.version > 16) return;  // a newer record than the upgrade knows: left as it is
+    {
         if (WeaponControl* wc = WeaponControl::current) {
             wc->ammo = wc->_ammo;
             wc->ammoTotal = wc->_ammoTotal;
