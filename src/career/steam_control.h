@@ -1,7 +1,9 @@
 #pragma once
 // The adapter to the platform's achievement and score board service. No service is wired in this
-// build: both static operations do nothing (with or without a live instance).
+// build: a live instance only remembers what it was given (and logs it with printDebug); without
+// one both static operations do nothing.
 #include <string>
+#include <vector>
 
 #include "platform/core/class_registry.h"
 
@@ -19,6 +21,7 @@ public:
     std::string boardName = "Score";
     std::string playerName;
     int score = 0;
+    std::vector<std::string> achieved;  ///< achievements set so far, in order
 
     /// Unlocks the named achievement on the service; nothing without a service.
     static void SetAchievement(const std::string& achievement);

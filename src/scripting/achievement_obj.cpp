@@ -1,6 +1,6 @@
 #include "scripting/achievement_obj.h"
 
-#include "scripting/steam_control.h"
+#include "career/steam_control.h"
 
 namespace tarvex {
 

@@ -149,6 +149,8 @@ public:
 
     static void describe(ClassInfo<WeaponControl>& c);
 
+    std::vector<int> _ammo, _ammoTotal;  ///< the starting counts, restored by restart()
+
 private:
     /// Creates template `t` under the slot at the slot's position plus its orientation applied to `offset`.
     WeaponFPS* spawnInSlot(const Template& t, Vec3 offset);
@@ -176,7 +178,6 @@ private:
     bool _useWind = false;
     float _windVel = 0;
     Vec3 _windDir;
-    std::vector<int> _ammo, _ammoTotal;
 };
 
 }  // namespace tarvex

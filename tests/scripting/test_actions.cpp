@@ -23,7 +23,7 @@
 #include "scripting/scene_obj.h"
 #include "scripting/set_sky_box.h"
 #include "scripting/snd_obj.h"
-#include "scripting/steam_control.h"
+#include "career/steam_control.h"
 #include "scripting/wait_obj.h"
 #include "script_fixture.h"
 #include "shell/level_control.h"
