@@ -179,3 +179,19 @@ TEST(MarksWithoutAWorld, NothingIsPlacedOrClearedAndAClosedWorldLeavesNothingBeh
     BulletHolePool::ClearPool(true, true);
     EXPECT_TRUE(BulletHolePool::holesPool.empty());
 }
+
+TEST_F(Marks, EveryCalibreLeavesAPooledMarkOnAPaperTarget) {
+    for (const char* calibre : {"bullet_9mm", "bullet_38_357", "bullet_556", "bullet_762x39", "bullet_308", "pellet_12ga"}) {
+        SCOPED_TRACE(calibre);
+        Range range;
+        BulletHolePool::holesPool.clear();
+        GameObject* paper = range.w.createObject("Paper");
+        paper->tag = "Target";
+        paper->transform().localPosition = {0, 0, 10};
+        paper->addComponent<BoxCollider>()->size = {2, 2, 0.01f};
+        ASSERT_NE(range.fire(calibre, {0, 0, 0}), nullptr);
+        range.frames(10);
+        ASSERT_EQ(BulletHolePool::LiveCount(), 1);
+        EXPECT_EQ(BulletHolePool::holesPool.back()->transform().parent(), &paper->transform());
+    }
+}
