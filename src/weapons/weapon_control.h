@@ -25,6 +25,7 @@ public:
     bool useWind = false;            ///< wind of the current lane acts on projectiles
     float windVel = 0;               ///< m/s, wind speed of the current lane
     Vec3 windDir;                    ///< wind direction of the current lane (any length)
+    float pointsFactor = 1;          ///< score weight of the held weapon's projectile type
 
     /// Starts the arsenal afresh (a new game).
     static void Restart();
