@@ -281,3 +281,25 @@ TEST(TargetHit, MessagesFollowTheirSelector) {
         EXPECT_EQ(lane.messages.back(), c.shown);
     }
 }
+
+TEST(TargetHit, SpotModeCountsObjectsEnteringOrLeavingItsVolume) {
+    for (bool exitMode : {false, true}) {
+        SCOPED_TRACE(exitMode ? "exit mode" : "enter mode");
+        Lane lane("");
+        Zones zs(lane);
+        TargetHit* spot = zs.add("Spot", 2, 1);
+        spot->useTargetSpotMode = true;
+        spot->exitMode = exitMode;
+        auto* body = zs.shot->addComponent<BoxCollider>();
+        GameObject* other = lane.w.createObject("Other");
+        auto* untagged = other->addComponent<BoxCollider>();
+        spot->onTriggerEnter(*untagged);  // wrong tag: nothing
+        EXPECT_FALSE(spot->isHit);
+        spot->onTriggerEnter(*body);
+        EXPECT_EQ(spot->isHit, !exitMode);
+        spot->onTriggerExit(*body);
+        EXPECT_EQ(spot->isHit, exitMode);
+        EXPECT_FLOAT_EQ(lane.counter->rawPoints, 1);
+        EXPECT_EQ(spot->disableOnHits, 1);
+    }
+}
