@@ -201,7 +201,7 @@ void WeaponControl::updateConfig() {
         w->autoCycleMode = autoCycle;
         w->autoReload = autoReload;
         // the HUD follows the laser-point option on its restart
-        if (WepGUI* g = WepGUI::instance) g->startGUI();
+        WepGUI::SetAimPoint(laserPoint);
     }
     // each switch runs its change handler when its state changes: the handler is the option setter
     auto show = [](const Ref<Toggle>& t, bool v) {

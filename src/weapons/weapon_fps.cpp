@@ -87,6 +87,7 @@ void WeaponFPS::describe(ClassInfo<WeaponFPS>& c) {
      .method("updateAllAmmoVisible", &WeaponFPS::updateAllAmmoVisible)
      .method("updateAmmoVisible", &WeaponFPS::updateAmmoVisible)
      .method("updateAmmoVisibleMag", &WeaponFPS::updateAmmoVisibleMag);
+    describeMotion(c);
 }
 
 namespace {
@@ -216,6 +217,7 @@ bool WeaponFPS::fireModeCheck() {
 void WeaponFPS::onEnable() {
     updateData = true;
     if (!playerFPS) playerFPS = getComponentInParent<PlayerFPS>();
+    motionEnable();
     isTriggerDown = isDisconected = isBolting = isShooting = isBursting = isHandle = firstShot = false;
     rpmCurrent = rpmFire;
     if (openBolt) {
@@ -230,7 +232,6 @@ void WeaponFPS::onEnable() {
     fireModeCheck();
     // a weapon the arsenal is still creating must not overwrite the snapshot its equip restores
     if (WeaponControl* wc = WeaponControl::current; wc && wc->currentWeapon.get() == this) wc->selectedFireMode = selectedFireMode;
-    // the field of view returns to its default with the weapon motion
     setLight(isOn, false);
     if (WepGUI::instance) WepGUI::instance->startGUI();
     restartReload();
@@ -258,7 +259,7 @@ void WeaponFPS::equip(bool doSound, bool toDefaultData) {
     updateAnim();
     arsenalSetData();
     restartReload();
-    if (TargetCount* t = TargetCount::currentTargetCount) t->resetPoints(true);
+    if (TargetCount* tc = TargetCount::currentTargetCount) tc->resetPoints(true);
 }
 
 void WeaponFPS::setDefault() {
@@ -402,6 +403,9 @@ void WeaponFPS::frameUpdate() {
     }
     // 2. the source follows the sound mute
     if (AudioSource* s = audioSource.get()) s->mute = SettingsControl::muteSound;
+    // 3. field of view and crosshair
+    fieldOfViewStep();
+    crossHairStep();
     const bool play = MainControl::gameMode == 1 && MainControl::IsInteractable;
     // 4. raise and lower
     if (play && !isReloading && useEnableDisable) {
@@ -411,6 +415,8 @@ void WeaponFPS::frameUpdate() {
         if (in.getKeyDown(Inputs::F) && !isActive && !isBolting) return setActive(true, false);
         if (!touch && in.getKeyDown(Inputs::mouseMiddle) && !isBolting) return setActive(!isActive, false);
     }
+    // 5. posture offsets and look keys
+    offsetStep();
     // 6. a lowered weapon, or one outside free play, does nothing more
     if (!isActive || !play || isReloading) {
         if (autoBurstMode && !isActive && isBursting) {
@@ -454,6 +460,8 @@ void WeaponFPS::frameUpdate() {
     if (allowShoot && !isReloading && (in.getKeyDown(Inputs::R) || (touch && InputAndroid::Reload)) && since(timeLastReload) > 0.5)
         reload();
     boltKey();
+    lookStep();
+    aimInputStep();
     // 14., 15.
     if (!allowShoot || isReloading) return;
     triggerInput();

@@ -5,7 +5,8 @@
 //
 // Index: settings (mechanism, rounds, templates, sounds, motion) · state · operations · frame update
 // (weapon_fps.cpp) · fire decision, dry fire, shot and burst (weapon_fps_fire.cpp) · reload, transfer,
-// per-round reloads, bolt key and bolt cycling, visible rounds (weapon_fps_reload.cpp).
+// per-round reloads, bolt key and bolt cycling, visible rounds (weapon_fps_reload.cpp) · posture
+// offsets, aiming and field of view, sway and recoil recovery (weapon_fps_motion.cpp).
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,48 @@ public:
     Vec3 recoil;                      ///< current recoil offset
     Quat recoilAngular;               ///< current recoil rotation
 
+    // ---- motion: posture offsets in the slot's space (metres; rotations as Euler degrees)
+    Vec3 headOffSet, headRotOffSet;          ///< raised
+    Vec3 aimingOffSet, aimRotOffSet;         ///< aiming
+    Vec3 aiming2OffSet{0.015f, -0.03f, 0.015f};  ///< added to aimingOffSet for the second sight
+    Vec3 inactiveOffSet;                     ///< lowered (no rotation)
+    Vec3 reloadOffSet, reloadRotOffSet;      ///< added while reloading
+    Vec3 lookZ_OffSet, lookZ_RotOffSet{0, -15, 120};   ///< added while the look-Z key is held
+    Vec3 lookX_OffSet, lookX_RotOffSet{0, -15, -120};  ///< added while the look-X key is held
+    Vec3 clampMin{-2, -2, -2}, clampMax{2, 2, 2};          ///< raised local position bounds, metres
+    Vec3 clampRotMin{-20, -20, -20}, clampRotMax{20, 20, 20};  ///< raised local rotation bounds, degrees
+    float translateFactor = 0.1f;  ///< position smoothing time, seconds
+    float rotateFactor = 2;        ///< largest rotation step, degrees per physics step
+    float lookFactor = 1.5f;       ///< rotateFactor scale while looking aside or reloading
+    float dampFactor = 0.1f;       ///< recoil recovery smoothing time, seconds
+    float amplitude = 1, freq = 1; ///< sway standing still: degrees, rad/s
+    float swing = 5, freqSwing = 5;  ///< sway moving: amplitude factor, rad/s
+    float aim = 0.5f, freqAim = 0.5f;  ///< sway aiming still: degrees, rad/s
+    float crouchingFactor = 0.5f, runningFactor = 1.25f;  ///< sway scale crouching / running
+    float factorX = 1, factorY = 1;  ///< look-sensitivity factors given to the player
+    float aimingFactor = 0.25f;      ///< look-sensitivity scale while aiming
+    float crouchingSpeedFactor = 0.35f, runningSpeedFactor = 1, aimingSpeedFactor = 0.35f;  ///< walk speed
+    float aimingCrouchHeightDelta = 0.25f;  ///< metres of camera height for crouched aiming
+    bool useAimMode = true;
+    float normalFOV = 0;   ///< degrees when not aiming; 0 takes the camera default
+    float aimFOV = 1;      ///< degrees when aiming
+    float aimSpeed = 10;   ///< blend speed, per second
+    bool hideCHWhenActive = false, hideCHWhenAiming = false;  ///< crosshair hidden raised / aiming
+    bool hideLaserWhenAiming = true, hideLaserWhenAiming2 = false;  ///< HUD aim point hidden per sight
+
+    // ---- motion state
+    Vec3 currentOffSet;        ///< position target
+    Quat currentRotOffSet;     ///< rotation target
+    Vec3 translateVel;         ///< position smoothing velocity
+    float sinH = 0, sinV = 0;  ///< sway phases
+    Quat swingTarget, swingAngular;
+    Vec3 recoilVelocity, eulerAngles, recoilAngularVelocity;
+    bool isLookingZ = false, isLookingX = false;
+    float t = 0;               ///< aim blend 0..1
+    float currentFOV = 60;     ///< degrees
+    bool firstAim = true;
+    double timeLastRightMouse = -1000;  ///< game seconds
+
     // ---- mechanism state
     bool isActive = true, isOn = true;
     bool isTriggerDown = false, isDisconected = false, firstShot = false;
@@ -185,12 +228,22 @@ public:
     /// offset from 1, and the result never falls below 0.05.
     float drawPitch() const;
 
+    /// The player aims (false without a player).
+    bool isAiming() const;
+    /// Starts or stops aiming on the player.
+    void setAiming(bool aiming);
+
     void awake() override;
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
     void update() override;
+    /// The motion: sway, smoothing toward the posture, clamps and recoil recovery.
+    void fixedUpdate() override;
 
     static void describe(ClassInfo<WeaponFPS>& c);
+    /// The motion settings' part of the field list.
+    static void describeMotion(ClassInfo<WeaponFPS>& c);
 
 private:
     void frameUpdate();
@@ -198,7 +251,7 @@ private:
     void fireDecision();
     void dryFire();
     void delayedShotStep();
-    void createCasing(const Template& t);
+    void createCasing(const Template& casing);
     void boltKey();
     void transfer();
     /// A chambered live round goes back to the reserve.
@@ -210,6 +263,13 @@ private:
     bool fireModeCheck();
     bool underArsenal() const;
     void playClip(const std::shared_ptr<AudioClip>& clip, float pitch);
+    // motion (weapon_fps_motion.cpp)
+    void motionEnable();
+    void fieldOfViewStep();
+    void crossHairStep();
+    void offsetStep();
+    void lookStep();
+    void aimInputStep();
     void bindAnimator();
     void animBool(int index, bool v);
     void animFloat(int index, float v);

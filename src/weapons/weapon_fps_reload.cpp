@@ -126,7 +126,7 @@ Routine WeaponFPS::reloadWeapon() {
     isActive = true;
     if (Ammo() != 0) setLight(true, !isOn);
     refreshHud();
-    if (TargetCount* t = TargetCount::currentTargetCount) t->resetPointsReload();
+    if (TargetCount* tc = TargetCount::currentTargetCount) tc->resetPointsReload();
     co_await nextFrame();
 
     if (reloadAutoChamber && Ammo() != 0) isChambered = true;
@@ -324,10 +324,10 @@ void WeaponFPS::playBolt() { playClip(boltSnd, 1); }
 
 // ---- casings and visible rounds -----------------------------------------------------------------
 
-void WeaponFPS::createCasing(const Template& t) {
+void WeaponFPS::createCasing(const Template& casing) {
     Transform* e = extractor.get();
-    if (!e || !t) return;
-    world().instantiate(t, e->position(), e->rotation());
+    if (!e || !casing) return;
+    world().instantiate(casing, e->position(), e->rotation());
 }
 
 void WeaponFPS::ejectCapsule() {

@@ -25,7 +25,7 @@ void WeaponSlot::testMode(WeaponFPS& w) {
     w.recoilMin = w.recoilMax = w.recoilRotMin = w.recoilRotMax = Vec3{};
     w.boltMode = w.doubleAction = w.allowDA = false;
     w.singleAction = w.singleShot = w.autoShot = true;
-    // sway (aim, freqAim, amplitude, freq) is zeroed with the weapon motion
+    w.aim = w.freqAim = w.amplitude = w.freq = 0;
     w.isChambered = true;
     w.isShot = false;
     w.isHammer = true;
