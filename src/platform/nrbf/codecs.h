@@ -486,6 +486,7 @@ struct Codec<JaggedFloat3<A, B, C>> {
     static void collect(SchemaSet& s) {
         s.addArrayElement(middleType());
         s.addArrayElement(innerType());
+        s.stageRowsOf(C);
     }
     static void write(GraphWriter& g, const Table& v) {
         if (v.values.size() != Table::kSize)
@@ -528,11 +529,12 @@ struct Codec<JaggedFloat3<A, B, C>> {
         if (v.kind == Value::Kind::Null) return b.fail(cat("is null, expected a table of ", A, "x", B, "x", C));
         Node* o = b.use(v, NodeKind::ObjectArray);
         if (!o || !b.expectElements(*o, middleType()) || !full(b, *o, A)) return;
-        if (out.values.size() != Table::kSize) {
-            if (!b.charge(Table::kSize * sizeof(float))) return;
-            out.values.resize(Table::kSize);
-        }
-        float* dst = out.values.data();
+        if (out.values.size() != Table::kSize && !b.charge(Table::kSize * sizeof(float))) return;
+        // The parser copied every float array of C entries aside in stream order. While row k of
+        // the table (full() makes k run 0, 1, 2...) is the k-th row copied aside, nothing is
+        // copied here and the table takes those rows whole at the end; from the first row out of
+        // that order on, rows are copied in from the stream (the rows before it from aside).
+        bool inOrder = true;
         for (const Value& mv : b.values(*o)) {
             b.pushIndex(mv.position);
             Node* m = b.use(mv, NodeKind::ObjectArray);
@@ -545,10 +547,21 @@ struct Codec<JaggedFloat3<A, B, C>> {
                         b.fail(cat("expected ", C, " floats, found ", in->length));
                     return;
                 }
-                copyBytes(dst + (static_cast<std::size_t>(mv.position) * B + static_cast<std::size_t>(iv.position)) * C,
-                          b.data(*in), C * sizeof(float));
+                std::size_t row = static_cast<std::size_t>(mv.position) * B + static_cast<std::size_t>(iv.position);
+                if (inOrder && b.stagedAt(*in, row)) continue;
+                if (inOrder) {
+                    inOrder = false;
+                    out.values.resize(Table::kSize);
+                    if (row) copyBytes(out.values.data(), b.stagedRows(), row * C * sizeof(float));
+                }
+                copyBytes(out.values.data() + row * C, b.data(*in), C * sizeof(float));
             }
             b.pop();
+        }
+        if (inOrder && !b.takeRows(out.values, Table::kSize)) {
+            // in order, but more rows of this length were copied aside than the table holds
+            out.values.resize(Table::kSize);
+            copyBytes(out.values.data(), b.stagedRows(), Table::kSize * sizeof(float));
         }
     }
 };
