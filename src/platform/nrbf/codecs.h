@@ -496,17 +496,21 @@ struct Codec<JaggedFloat3<A, B, C>> {
     static void outer(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
         g.stream().binaryArrayHeader(id, BinaryArrayType::Jagged, A, middleType(), g.libraryId());
         std::int32_t first = g.deferRun(&middle, p, 0, A);
-        for (int a = 0; a < A; ++a) g.stream().memberReference(first + a);
+        g.stream().memberReferences(first, A);
     }
     static void middle(GraphWriter& g, const void* p, std::size_t a, std::int32_t id) {
         g.stream().binaryArrayHeader(id, BinaryArrayType::Jagged, B, innerType(), g.libraryId());
-        std::int32_t first = g.deferRun(&inner, p, a * B, B);
-        for (int k = 0; k < B; ++k) g.stream().memberReference(first + k);
+        std::int32_t first = g.deferBlock(&rows, p, a * B, B);
+        g.stream().memberReferences(first, B);
     }
-    static void inner(GraphWriter& g, const void* p, std::size_t row, std::int32_t id) {
+    // the B rows of one middle array, from table row `row` on
+    static void rows(GraphWriter& g, const void* p, std::size_t row, std::int32_t id) {
         const Table& t = *static_cast<const Table*>(p);
-        if (t.values.size() != Table::kSize) return g.stream().primitiveArray(id, PrimitiveType::Single, nullptr, 0);
-        g.stream().primitiveArray(id, PrimitiveType::Single, t.values.data() + row * C, C);
+        if (t.values.size() != Table::kSize) {  // refused already; keep the stream's shape
+            for (int k = 0; k < B; ++k) g.stream().primitiveArray(id + k, PrimitiveType::Single, nullptr, 0);
+            return;
+        }
+        g.stream().singleRows(id, t.values.data() + row * C, B, C);
     }
 
     /// Fails unless object array `n` has exactly `length` entries and none is null.
