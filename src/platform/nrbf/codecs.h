@@ -232,6 +232,7 @@ struct ReadVisitor {
 template <Record R>
 void buildRecord(GraphBuilder& b, const Node& n, R& out) {
     if (b.enter()) {
+        b.prefetchReferences(n);
         ReadVisitor<R> v{b, b.values(n).data(), 0, out};
         R::describe(v);
     }
@@ -432,6 +433,7 @@ struct Codec<std::optional<std::vector<std::optional<R>>>> {
         if (!out) out.emplace();
         out->clear();
         out->resize(static_cast<std::size_t>(n->length));
+        b.prefetchReferences(*n);
         for (const Value& e : b.values(*n)) {
             b.pushIndex(e.position);
             Node* en = b.use(e, NodeKind::Class);
@@ -666,6 +668,7 @@ struct ListCodec<std::vector<R>> {
         if (!b.charge(static_cast<std::size_t>(count) * (sizeof(R) + defaultHeapBytes<R>()))) return;
         out.resize(static_cast<std::size_t>(count));  // entries already there are overwritten, field by field
         std::span<const Value> entries = b.values(*a);
+        b.prefetchReferences(*a);
         for (std::int32_t k = 0; k < count; ++k) {
             b.pushIndex(k);
             if (static_cast<std::size_t>(k) >= entries.size() || entries[static_cast<std::size_t>(k)].position != k)
