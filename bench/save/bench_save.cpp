@@ -77,6 +77,19 @@ void BM_SaveRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveRead)->ArgName("objects")->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
+
+// The first half of a read alone: walking the stream into the graph (rows copied aside included).
+void BM_SaveParse(benchmark::State& state) {
+    auto objects = static_cast<int>(state.range(0));
+    nrbf::Bytes in;
+    (void)encodeSaveData(sample(objects), in);
+    for (auto _ : state) {
+        nrbf::Status s = nrbf::parseStream(in.span(), nrbf::schemaSetOf<SaveData>(), nrbf::scratchGraph());
+        if (!s) state.SkipWithError(s.error().c_str());
+    }
+}
+BENCHMARK(BM_SaveParse)->ArgName("objects")->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 // Baselines: the same number of bytes copied into a buffer (write) and out of one (read).
 void BM_RawWrite(benchmark::State& state) {
     auto objects = static_cast<int>(state.range(0));

@@ -232,6 +232,7 @@ struct ReadVisitor {
 template <Record R>
 void buildRecord(GraphBuilder& b, const Node& n, R& out) {
     if (b.enter()) {
+        b.prefetchReferences(n);
         ReadVisitor<R> v{b, b.values(n).data(), 0, out};
         R::describe(v);
     }
@@ -432,6 +433,7 @@ struct Codec<std::optional<std::vector<std::optional<R>>>> {
         if (!out) out.emplace();
         out->clear();
         out->resize(static_cast<std::size_t>(n->length));
+        b.prefetchReferences(*n);
         for (const Value& e : b.values(*n)) {
             b.pushIndex(e.position);
             Node* en = b.use(e, NodeKind::Class);
@@ -486,6 +488,7 @@ struct Codec<JaggedFloat3<A, B, C>> {
     static void collect(SchemaSet& s) {
         s.addArrayElement(middleType());
         s.addArrayElement(innerType());
+        s.stageRowsOf(C);
     }
     static void write(GraphWriter& g, const Table& v) {
         if (v.values.size() != Table::kSize)
@@ -495,17 +498,21 @@ struct Codec<JaggedFloat3<A, B, C>> {
     static void outer(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
         g.stream().binaryArrayHeader(id, BinaryArrayType::Jagged, A, middleType(), g.libraryId());
         std::int32_t first = g.deferRun(&middle, p, 0, A);
-        for (int a = 0; a < A; ++a) g.stream().memberReference(first + a);
+        g.stream().memberReferences(first, A);
     }
     static void middle(GraphWriter& g, const void* p, std::size_t a, std::int32_t id) {
         g.stream().binaryArrayHeader(id, BinaryArrayType::Jagged, B, innerType(), g.libraryId());
-        std::int32_t first = g.deferRun(&inner, p, a * B, B);
-        for (int k = 0; k < B; ++k) g.stream().memberReference(first + k);
+        std::int32_t first = g.deferBlock(&rows, p, a * B, B);
+        g.stream().memberReferences(first, B);
     }
-    static void inner(GraphWriter& g, const void* p, std::size_t row, std::int32_t id) {
+    // the B rows of one middle array, from table row `row` on
+    static void rows(GraphWriter& g, const void* p, std::size_t row, std::int32_t id) {
         const Table& t = *static_cast<const Table*>(p);
-        if (t.values.size() != Table::kSize) return g.stream().primitiveArray(id, PrimitiveType::Single, nullptr, 0);
-        g.stream().primitiveArray(id, PrimitiveType::Single, t.values.data() + row * C, C);
+        if (t.values.size() != Table::kSize) {  // refused already; keep the stream's shape
+            for (int k = 0; k < B; ++k) g.stream().primitiveArray(id + k, PrimitiveType::Single, nullptr, 0);
+            return;
+        }
+        g.stream().singleRows(id, t.values.data() + row * C, B, C);
     }
 
     /// Fails unless object array `n` has exactly `length` entries and none is null.
@@ -528,11 +535,12 @@ struct Codec<JaggedFloat3<A, B, C>> {
         if (v.kind == Value::Kind::Null) return b.fail(cat("is null, expected a table of ", A, "x", B, "x", C));
         Node* o = b.use(v, NodeKind::ObjectArray);
         if (!o || !b.expectElements(*o, middleType()) || !full(b, *o, A)) return;
-        if (out.values.size() != Table::kSize) {
-            if (!b.charge(Table::kSize * sizeof(float))) return;
-            out.values.resize(Table::kSize);
-        }
-        float* dst = out.values.data();
+        if (out.values.size() != Table::kSize && !b.charge(Table::kSize * sizeof(float))) return;
+        // The parser copied every float array of C entries aside in stream order. While row k of
+        // the table (full() makes k run 0, 1, 2...) is the k-th row copied aside, nothing is
+        // copied here and the table takes those rows whole at the end; from the first row out of
+        // that order on, rows are copied in from the stream (the rows before it from aside).
+        bool inOrder = true;
         for (const Value& mv : b.values(*o)) {
             b.pushIndex(mv.position);
             Node* m = b.use(mv, NodeKind::ObjectArray);
@@ -545,10 +553,21 @@ struct Codec<JaggedFloat3<A, B, C>> {
                         b.fail(cat("expected ", C, " floats, found ", in->length));
                     return;
                 }
-                copyBytes(dst + (static_cast<std::size_t>(mv.position) * B + static_cast<std::size_t>(iv.position)) * C,
-                          b.data(*in), C * sizeof(float));
+                std::size_t row = static_cast<std::size_t>(mv.position) * B + static_cast<std::size_t>(iv.position);
+                if (inOrder && b.stagedAt(*in, row)) continue;
+                if (inOrder) {
+                    inOrder = false;
+                    out.values.resize(Table::kSize);
+                    if (row) copyBytes(out.values.data(), b.stagedRows(), row * C * sizeof(float));
+                }
+                copyBytes(out.values.data() + row * C, b.data(*in), C * sizeof(float));
             }
             b.pop();
+        }
+        if (inOrder && !b.takeRows(out.values, Table::kSize)) {
+            // in order, but more rows of this length were copied aside than the table holds
+            out.values.resize(Table::kSize);
+            copyBytes(out.values.data(), b.stagedRows(), Table::kSize * sizeof(float));
         }
     }
 };
@@ -649,6 +668,7 @@ struct ListCodec<std::vector<R>> {
         if (!b.charge(static_cast<std::size_t>(count) * (sizeof(R) + defaultHeapBytes<R>()))) return;
         out.resize(static_cast<std::size_t>(count));  // entries already there are overwritten, field by field
         std::span<const Value> entries = b.values(*a);
+        b.prefetchReferences(*a);
         for (std::int32_t k = 0; k < count; ++k) {
             b.pushIndex(k);
             if (static_cast<std::size_t>(k) >= entries.size() || entries[static_cast<std::size_t>(k)].position != k)

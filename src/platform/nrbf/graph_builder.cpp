@@ -111,6 +111,14 @@ bool GraphBuilder::charge(std::size_t bytes) {
     return false;
 }
 
+bool GraphBuilder::takeRows(std::vector<float>& out, std::size_t floats) {
+    if (graph_.rowCount * graph_.rowLength != floats) return false;
+    graph_.rows.resize(floats);  // never grows: the rows hold at least this many
+    out.swap(graph_.rows);
+    graph_.rowCount = 0;
+    return true;
+}
+
 bool GraphBuilder::enter() {
     if (++depth_ <= kMaxRecordDepth) return true;
     fail(cat("records nested more than ", kMaxRecordDepth, " deep"));

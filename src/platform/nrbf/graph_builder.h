@@ -50,7 +50,29 @@ public:
     /// Takes `bytes` from the allocation budget; fails when it is spent.
     bool charge(std::size_t bytes);
 
+    /// True when the float array `n` is the `row`-th row the parser copied aside and those rows
+    /// are still there.
+    bool stagedAt(const Node& n, std::size_t row) const {
+        return n.staged >= 0 && static_cast<std::size_t>(n.staged) == row && row < graph_.rowCount;
+    }
+    /// The first `floats` floats of the rows copied aside (as many must have been copied).
+    const float* stagedRows() const { return graph_.rows.data(); }
+    /// Hands the rows copied aside to `out` when they are exactly `floats` floats, keeping out's
+    /// old storage for the next read; answers whether it did. No row is staged afterwards.
+    bool takeRows(std::vector<float>& out, std::size_t floats);
+
     std::span<const Value> values(const Node& n) const { return graph_.valuesOf(n); }
+    /// Asks the processor for the nodes that the values of `n` refer to and for their first
+    /// values, so that walking them waits on memory once per record rather than once per field.
+    void prefetchReferences(const Node& n) const {
+        for (const Value& v : values(n)) {
+            if (v.kind != Value::Kind::Reference || v.bits <= 0 ||
+                static_cast<std::uint64_t>(v.bits) >= graph_.nodes.size())
+                continue;
+            const Node& r = graph_.nodes[static_cast<std::size_t>(v.bits)];
+            __builtin_prefetch(&r);
+        }
+    }
     const std::uint8_t* data(const Node& n) const { return input_.data() + n.first; }
     const SchemaSet& schemas() const { return schemas_; }
 

@@ -21,6 +21,10 @@ Status GraphWriter::finish() {
     // deferred objects may defer more; index, since the vector grows while we walk it
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         Pending p = pending_[i];
+        if (p.block) {
+            p.fn(*this, p.object, p.extra, p.id);
+            continue;
+        }
         for (std::int32_t k = 0; k < p.count; ++k)
             p.fn(*this, p.object, p.extra + static_cast<std::size_t>(k), p.id + k);
     }

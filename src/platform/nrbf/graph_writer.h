@@ -20,13 +20,15 @@ public:
     /// Writes the record of a deferred object; `extra` is the caller's own argument.
     using WriteFn = void (*)(GraphWriter& g, const void* object, std::size_t extra, std::int32_t id);
 
-    /// A deferred object, or a run of `count` of them with consecutive ids.
+    /// A deferred object, or a run of `count` of them with consecutive ids; a block is a run
+    /// whose records one call of `fn` writes together.
     struct Pending {
         WriteFn fn;
         const void* object;
         std::size_t extra;
         std::int32_t id;
         std::int32_t count;
+        bool block = false;
     };
 
     explicit GraphWriter(Bytes& out);
@@ -52,6 +54,13 @@ public:
         std::int32_t first = lastId_ + 1;
         lastId_ += count;
         pending_.push_back({fn, object, extra, first, count});
+        return first;
+    }
+    /// Like deferRun, but fn(object, extra, first) is called once and writes all `count` records.
+    std::int32_t deferBlock(WriteFn fn, const void* object, std::size_t extra, std::int32_t count) {
+        std::int32_t first = lastId_ + 1;
+        lastId_ += count;
+        pending_.push_back({fn, object, extra, first, count, true});
         return first;
     }
     /// Starts the record of an object of class `c`: full class record the first time, else a

@@ -31,6 +31,7 @@ struct Node {
     std::uint32_t count = 0;   ///< Class: members; ObjectArray: non-null entries
     std::int32_t length = 0;   ///< arrays: declared length; String: bytes
     std::uint32_t offset = 0;  ///< byte offset of the record, for messages
+    std::int32_t staged = -1;  ///< PrimitiveArray: its place among the rows copied aside, or -1
 };
 
 class Graph {
@@ -39,10 +40,17 @@ public:
     std::vector<Value> values;
     std::int32_t rootId = 0;
     std::uint32_t generation = 0;
+    /// Float rows copied aside while parsing (see SchemaSet::stageRowsOf): the first `rowCount`
+    /// rows of `rowLength` floats. The storage is kept from read to read and may be handed to a
+    /// table as a whole.
+    std::vector<float> rows;
+    std::size_t rowCount = 0;
+    std::size_t rowLength = 0;
 
     /// Starts a new read: forgets every node without touching them.
     void reset() {
         values.clear();
+        rowCount = 0;
         rootId = 0;
         if (++generation == 0) {  // stamps wrapped: clear them for real
             nodes.assign(nodes.size(), Node{});

@@ -1,6 +1,7 @@
 #pragma once
 // The shape of the classes a stream may hold: names, members and member types, as written in the
 // stream's class records. Built once from the records' field lists (see serializer.h).
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,15 @@ public:
     /// Index of the array element type, or -1.
     int findArrayElement(const MemberType& t) const;
 
+    /// Declares that float arrays of `floats` entries are rows of a table: the parser copies them
+    /// aside in stream order so that a table whose rows come in order takes them whole (the first
+    /// length declared wins; 0, the default, copies nothing).
+    void stageRowsOf(std::int32_t floats) {
+        if (rowFloats_ == 0) rowFloats_ = floats;
+    }
+    /// Length of the float arrays copied aside while parsing; 0 for none.
+    std::int32_t rowFloats() const { return rowFloats_; }
+
     const ClassSchema& classAt(int i) const { return *classes_[static_cast<std::size_t>(i)]; }
     const MemberType& arrayElementAt(int i) const { return arrayElements_[static_cast<std::size_t>(i)]; }
     /// Index of `c` in this set, or -1.
@@ -55,6 +65,7 @@ public:
 private:
     std::vector<const ClassSchema*> classes_;
     std::vector<MemberType> arrayElements_;
+    std::int32_t rowFloats_ = 0;
 };
 
 }  // namespace tarvex::nrbf

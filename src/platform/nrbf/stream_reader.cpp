@@ -75,6 +75,20 @@ private:
     Value referenceValue(int depth, const ClassSchema& c, const MemberSchema& m);
     Value primitiveValue(PrimitiveType t, const ClassSchema& c, const MemberSchema& m);
     std::size_t addNode(std::int32_t id, NodeKind kind, std::size_t at);
+    /// Takes the rows that follow the staged row `id` at the top level as the writer puts them:
+    /// the same header but for the next id. Stops at the first record that is anything else or
+    /// that the general walk would treat in any other way, and leaves it to that walk.
+    void stageRun(std::int32_t id);
+    /// Stores a value field by field: a whole copy of the padded struct makes the compiler read
+    /// it back across two stores, which stalls on every member.
+    void setValue(std::size_t at, const Value& v) {
+        Value& d = g_.values[at];
+        d.bits = v.bits;
+        d.position = v.position;
+        d.kind = v.kind;
+    }
+    /// Copies the float array at the cursor (`bytes` long, already checked) aside as the next row.
+    void stageRow(Node& n, std::size_t bytes);
     bool knownLibrary(std::int32_t id) const {
         return std::find(libraries_.begin(), libraries_.end(), id) != libraries_.end();
     }
@@ -138,6 +152,53 @@ std::string_view Parser::lps(std::string_view what) {
     return uid;
 }
 
+void Parser::stageRow(Node& n, std::size_t bytes) {
+    // Copying the rows while walking them reads each byte once: the walk finds the next record
+    // in memory the copy has just brought in, and a table in order then takes the rows whole.
+    auto len = static_cast<std::size_t>(n.length);
+    std::size_t need = (g_.rowCount + 1) * len;
+    if (need > g_.rows.size()) {
+        // grow by doubling, but never beyond what the rest of the stream could still hold
+        std::size_t more = std::min(std::max(g_.rows.size(), need), (remaining() - bytes) / 4);
+        g_.rows.resize(need + more);
+    }
+    g_.rowLength = len;
+    if (bytes) std::memcpy(g_.rows.data() + g_.rowCount * len, p_, bytes);
+    n.staged = static_cast<std::int32_t>(g_.rowCount++);
+}
+
+void Parser::stageRun(std::int32_t id) {
+    const Node& first = g_.nodes[static_cast<std::size_t>(id)];
+    const std::int32_t length = first.length;
+    const auto len = static_cast<std::size_t>(length);
+    const std::size_t bytes = len * 4, record = 10 + bytes;
+    while (remaining() >= record) {
+        std::int32_t nextId, nextLength;
+        std::memcpy(&nextId, p_ + 1, 4);
+        std::memcpy(&nextLength, p_ + 5, 4);
+        if (p_[0] != static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive) ||
+            p_[9] != static_cast<std::uint8_t>(PrimitiveType::Single) || nextLength != length || nextId != id + 1)
+            return;
+        auto uid = static_cast<std::size_t>(nextId);
+        if (uid > maxId_ || uid >= g_.nodes.size() || g_.nodes[uid].stamp == g_.generation ||
+            (g_.rowCount + 1) * len > g_.rows.size())
+            return;
+        Node& n = g_.nodes[uid];
+        n = Node{};
+        n.stamp = g_.generation;
+        n.kind = NodeKind::PrimitiveArray;
+        n.primitive = PrimitiveType::Single;
+        n.offset = static_cast<std::uint32_t>(offset());
+        n.first = static_cast<std::uint32_t>(offset() + 10);
+        n.length = length;
+        n.staged = static_cast<std::int32_t>(g_.rowCount);
+        std::memcpy(g_.rows.data() + g_.rowCount * len, p_ + 10, bytes);
+        ++g_.rowCount;
+        p_ += record;
+        id = nextId;
+    }
+}
+
 Status Parser::run() {
     if (remaining() > kMaxStreamBytes) return Status::failure(cat("stream of ", remaining(), " bytes is too large"));
     std::uint8_t first = u8("serialization header");
@@ -166,7 +227,10 @@ Status Parser::run() {
                 if (p_ != end_) fail(cat(remaining(), " extra bytes after the end record at byte ", at));
                 return failed_ ? Status::failure(error_) : Status();
             case RecordType::BinaryLibrary: library(at); break;
-            case RecordType::ArraySinglePrimitive: primitiveArray(at); break;
+            case RecordType::ArraySinglePrimitive:
+                if (std::int32_t id = primitiveArray(at); !failed_ && g_.nodes[static_cast<std::size_t>(id)].staged >= 0)
+                    stageRun(id);
+                break;
             case RecordType::ClassWithId:
             case RecordType::SystemClassWithMembersAndTypes:
             case RecordType::ClassWithMembersAndTypes:
@@ -370,7 +434,7 @@ std::int32_t Parser::classValues(std::int32_t id, int classIndex, std::size_t at
         // nested objects may append values, so write by index
         Value v = m.type.binary == BinaryType::Primitive ? primitiveValue(m.type.primitive, c, m)
                                                          : referenceValue(depth, c, m);
-        g_.values[first + k] = v;
+        setValue(first + k, v);
     }
     return id;
 }
@@ -422,6 +486,7 @@ std::int32_t Parser::objectString(std::size_t at) {
     n.primitive = t;
     n.first = static_cast<std::uint32_t>(offset());
     n.length = length;
+    if (t == PrimitiveType::Single && length == set_.rowFloats()) stageRow(n, bytes);
     p_ += bytes;
     return id;
 }
@@ -523,7 +588,7 @@ std::int32_t Parser::binaryArray(std::size_t at, int depth) {
                     fail(cat("array ", id, " at byte ", at, " has more entries than its bytes can hold"));
                     break;
                 }
-                g_.values[first + count++] = v;
+                setValue(first + count++, v);
                 ++i;
                 continue;
             }

@@ -101,6 +101,29 @@ void StreamWriter::primitiveArray(std::int32_t id, PrimitiveType t, const void* 
     if (n) std::memcpy(p + 10, data, n);
 }
 
+void StreamWriter::singleRows(std::int32_t firstId, const float* data, std::int32_t rows, std::int32_t length) {
+    const std::size_t bytes = static_cast<std::size_t>(length) * 4;
+    std::uint8_t* p = out_.append(static_cast<std::size_t>(rows) * (10 + bytes));
+    for (std::int32_t r = 0; r < rows; ++r) {
+        std::int32_t id = firstId + r;
+        p[0] = static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive);
+        std::memcpy(p + 1, &id, 4);
+        std::memcpy(p + 5, &length, 4);
+        p[9] = static_cast<std::uint8_t>(PrimitiveType::Single);
+        if (bytes) std::memcpy(p + 10, data + static_cast<std::size_t>(r) * static_cast<std::size_t>(length), bytes);
+        p += 10 + bytes;
+    }
+}
+
+void StreamWriter::memberReferences(std::int32_t firstId, std::int32_t count) {
+    std::uint8_t* p = out_.append(static_cast<std::size_t>(count) * 5);
+    for (std::int32_t k = 0; k < count; ++k, p += 5) {
+        std::int32_t id = firstId + k;
+        p[0] = static_cast<std::uint8_t>(RecordType::MemberReference);
+        std::memcpy(p + 1, &id, 4);
+    }
+}
+
 void StreamWriter::booleanArrayHeader(std::int32_t id, std::int32_t count) {
     record(RecordType::ArraySinglePrimitive);
     int32(id);

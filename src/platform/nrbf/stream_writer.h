@@ -32,6 +32,11 @@ public:
     void nullRun(std::int32_t count);
     /// Single-dimension primitive array of Int32 or Single, copied from `data`.
     void primitiveArray(std::int32_t id, PrimitiveType t, const void* data, std::int32_t count);
+    /// `rows` Single arrays of `length` floats each, with ids from `firstId` on, copied from
+    /// consecutive rows of `data`.
+    void singleRows(std::int32_t firstId, const float* data, std::int32_t rows, std::int32_t length);
+    /// References to `count` objects with ids from `firstId` on.
+    void memberReferences(std::int32_t firstId, std::int32_t count);
     void booleanArrayHeader(std::int32_t id, std::int32_t count);
     /// Header of a one-dimensional array of objects; its elements follow as records.
     void binaryArrayHeader(std::int32_t id, BinaryArrayType kind, std::int32_t length,
