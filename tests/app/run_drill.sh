@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Plays the first lane's drill headless with a scripted player and checks, in the run report, that
+# the pistol was taken, the drill ran to its end over both magazines and the shots were booked.
+set -euo pipefail
+runner=$1 script=$2
+out=$("$runner" --scene 0 --frames 1800 --input "$script")
+echo "$out" | grep 'message' | head -n 40
+report=$(echo "$out" | tail -n 1)
+echo "$report"
+lane1=$(echo "$report" | grep -o '{"name":"Lane1Counter"[^}]*}')
+echo "$lane1" | grep -q '"finished":true' || { echo "the drill did not finish"; exit 1; }
+echo "$lane1" | grep -q '"shotsFired":14' || { echo "not both magazines were fired"; exit 1; }
+echo "$report" | grep -q '"weapon":"pistol"' || { echo "the pistol was not taken from the rack"; exit 1; }
+echo "$out" | grep -q 'message (narrator 1): Welcome to the Basic Shooting drill' || { echo "the drill did not start"; exit 1; }
+echo "$out" | grep -q 'Final Score' || { echo "no final score shown"; exit 1; }
+echo ok
