@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Plays the first lane's drill headless with a scripted player and checks, in the run report, that
-# the pistol was taken, the drill ran to its end over both magazines and the shots were booked.
+# the pistol was taken, the drill ran to its end over both magazines, the shots were booked and the
+# career recorded a rating for the level.
 set -euo pipefail
 runner=$1 script=$2
-out=$("$runner" --scene 0 --frames 1800 --input "$script")
+out=$("$runner" --scene 0 --frames 2400 --input "$script")
 echo "$out" | grep 'message' | head -n 40
 report=$(echo "$out" | tail -n 1)
 echo "$report"
@@ -12,5 +13,7 @@ echo "$lane1" | grep -q '"finished":true' || { echo "the drill did not finish"; 
 echo "$lane1" | grep -q '"shotsFired":14' || { echo "not both magazines were fired"; exit 1; }
 echo "$report" | grep -q '"weapon":"pistol"' || { echo "the pistol was not taken from the rack"; exit 1; }
 echo "$out" | grep -q 'message (narrator 1): Welcome to the Basic Shooting drill' || { echo "the drill did not start"; exit 1; }
-echo "$out" | grep -q 'Final Score' || { echo "no final score shown"; exit 1; }
+echo "$out" | grep -q "Final Score" || { echo "no final score shown"; exit 1; }
+echo "$out" | grep -q "message (narrator 1): Drill finished" || { echo "the drill did not end"; exit 1; }
+echo "$report" | grep -q "\"ratings\":\[{\"world\":1,\"level\":1," || { echo "no rating recorded in the career"; exit 1; }
 echo ok
