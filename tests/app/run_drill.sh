@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the first lane's drill headless with a scripted player and checks, in the run report, that
 # the pistol was taken, the drill ran to its end over both magazines, the shots were booked and the
-# career recorded a rating for the level.
+# career recorded a rating of at least 4 for the level and paid for it (the scene starts the career
+# with 100).
 set -euo pipefail
 runner=$1 script=$2
 out=$("$runner" --scene 0 --frames 2400 --input "$script")
@@ -16,4 +17,9 @@ echo "$out" | grep -q 'message (narrator 1): Welcome to the Basic Shooting drill
 echo "$out" | grep -q "Final Score" || { echo "no final score shown"; exit 1; }
 echo "$out" | grep -q "message (narrator 1): Drill finished" || { echo "the drill did not end"; exit 1; }
 echo "$report" | grep -q "\"ratings\":\[{\"world\":1,\"level\":1," || { echo "no rating recorded in the career"; exit 1; }
+rating=$(echo "$report" | grep -o '"ratings":\[{"world":1,"level":1,"rating":[0-9.]*' | sed 's/.*"rating"://')
+awk -v r="$rating" 'BEGIN { exit !(r >= 4) }' || { echo "rating $rating is below 4"; exit 1; }
+money=$(echo "$report" | grep -o '"career":{"money":[0-9]*' | sed 's/.*://')
+[ "$money" -gt 100 ] || { echo "no money paid (money $money)"; exit 1; }
+echo "rating $rating, money $money"
 echo ok
