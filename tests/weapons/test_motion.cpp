@@ -8,6 +8,7 @@
 
 #include "hud_world.h"
 #include "platform/core/transform.h"
+#include "weapons/wep_rot_sights.h"
 
 using namespace tarvex;
 using tarvex::test::HudWorld;
@@ -196,4 +197,35 @@ TEST(CameraControl, SetFovZeroRestoresTheDefault) {
     CameraControl::SetFOV(0);
     w.frames(1);
     EXPECT_FLOAT_EQ(w.cam->fieldOfView, 60);
+}
+
+TEST(WepRotSights, SightTurnsWithTheViewWhileAimingAndRestsAfter) {
+    HudWorld w;
+    WeaponFPS& wep = w.hold([](WeaponFPS& x) { x.aimFOV = 40; });
+    GameObject* sight = w.world.createObject("Sight", &wep.transform());
+    sight->transform().localRotation = Quat::euler(0, 90, 0);
+    sight->setActive(false);
+    auto* lag = sight->addComponent<WepRotSights>();
+    lag->rotateObj = &sight->transform();
+    lag->rotatePoint = &sight->transform();
+    sight->setActive(true);
+    ASSERT_TRUE(lag->enabled());
+    ASSERT_EQ(WepRotSights::current, lag);
+    const Quat rest = sight->transform().localRotation;
+
+    w.script("f1 lock\nf1 down Mouse1\nf3 up Mouse1\nf5 move 40 0\nf6 move 40 0\nf7 move 40 0");
+    w.frames(8);
+    ASSERT_TRUE(w.player->isAiming);
+    EXPECT_GT(angleBetween(sight->transform().localRotation, rest), 1.0f);
+
+    // the aim ends: the part is back in its rest pose
+    w.script("f1 down Mouse1\nf3 up Mouse1");
+    w.frames(10);
+    ASSERT_FALSE(w.player->isAiming);
+    EXPECT_LT(angleBetween(sight->transform().localRotation, rest), 1e-3f);
+
+    WepRotSights::Refresh(false);
+    EXPECT_FALSE(lag->enabled());
+    WepRotSights::Refresh(true);
+    EXPECT_TRUE(lag->enabled());
 }
