@@ -13,6 +13,7 @@
 #include "weapons/weapon_fps.h"
 #include "weapons/weapon_slot.h"
 #include "weapons/wep_gui.h"
+#include "weapons/wep_rot_sights.h"
 
 namespace tarvex {
 
@@ -212,7 +213,7 @@ void WeaponControl::updateConfig() {
     show(autoReloadToggle, autoReload);
     show(realBallisticsToggle, realBallistics);
     show(sightsMovementToggle, sightsMovement);
-    // the sight-lag effect reads `sightsMovement` when it is enabled
+    WepRotSights::Refresh(sightsMovement);
 }
 
 void WeaponControl::storeOption(const char* key, bool v) {
