@@ -42,11 +42,11 @@ RangeAssets::RangeAssets(Renderer& r) : renderer_(&r) {
     textures.concrete = r.createTexture(makeConcreteTexture(256));
     textures.bulletHole = r.createTexture(makeBulletHoleTexture(64), {false, true, false});
 
-    auto mat = [&](Color c, TextureHandle t = {}, float spec = 0.1f, float shin = 24) {
+    auto mat = [&](Color c, TextureHandle t = {}, float specular = 0.1f, float shin = 24) {
         Material m;
         m.color = c;
         m.texture = t;
-        m.specular = spec;
+        m.specular = specular;
         m.shininess = shin;
         return m;
     };

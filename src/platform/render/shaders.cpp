@@ -86,9 +86,9 @@ void main() {
         float ndl = max(dot(n, l), 0.0);
         float sh = ndl > 0.0 ? shadowFactor(n) : 1.0;
         vec3 h = normalize(l + v);
-        float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
+        float highlight = ndl > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
         vec3 ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
-        colour = albedo.rgb * (ambient + uLightColor * ndl * sh) + uLightColor * spec * sh + uEmission;
+        colour = albedo.rgb * (ambient + uLightColor * ndl * sh) + uLightColor * highlight * sh + uEmission;
     }
     if (uFog != 0) {
         float d = length(uCamPos - vWorld) * uFogDensity;
