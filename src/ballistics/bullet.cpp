@@ -32,7 +32,7 @@ void Bullet::describe(ClassInfo<Bullet>& c) {
      .field("impactVelDump", &Bullet::impactVelDump).field("bulletRB", &Bullet::bulletRB)
      .field("unParent", &Bullet::unParent).field("meshTracer", &Bullet::meshTracer).field("tracer", &Bullet::tracer)
      .field("tracerTime", &Bullet::tracerTime).field("trail", &Bullet::trail)
-     .field("bulletSource", &Bullet::bulletSource).field("alwaysShowTracer", &Bullet::alwaysShowTracer)
+     .field("bulletSource", &Bullet::bulletSource).field("playerHitSnd", &Bullet::playerHitSnd).field("alwaysShowTracer", &Bullet::alwaysShowTracer)
      .field("velSpam", &Bullet::velSpam).field("lifeSpam", &Bullet::lifeSpam)
      .field("makeHolePool", &Bullet::makeHolePool).field("impactHole", &Bullet::impactHole)
      .field("parentHole", &Bullet::parentHole).field("holeScale", &Bullet::holeScale)
@@ -140,10 +140,10 @@ void Bullet::showTracer() {
 }
 
 void Bullet::playSource() {
-    Component* s = bulletSource.get();
+    AudioSource* s = bulletSource.get();
     if (!s || !gameObject().activeInHierarchy()) return;
-    s->call("setPitch", 1 + Random::range(-0.125f, 0.3f));
-    s->call("play");
+    s->pitch = 1 + Random::range(-0.125f, 0.3f);
+    s->play();
 }
 
 void Bullet::enableRicochetSnd() { playSource(); }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/class_registry.h"
 
 namespace tarvex {
@@ -45,7 +46,7 @@ public:
     float tracerTime = 0.025f;   ///< s; 0 shows the tracer object at once, anything else after 0.025 s
     Ref<Component> trail;        ///< smoke trail (a "TrailRenderer" on this object when unset)
     /// Ricochet sound source; it is told through its named methods "setPitch" and "play".
-    Ref<Component> bulletSource;
+    Ref<AudioSource> bulletSource;  ///< plays the ricochet whine
     bool alwaysShowTracer = false;  ///< show the tracers from the first frame
     float velSpam = 50;          ///< m/s; a slower projectile ends as a miss
     float lifeSpam = 3;          ///< s of frame time; ≤ 0 no limit

@@ -2,6 +2,9 @@
 #include <cmath>
 
 #include "platform/core/random.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_voice.h"
 #include "range.h"
 #include "weapons/weapon_control.h"
 
@@ -190,14 +193,6 @@ namespace {
 
 class TrailRenderer : public Component {};
 /// A stand-in sound source: records what the projectile tells it.
-class SourceLog : public Component {
-public:
-    std::vector<float> pitches;
-    std::vector<double> playedAt;
-    void setPitch(float p) { pitches.push_back(p); }
-    void play() { playedAt.push_back(now()); }
-    static void describe(ClassInfo<SourceLog>& c) { c.method("setPitch", &SourceLog::setPitch).method("play", &SourceLog::play); }
-};
 class MeshStandIn : public Component {};
 
 }  // namespace
@@ -213,7 +208,10 @@ TEST(BulletFlight, TracersTrailAndRicochetSoundComeOnTime) {
         auto* trail = g.addComponent<TrailRenderer>();
         trail->setEnabled(false);
         auto* mesh = g.addComponent<MeshStandIn>();
-        auto* source = g.addComponent<SourceLog>();
+        auto* source = g.addComponent<AudioSource>();
+        source->playOnAwake = false;
+        std::vector<float> whine(44100, 0.2f);
+        source->clip = AudioClip::fromSamples("whine", whine, 1, 44100);
         GameObject* tracer = r.w.createObject("Tracer", &g.transform());
         tracer->setActive(false);
         // what the template's creation would have wired: the trail is found by its class name
@@ -234,13 +232,12 @@ TEST(BulletFlight, TracersTrailAndRicochetSoundComeOnTime) {
         r.w.step(0.01f);  // 0.04 s
         EXPECT_TRUE(mesh->enabled());
         EXPECT_TRUE(tracer->activeSelf());
-        EXPECT_TRUE(source->playedAt.empty());
-        r.w.runFrames(50, 0.01f);  // 0.53 s
-        ASSERT_EQ(source->playedAt.size(), 1u);
-        EXPECT_GE(source->playedAt[0], 0.5 - 1e-6);
-        ASSERT_EQ(source->pitches.size(), 1u);
-        EXPECT_GE(source->pitches[0], 0.875f);
-        EXPECT_LE(source->pitches[0], 1.3f);
+        r.w.runFrames(45, 0.01f);  // 0.49 s
+        EXPECT_FALSE(source->isPlaying());
+        r.w.runFrames(5, 0.01f);  // 0.54 s: the whine has started at 0.5 s
+        EXPECT_TRUE(source->isPlaying());
+        EXPECT_GE(source->pitch, 0.875f);
+        EXPECT_LE(source->pitch, 1.3f);
     }
 }
 
