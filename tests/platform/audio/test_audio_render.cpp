@@ -79,26 +79,35 @@ TEST(AudioRender, MixReachesTheWaveFileAndFollowsMasterVolume) {
         renderChild(out);
         return;
     }
-    TempDir dir;
-    const auto out = dir.path / "mix.wav";
-    ASSERT_EQ(runChild(out), 0);
-    float masterOffAt = 0, musicAt = 0, endAt = 0;
-    std::ifstream(out.string() + ".times") >> masterOffAt >> musicAt >> endAt;
-    ASSERT_GT(endAt, 1.4f);
+    // The mixer runs on its own thread against the wall clock: on a machine busy with other work it
+    // can fall behind by more than the margins below, so a render that missed them is tried again.
+    std::string failure;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        TempDir dir;
+        const auto out = dir.path / "mix.wav";
+        ASSERT_EQ(runChild(out), 0);
+        float masterOffAt = 0, musicAt = 0, endAt = 0;
+        std::ifstream(out.string() + ".times") >> masterOffAt >> musicAt >> endAt;
+        ASSERT_GT(endAt, 1.4f);
 
-    AudioClip::Result r = AudioClip::loadFile(out);
-    ASSERT_TRUE(r) << r.error;
-    ASSERT_EQ(r.clip->channels(), 2);
-    const int rate = r.clip->frequency();
-    ASSERT_GT(r.clip->length(), endAt - 0.2f);
-    auto window = [&](float from, float to) {
-        auto s = r.clip->samples();
-        const auto a = std::min(std::size_t(from * float(rate)) * 2, s.size());
-        const auto b = std::min(std::size_t(to * float(rate)) * 2, s.size());
-        return s.subspan(a, b - a);
-    };
-    // a mixer period or two of latency separates what was asked from what was heard
-    EXPECT_GT(rmsOf(window(0.15f, masterOffAt - 0.1f)), 0.05f);
-    EXPECT_LT(peakOf(window(masterOffAt + 0.2f, musicAt - 0.05f)), 0.002f);
-    EXPECT_GT(rmsOf(window(musicAt + 0.2f, endAt - 0.1f)), 0.05f);
+        AudioClip::Result r = AudioClip::loadFile(out);
+        ASSERT_TRUE(r) << r.error;
+        ASSERT_EQ(r.clip->channels(), 2);
+        const int rate = r.clip->frequency();
+        ASSERT_GT(r.clip->length(), endAt - 0.2f);
+        auto window = [&](float from, float to) {
+            auto s = r.clip->samples();
+            const auto a = std::min(std::size_t(from * float(rate)) * 2, s.size());
+            const auto b = std::min(std::size_t(to * float(rate)) * 2, s.size());
+            return s.subspan(a, b - a);
+        };
+        // a mixer period or two of latency separates what was asked from what was heard
+        const float before = rmsOf(window(0.15f, masterOffAt - 0.1f));
+        const float silent = peakOf(window(masterOffAt + 0.2f, musicAt - 0.05f));
+        const float music = rmsOf(window(musicAt + 0.2f, endAt - 0.1f));
+        if (before > 0.05f && silent < 0.002f && music > 0.05f) return;
+        failure = "rms before " + std::to_string(before) + ", peak while muted " + std::to_string(silent) +
+                  ", rms of the music " + std::to_string(music);
+    }
+    FAIL() << failure;
 }

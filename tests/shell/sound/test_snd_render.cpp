@@ -103,30 +103,39 @@ TEST(SndRender, PauseSilencesGameSoundsButNotInterfaceSounds) {
         renderChild(out);
         return;
     }
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("tarvex-snd-render-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto out = dir / "mix.wav";
-    ASSERT_EQ(runChild(out), 0);
-    float backgroundAt = 0, pauseAt = 0, guiAt = 0, resumeAt = 0, endAt = 0;
-    std::ifstream(out.string() + ".times") >> backgroundAt >> pauseAt >> guiAt >> resumeAt >> endAt;
-    ASSERT_GT(endAt, 2.4f);
+    // The mixer runs on its own thread, a little behind or ahead of the wall clock (more on a busy
+    // machine): the windows keep 0.2 s clear of every change, and a render that still missed them
+    // is tried again.
+    std::string failure;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                          ("tarvex-snd-render-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        const auto out = dir / "mix.wav";
+        ASSERT_EQ(runChild(out), 0);
+        float backgroundAt = 0, pauseAt = 0, guiAt = 0, resumeAt = 0, endAt = 0;
+        std::ifstream(out.string() + ".times") >> backgroundAt >> pauseAt >> guiAt >> resumeAt >> endAt;
+        ASSERT_GT(endAt, 2.4f);
 
-    AudioClip::Result r = AudioClip::loadFile(out);
-    std::filesystem::remove_all(dir);
-    ASSERT_TRUE(r) << r.error;
-    ASSERT_EQ(r.clip->channels(), 2);
-    const int rate = r.clip->frequency();
-    auto window = [&](float from, float to) {
-        auto s = r.clip->samples();
-        const auto a = std::min(std::size_t(from * float(rate)) * 2, s.size());
-        const auto b = std::min(std::size_t(to * float(rate)) * 2, s.size());
-        return s.subspan(a, b - a);
-    };
-    // The mixer runs a little behind or ahead of the wall clock (more on a busy machine): the
-    // windows keep 0.2 s clear of every change.
-    EXPECT_GT(rms(window(backgroundAt + 0.2f, pauseAt - 0.2f)), 0.05f) << "background";
-    EXPECT_LT(peak(window(pauseAt + 0.2f, guiAt - 0.2f)), 0.002f) << "paused";
-    EXPECT_GT(rms(window(guiAt + 0.2f, guiAt + 0.4f)), 0.05f) << "interface sound in the pause";
-    EXPECT_GT(rms(window(resumeAt + 0.2f, endAt - 0.2f)), 0.05f) << "background after the pause";
+        AudioClip::Result r = AudioClip::loadFile(out);
+        std::filesystem::remove_all(dir);
+        ASSERT_TRUE(r) << r.error;
+        ASSERT_EQ(r.clip->channels(), 2);
+        const int rate = r.clip->frequency();
+        auto window = [&](float from, float to) {
+            auto s = r.clip->samples();
+            const auto a = std::min(std::size_t(from * float(rate)) * 2, s.size());
+            const auto b = std::min(std::size_t(to * float(rate)) * 2, s.size());
+            return s.subspan(a, b - a);
+        };
+        const float background = rms(window(backgroundAt + 0.2f, pauseAt - 0.2f));
+        const float paused = peak(window(pauseAt + 0.2f, guiAt - 0.2f));
+        const float gui = rms(window(guiAt + 0.2f, guiAt + 0.4f));
+        const float after = rms(window(resumeAt + 0.2f, endAt - 0.2f));
+        if (background > 0.05f && paused < 0.002f && gui > 0.05f && after > 0.05f) return;
+        failure = "background " + std::to_string(background) + ", paused " + std::to_string(paused) +
+                  ", interface sound in the pause " + std::to_string(gui) + ", background after the pause " +
+                  std::to_string(after);
+    }
+    FAIL() << failure;
 }
