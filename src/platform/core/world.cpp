@@ -331,7 +331,7 @@ void World::step(float dt) {
     if (inputFeeder_) inputFeeder_(input_);
     if (inputScript_) inputScript_->apply(input_, time_.frameCount_, time_.unscaledTime());
     // 2. physics steps
-    physicsSteps(scaled);
+    physicsSteps();
     // 3. frame update
     flushStarts();
     runUpdate(updateList_, Hook::Update);
@@ -352,7 +352,7 @@ void World::step(float dt) {
     applyPendingScene();
 }
 
-void World::physicsSteps(std::int64_t) {
+void World::physicsSteps() {
     const std::int64_t stepTicks = time_.fixedStepTicks_;
     int steps = 0;
     while (time_.fixedTicks_ + stepTicks <= time_.ticks_) {

@@ -171,7 +171,7 @@ private:
         std::int64_t dueTicks;
     };
 
-    void physicsSteps(std::int64_t scaledDelta);
+    void physicsSteps();
     void flushStarts();
     enum class Hook { Update, FixedUpdate, LateUpdate };
     void runUpdate(std::vector<Component*>& list, Hook hook);
@@ -183,8 +183,8 @@ private:
     void destroyComponentNow(Component* c);
     void collectDestroyed();
     void applyPendingScene();
-    void activateScene(std::shared_ptr<const SceneData> data, int buildIndex);
-    void destroySceneObjects();
+    /// Builds a parsed scene and, when it is sound, replaces the running scene's objects with it.
+    Status activateScene(const SceneData& data, int buildIndex);
     void awakeAndEnable(GameObject& root);
     void enableHierarchy(GameObject& g);
     void disableHierarchy(GameObject& g);

@@ -18,10 +18,25 @@ const std::string& World::scenePath(int buildIndex) const {
     return buildIndex >= 0 && buildIndex < sceneCount() ? scenes_[static_cast<size_t>(buildIndex)] : none;
 }
 
-void World::destroySceneObjects() {
+Status World::activateScene(const SceneData& data, int buildIndex) {
+    SceneBuilder builder(*this, SceneBuilder::sourcePath(data));
+    ++sceneSerial_;
+    if (!builder.buildScene(data)) {
+        --sceneSerial_;
+        Log::error(builder.error());
+        return Status::failure(builder.error());
+    }
+    // the new scene is sound: replace the old one, keeping the persistent objects
+    const int newSerial = sceneSerial_;
     for (auto& o : objects_)
-        if (!o->transform().parent() && o->scene_ != GameObject::kPersistentScene && !o->destroyed_) destroy(o.get());
+        if (!o->transform().parent() && o->scene_ != GameObject::kPersistentScene && o->scene_ != newSerial && !o->destroyed_)
+            destroy(o.get());
     collectDestroyed();
+    activeSceneIndex_ = buildIndex;
+    activeSceneName_ = SceneBuilder::sceneName(data);
+    time_.levelLoadTicks_ = time_.ticks_;
+    builder.commit();
+    return Status::success();
 }
 
 Status World::loadSceneNow(int buildIndex) {
@@ -43,24 +58,7 @@ Status World::loadSceneNow(const std::string& path) {
         if (scenes_[static_cast<size_t>(i)] == path || scenes_[static_cast<size_t>(i)] + ".json" == path ||
             scenes_[static_cast<size_t>(i)] == path + ".json")
             index = i;
-    SceneBuilder builder(*this, path);
-    ++sceneSerial_;
-    if (!builder.buildScene(*data.value())) {
-        --sceneSerial_;
-        Log::error(builder.error());
-        return Status::failure(builder.error());
-    }
-    // the new scene is sound: replace the old one
-    int newSerial = sceneSerial_;
-    for (auto& o : objects_)
-        if (!o->transform().parent() && o->scene_ != GameObject::kPersistentScene && o->scene_ != newSerial && !o->destroyed_)
-            destroy(o.get());
-    collectDestroyed();
-    activeSceneIndex_ = index;
-    activeSceneName_ = SceneBuilder::sceneName(*data.value());
-    time_.levelLoadTicks_ = time_.ticks_;
-    builder.commit();
-    return Status::success();
+    return activateScene(*data.value(), index);
 }
 
 Status World::addSceneObjects(const std::string& path) {
@@ -122,25 +120,8 @@ void World::applyPendingScene() {
     }
     if (!op->allowSceneActivation) return;
     pendingLoad_.reset();
-    SceneBuilder builder(*this, SceneBuilder::sourcePath(*p.data));
-    ++sceneSerial_;
-    if (!builder.buildScene(*p.data)) {
-        --sceneSerial_;
-        op->error_ = builder.error();
-        op->done_ = true;
-        op->progress_ = 1;
-        Log::error(builder.error());
-        return;
-    }
-    int newSerial = sceneSerial_;
-    for (auto& o : objects_)
-        if (!o->transform().parent() && o->scene_ != GameObject::kPersistentScene && o->scene_ != newSerial && !o->destroyed_)
-            destroy(o.get());
-    collectDestroyed();
-    activeSceneIndex_ = op->buildIndex_;
-    activeSceneName_ = SceneBuilder::sceneName(*p.data);
-    time_.levelLoadTicks_ = time_.ticks_;
-    builder.commit();
+    Status s = activateScene(*p.data, op->buildIndex_);
+    op->error_ = s.error;
     op->progress_ = 1;
     op->done_ = true;
 }

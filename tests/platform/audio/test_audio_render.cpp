@@ -3,19 +3,16 @@
 // test program and the checks run here on the file it leaves.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
 
+#include "support/child_test.h"
+
 #include "audio_test_util.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_voice.h"
-
-extern char** environ;
 
 using namespace tarvex;
 using namespace tarvex::test;
@@ -56,21 +53,7 @@ void renderChild(const std::filesystem::path& out) {
     std::ofstream(out.string() + ".times") << masterOffAt << ' ' << musicAt << ' ' << since();
 }
 
-int runChild(const std::filesystem::path& out) {
-    const std::string filter = std::string("--gtest_filter=") + kTestName;
-    const std::string var = std::string(kChildVar) + "=" + out.string();
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e) env.push_back(*e);
-    env.push_back(const_cast<char*>(var.c_str()));
-    env.push_back(nullptr);
-    char exe[] = "/proc/self/exe";
-    char* argv[] = {exe, const_cast<char*>(filter.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe, nullptr, nullptr, argv, env.data()) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int runChild(const std::filesystem::path& out) { return runTestInChild(kTestName, kChildVar, out.string()); }
 
 }  // namespace
 

@@ -4,17 +4,14 @@
 // and the checks run here on the file it leaves.
 #include "snd_fixture.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
 
-#include "platform/audio/audio_system.h"
+#include "support/child_test.h"
 
-extern char** environ;
+#include "platform/audio/audio_system.h"
 
 using namespace tarvex;
 using namespace tarvex::test;
@@ -68,21 +65,7 @@ void renderChild(const std::filesystem::path& out) {
                                            << ' ' << since();
 }
 
-int runChild(const std::filesystem::path& out) {
-    const std::string filter = std::string("--gtest_filter=") + kTestName;
-    const std::string var = std::string(kChildVar) + "=" + out.string();
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e) env.push_back(*e);
-    env.push_back(const_cast<char*>(var.c_str()));
-    env.push_back(nullptr);
-    char exe[] = "/proc/self/exe";
-    char* argv[] = {exe, const_cast<char*>(filter.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe, nullptr, nullptr, argv, env.data()) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int runChild(const std::filesystem::path& out) { return runTestInChild(kTestName, kChildVar, out.string()); }
 
 float rms(std::span<const std::int16_t> s) {
     double sum = 0;
@@ -95,6 +78,7 @@ float peak(std::span<const std::int16_t> s) {
     for (std::int16_t v : s) m = std::max(m, std::abs(int(v)));
     return float(m) / 32768.0f;
 }
+
 
 }  // namespace
 

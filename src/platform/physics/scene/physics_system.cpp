@@ -82,6 +82,18 @@ physics::Pose poseOf(const Transform& t) { return {to(t.position()), to(t.rotati
 
 Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 
+bool samePose(const physics::Pose& a, const physics::Pose& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.position.z == b.position.z &&
+           a.rotation.w == b.rotation.w && a.rotation.x == b.rotation.x && a.rotation.y == b.rotation.y &&
+           a.rotation.z == b.rotation.z;
+}
+
+/// World pose of a static collider: its object's placement with the scaled centre offset.
+physics::Pose staticPoseOf(const Collider& c) {
+    Vec3 centre = scale(c.center, c.transform().lossyScale());
+    return {to(c.transform().position() + c.transform().rotation() * centre), to(c.transform().rotation())};
+}
+
 }  // namespace
 
 void PhysicsSystem::realize() {
@@ -136,7 +148,7 @@ void PhysicsSystem::realize() {
             Vec3 local = inv * (c->transform().position() + c->transform().rotation() * centre - bt.position());
             d.pose = {to(local), to((inv * c->transform().rotation()).normalized())};
         } else {
-            d.pose = {to(c->transform().position() + c->transform().rotation() * centre), to(c->transform().rotation())};
+            d.pose = staticPoseOf(*c);
         }
         c->collider_ = physics_->createCollider(d, body ? body->body_ : nullptr);
         if (!c->collider_) {
@@ -174,24 +186,15 @@ void PhysicsSystem::pushTransforms() {
         Rigidbody* b = ref.get();
         if (!b || !b->body_) continue;
         physics::Pose p = poseOf(b->transform());
-        physics::Pose cur = b->body_->pose();
-        bool moved = p.position.x != cur.position.x || p.position.y != cur.position.y || p.position.z != cur.position.z ||
-                     p.rotation.w != cur.rotation.w || p.rotation.x != cur.rotation.x ||
-                     p.rotation.y != cur.rotation.y || p.rotation.z != cur.rotation.z;
-        if (!moved) continue;
+        if (samePose(p, b->body_->pose())) continue;
         if (b->isKinematic) b->body_->movePose(p);
         else b->body_->setPose(p);
     }
     for (auto& ref : colliders_) {
         Collider* c = ref.get();
         if (!c || !c->collider_ || c->body_) continue;
-        Vec3 centre = scale(c->center, c->transform().lossyScale());
-        physics::Pose p{to(c->transform().position() + c->transform().rotation() * centre), to(c->transform().rotation())};
-        physics::Pose cur = c->collider_->worldPose();
-        if (p.position.x != cur.position.x || p.position.y != cur.position.y || p.position.z != cur.position.z ||
-            p.rotation.w != cur.rotation.w || p.rotation.x != cur.rotation.x || p.rotation.y != cur.rotation.y ||
-            p.rotation.z != cur.rotation.z)
-            c->collider_->setWorldPose(p);
+        physics::Pose p = staticPoseOf(*c);
+        if (!samePose(p, c->collider_->worldPose())) c->collider_->setWorldPose(p);
     }
 }
 
@@ -309,6 +312,16 @@ physics::QueryFilter filterOf(std::uint32_t mask, QueryTriggerInteraction q) {
     return f;
 }
 
+RaycastHit hitOf(const physics::RaycastHit& h);
+
+/// A backend hit in game terms; nothing when it struck no collider of a scene object.
+std::optional<RaycastHit> gameHit(const std::optional<physics::RaycastHit>& h) {
+    if (!h) return std::nullopt;
+    RaycastHit r = hitOf(*h);
+    if (!r.collider) return std::nullopt;
+    return r;
+}
+
 RaycastHit hitOf(const physics::RaycastHit& h) {
     RaycastHit r;
     r.point = from(h.point);
@@ -324,11 +337,7 @@ RaycastHit hitOf(const physics::RaycastHit& h) {
 std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 o, Vec3 d, float maxDistance, std::uint32_t mask,
                                                  QueryTriggerInteraction q) {
     realize();
-    auto h = physics_->raycast(to(o), to(d), maxDistance, filterOf(mask, q));
-    if (!h) return std::nullopt;
-    RaycastHit r = hitOf(*h);
-    if (!r.collider) return std::nullopt;
-    return r;
+    return gameHit(physics_->raycast(to(o), to(d), maxDistance, filterOf(mask, q)));
 }
 
 std::vector<RaycastHit> PhysicsSystem::raycastAll(Vec3 o, Vec3 d, float maxDistance, std::uint32_t mask,
@@ -344,21 +353,13 @@ std::vector<RaycastHit> PhysicsSystem::raycastAll(Vec3 o, Vec3 d, float maxDista
 
 std::optional<RaycastHit> PhysicsSystem::linecast(Vec3 a, Vec3 b, std::uint32_t mask, QueryTriggerInteraction q) {
     realize();
-    auto h = physics_->linecast(to(a), to(b), filterOf(mask, q));
-    if (!h) return std::nullopt;
-    RaycastHit r = hitOf(*h);
-    if (!r.collider) return std::nullopt;
-    return r;
+    return gameHit(physics_->linecast(to(a), to(b), filterOf(mask, q)));
 }
 
 std::optional<RaycastHit> PhysicsSystem::sphereCast(Vec3 o, float radius, Vec3 d, float maxDistance,
                                                     std::uint32_t mask, QueryTriggerInteraction q) {
     realize();
-    auto h = physics_->sphereCast(to(o), radius, to(d), maxDistance, filterOf(mask, q));
-    if (!h) return std::nullopt;
-    RaycastHit r = hitOf(*h);
-    if (!r.collider) return std::nullopt;
-    return r;
+    return gameHit(physics_->sphereCast(to(o), radius, to(d), maxDistance, filterOf(mask, q)));
 }
 
 std::vector<RaycastHit> PhysicsSystem::sphereCastAll(Vec3 o, float radius, Vec3 d, float maxDistance,
