@@ -521,14 +521,23 @@ struct Codec<JaggedFloat3<A, B, C>> {
             b.fail(cat("expected ", length, " entries, found ", n.length));
             return false;
         }
-        if (n.count == static_cast<std::uint32_t>(length)) return true;
-        std::int32_t k = 0;
+        std::int64_t k = 0;
         for (const Value& e : b.values(n)) {
             if (e.position != k) break;
-            ++k;
+            k += e.entries();
         }
+        if (k == length) return true;
         b.pushIndex(k);
         b.fail("is null");
+        return false;
+    }
+    /// Fails unless `in` (the node of row `e`) is a row of C floats.
+    static bool isRow(GraphBuilder& b, const Value& e, const Node* in) {
+        if (in && in->primitive == PrimitiveType::Single && in->length == C) return true;
+        if (in) {
+            b.pushIndex(e.position);
+            if (b.expectPrimitive(*in, PrimitiveType::Single)) b.fail(cat("expected ", C, " floats, found ", in->length));
+        }
         return false;
     }
     static void read(GraphBuilder& b, const Value& v, Table& out) {
@@ -546,21 +555,20 @@ struct Codec<JaggedFloat3<A, B, C>> {
             Node* m = b.use(mv, NodeKind::ObjectArray);
             if (!m || !b.expectElements(*m, innerType()) || !full(b, *m, B)) return;
             for (const Value& iv : b.values(*m)) {
-                Node* in = b.use(iv, NodeKind::PrimitiveArray);
-                if (!in || in->primitive != PrimitiveType::Single || in->length != C) {
-                    b.pushIndex(iv.position);
-                    if (in && b.expectPrimitive(*in, PrimitiveType::Single))
-                        b.fail(cat("expected ", C, " floats, found ", in->length));
-                    return;
-                }
                 std::size_t row = static_cast<std::size_t>(mv.position) * B + static_cast<std::size_t>(iv.position);
-                if (inOrder && b.stagedAt(*in, row)) continue;
-                if (inOrder) {
-                    inOrder = false;
-                    out.values.resize(Table::kSize);
-                    if (row) copyBytes(out.values.data(), b.stagedRows(), row * C * sizeof(float));
+                if (iv.kind == Value::Kind::ReferenceRun && inOrder && b.takeRun(iv, row, C)) continue;
+                for (std::int64_t k = 0; k < iv.entries(); ++k, ++row) {
+                    Value e = iv.kind == Value::Kind::ReferenceRun ? iv.entry(k) : iv;
+                    Node* in = b.use(e, NodeKind::PrimitiveArray);
+                    if (!isRow(b, e, in)) return;
+                    if (inOrder && b.stagedAt(*in, row)) continue;
+                    if (inOrder) {
+                        inOrder = false;
+                        out.values.resize(Table::kSize);
+                        if (row) copyBytes(out.values.data(), b.stagedRows(), row * C * sizeof(float));
+                    }
+                    copyBytes(out.values.data() + row * C, b.data(*in), C * sizeof(float));
                 }
-                copyBytes(out.values.data() + row * C, b.data(*in), C * sizeof(float));
             }
             b.pop();
         }

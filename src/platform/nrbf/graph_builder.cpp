@@ -42,8 +42,14 @@ void GraphBuilder::fail(std::string_view problem) {
     error_ = cat(path(), ": ", problem);
 }
 
+Node* GraphBuilder::lookup(std::int64_t id) {
+    if (Node* n = graph_.find(id)) return n;
+    if (RowRun* r = graph_.runOf(id)) return &graph_.rowNode(*r, id);
+    return nullptr;
+}
+
 Node* GraphBuilder::root(const ClassSchema& c) {
-    Node* n = graph_.find(graph_.rootId);
+    Node* n = lookup(graph_.rootId);
     if (!n) {
         fail(cat("the root object ", graph_.rootId, " is not in the stream"));
         return nullptr;
@@ -59,7 +65,7 @@ Node* GraphBuilder::root(const ClassSchema& c) {
 
 Node* GraphBuilder::useSlow(const Value& v, NodeKind kind) {
     if (failed_) return nullptr;
-    Node* n = graph_.find(v.bits);
+    Node* n = v.kind == Value::Kind::Reference ? lookup(v.bits) : nullptr;
     if (!n) {
         fail(cat("refers to object ", v.bits, ", which the stream does not contain"));
         return nullptr;

@@ -57,6 +57,17 @@ public:
     }
     /// The first `floats` floats of the rows copied aside (as many must have been copied).
     const float* stagedRows() const { return graph_.rows.data(); }
+    /// Takes the rows that the run of references `v` names whole for table rows `row`, `row + 1`...
+    /// when they are rows of `length` floats copied aside at those very places and nothing has
+    /// taken any of them before; answers whether it did (otherwise nothing changed).
+    bool takeRun(const Value& v, std::size_t row, std::int32_t length) {
+        RowRun* r = graph_.runOf(v.firstId());
+        if (!r || r->split || r->length != length || failed_) return false;
+        std::int64_t k = v.firstId() - r->firstId, n = v.entries();
+        if (k != r->taken || v.firstId() + n > r->end() || r->firstRow + static_cast<std::size_t>(k) != row) return false;
+        r->taken += static_cast<std::int32_t>(n);
+        return true;
+    }
     /// Hands the rows copied aside to `out` when they are exactly `floats` floats, keeping out's
     /// old storage for the next read; answers whether it did. No row is staged afterwards.
     bool takeRows(std::vector<float>& out, std::size_t floats);
@@ -90,6 +101,9 @@ private:
     };
     std::string path() const;
     Node* useSlow(const Value& v, NodeKind kind);
+    /// The node of object `id`, giving a row of a run its own node first; nullptr when the
+    /// stream has no such object.
+    Node* lookup(std::int64_t id);
     void pushStep(Step s) {
         if (pathSize_ < path_.size()) path_[pathSize_] = s;
         ++pathSize_;  // deeper steps than the array holds are counted, not kept

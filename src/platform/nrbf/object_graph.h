@@ -3,6 +3,12 @@
 // object id, class members and array entries as values. References stay ids here; the builder
 // (graph_builder.h) resolves them after the whole stream is read. A graph is reused from one
 // read to the next: nodes of earlier reads are told apart by their generation stamp.
+//
+// Two shapes are kept whole rather than entry by entry, because a save holds ten thousand of
+// them: a run of float rows written one after another with consecutive ids (a RowRun, whose
+// nodes are made only when something asks for one of its ids by itself), and consecutive
+// references in an array of float arrays (one Value of kind ReferenceRun).
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -13,12 +19,41 @@ namespace tarvex::nrbf {
 
 enum class NodeKind : std::uint8_t { Class, String, PrimitiveArray, ObjectArray };
 
-/// One member value or one non-null array entry.
+/// One member value, one non-null array entry, or a run of array entries.
 struct Value {
-    enum class Kind : std::uint8_t { Null, Reference, Primitive };
-    std::int64_t bits = 0;      ///< Primitive: the value's bits; Reference: the object id
-    std::int32_t position = 0;  ///< array entries: the entry's index
+    enum class Kind : std::uint8_t { Null, Reference, Primitive, ReferenceRun };
+    /// Primitive: the value's bits; Reference: the object id; ReferenceRun: the first object id
+    /// in the low 32 bits and the number of entries above them
+    std::int64_t bits = 0;
+    std::int32_t position = 0;  ///< array entries: the (first) entry's index
     Kind kind = Kind::Null;
+
+    /// Entries this value stands for in an array: a run's count, otherwise 1.
+    std::int64_t entries() const { return kind == Kind::ReferenceRun ? bits >> 32 : 1; }
+    /// The object id of a reference, or the first of a run.
+    std::int64_t firstId() const { return kind == Kind::ReferenceRun ? bits & 0xffffffff : bits; }
+    /// The single reference that entry `k` of a run stands for.
+    Value entry(std::int64_t k) const {
+        Value v;
+        v.kind = Kind::Reference;
+        v.bits = firstId() + k;
+        v.position = static_cast<std::int32_t>(position + k);
+        return v;
+    }
+};
+
+/// Float rows of one length written back to back with consecutive ids, every one copied aside.
+struct RowRun {
+    std::int32_t firstId = 0;
+    std::int32_t count = 0;
+    std::int32_t length = 0;   ///< floats per row
+    std::uint32_t offset = 0;  ///< byte offset of the first row's record
+    std::uint32_t firstRow = 0;  ///< place of the first row among the rows copied aside
+    std::int32_t taken = 0;      ///< rows [0, taken) were taken whole by a table
+    bool split = false;          ///< some row has a node of its own (see Graph::rowNode)
+
+    std::int64_t end() const { return static_cast<std::int64_t>(firstId) + count; }
+    std::uint32_t recordBytes() const { return 10 + 4 * static_cast<std::uint32_t>(length); }
 };
 
 struct Node {
@@ -46,10 +81,13 @@ public:
     std::vector<float> rows;
     std::size_t rowCount = 0;
     std::size_t rowLength = 0;
+    /// Row runs in ascending, disjoint id order.
+    std::vector<RowRun> runs;
 
     /// Starts a new read: forgets every node without touching them.
     void reset() {
         values.clear();
+        runs.clear();
         rowCount = 0;
         rootId = 0;
         if (++generation == 0) {  // stamps wrapped: clear them for real
@@ -57,11 +95,39 @@ public:
             generation = 1;
         }
     }
-    /// The node with object id `id` in this read, or nullptr.
+    /// The node with object id `id` in this read, or nullptr. Rows of a run have no node until
+    /// rowNode makes one.
     Node* find(std::int64_t id) {
         if (id <= 0 || static_cast<std::uint64_t>(id) >= nodes.size()) return nullptr;
         Node& n = nodes[static_cast<std::size_t>(id)];
         return n.stamp == generation ? &n : nullptr;
+    }
+    /// The run that holds row `id`, or nullptr.
+    RowRun* runOf(std::int64_t id) {
+        if (runs.empty() || id < runs.front().firstId || id >= runs.back().end()) return nullptr;
+        auto it = std::upper_bound(runs.begin(), runs.end(), id,
+                                   [](std::int64_t x, const RowRun& r) { return x < r.firstId; });
+        RowRun& r = *--it;
+        return id < r.end() ? &r : nullptr;
+    }
+    /// Gives row `id` of run `r` a node of its own (used when the run has handed it to a table)
+    /// and answers it. The caller has checked that `id` has no node yet.
+    Node& rowNode(RowRun& r, std::int64_t id) {
+        auto uid = static_cast<std::size_t>(id);
+        if (uid >= nodes.size()) nodes.resize(uid + 1);  // never: the parser sized the table for its runs
+        auto k = static_cast<std::uint32_t>(id - r.firstId);
+        Node& n = nodes[uid];
+        n = Node{};
+        n.stamp = generation;
+        n.kind = NodeKind::PrimitiveArray;
+        n.primitive = PrimitiveType::Single;
+        n.used = static_cast<std::int32_t>(k) < r.taken;
+        n.offset = r.offset + k * r.recordBytes();
+        n.first = n.offset + 10;
+        n.length = r.length;
+        n.staged = static_cast<std::int32_t>(r.firstRow + k);
+        r.split = true;
+        return n;
     }
     std::int64_t idOf(const Node& n) const { return &n - nodes.data(); }
     std::span<const Value> valuesOf(const Node& n) const { return {values.data() + n.first, n.count}; }

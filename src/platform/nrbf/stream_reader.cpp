@@ -69,6 +69,11 @@ private:
     int classHeader(bool system, std::size_t at);
     std::int32_t classValues(std::int32_t id, int classIndex, std::size_t at, int depth);
     std::int32_t binaryArray(std::size_t at, int depth);
+    /// Takes the member references at the cursor as entries `i`, `i + 1`... of an array whose
+    /// values start at `values` (`count` of `slots` used). With `runs`, references to consecutive
+    /// ids at consecutive entries join into one ReferenceRun value.
+    void references(Value* values, std::uint32_t& count, std::size_t slots, std::int64_t& i, std::int64_t length,
+                    bool runs);
     std::int32_t primitiveArray(std::size_t at);
     std::int32_t objectString(std::size_t at);
     /// A member value that is not a primitive: null, reference or an inline object.
@@ -102,6 +107,10 @@ private:
     std::string error_;
     std::vector<std::int32_t> libraries_;
     std::size_t maxId_ = static_cast<std::size_t>(end_ - begin_) / 5 + 16;
+    std::size_t maxDefined_ = 0;  ///< largest id with a node of its own
+    /// Index of the array element type "float array", whose arrays keep consecutive references
+    /// as runs; -1 when the schema has none.
+    int rowElement_ = set_.findArrayElement({BinaryType::PrimitiveArray, PrimitiveType::Single, {}});
 };
 
 std::string_view Parser::lps(std::string_view what) {
@@ -141,10 +150,11 @@ std::string_view Parser::lps(std::string_view what) {
     }
     if (uid >= g_.nodes.size()) g_.nodes.resize(std::min(std::max(uid + 1, g_.nodes.size() * 2), maxId_ + 1));
     Node& n = g_.nodes[uid];
-    if (n.stamp == g_.generation) {
+    if (n.stamp == g_.generation || (!g_.runs.empty() && id < g_.runs.back().end() && g_.runOf(id))) {
         fail(cat("object id ", id, " at byte ", at, " is defined twice"));
         return 0;
     }
+    maxDefined_ = std::max(maxDefined_, uid);
     n = Node{};
     n.stamp = g_.generation;
     n.kind = kind;
@@ -168,35 +178,45 @@ void Parser::stageRow(Node& n, std::size_t bytes) {
 }
 
 void Parser::stageRun(std::int32_t id) {
-    const Node& first = g_.nodes[static_cast<std::size_t>(id)];
-    const std::int32_t length = first.length;
+    // Rows become a run only above every id defined so far and every earlier run: then no row of
+    // the run can have been defined before it, and addNode refuses any later record that claims
+    // one of its ids.
+    if (static_cast<std::size_t>(id) != maxDefined_ || (!g_.runs.empty() && id < g_.runs.back().end())) return;
+    const auto uidFirst = static_cast<std::size_t>(id);
+    const std::int32_t length = g_.nodes[uidFirst].length;
     const auto len = static_cast<std::size_t>(length);
     const std::size_t bytes = len * 4, record = 10 + bytes;
-    while (remaining() >= record) {
+    const std::uint8_t* q = p_;
+    float* rows = g_.rows.data();
+    std::size_t rowCount = g_.rowCount;
+    const std::size_t rowRoom = g_.rows.size() / std::max<std::size_t>(len, 1);
+    std::int32_t next = id + 1;
+    while (static_cast<std::size_t>(end_ - q) >= record && static_cast<std::size_t>(next) <= maxId_ && rowCount < rowRoom) {
         std::int32_t nextId, nextLength;
-        std::memcpy(&nextId, p_ + 1, 4);
-        std::memcpy(&nextLength, p_ + 5, 4);
-        if (p_[0] != static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive) ||
-            p_[9] != static_cast<std::uint8_t>(PrimitiveType::Single) || nextLength != length || nextId != id + 1)
-            return;
-        auto uid = static_cast<std::size_t>(nextId);
-        if (uid > maxId_ || uid >= g_.nodes.size() || g_.nodes[uid].stamp == g_.generation ||
-            (g_.rowCount + 1) * len > g_.rows.size())
-            return;
-        Node& n = g_.nodes[uid];
-        n = Node{};
-        n.stamp = g_.generation;
-        n.kind = NodeKind::PrimitiveArray;
-        n.primitive = PrimitiveType::Single;
-        n.offset = static_cast<std::uint32_t>(offset());
-        n.first = static_cast<std::uint32_t>(offset() + 10);
-        n.length = length;
-        n.staged = static_cast<std::int32_t>(g_.rowCount);
-        std::memcpy(g_.rows.data() + g_.rowCount * len, p_ + 10, bytes);
-        ++g_.rowCount;
-        p_ += record;
-        id = nextId;
+        std::memcpy(&nextId, q + 1, 4);
+        std::memcpy(&nextLength, q + 5, 4);
+        if (q[0] != static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive) ||
+            q[9] != static_cast<std::uint8_t>(PrimitiveType::Single) || nextLength != length || nextId != next)
+            break;
+        std::memcpy(rows + rowCount * len, q + 10, bytes);
+        ++rowCount;
+        q += record;
+        ++next;
     }
+    if (next == id + 1) return;  // no row follows: the first keeps its node
+    Node& first = g_.nodes[uidFirst];
+    RowRun r;
+    r.firstId = id;
+    r.count = next - id;
+    r.length = length;
+    r.offset = first.offset;
+    r.firstRow = static_cast<std::uint32_t>(first.staged);
+    first.stamp = 0;  // the run stands for it now
+    g_.runs.push_back(r);
+    g_.rowCount = rowCount;
+    p_ = q;
+    // the builder may give any row a node; the table must not move while it holds nodes
+    if (static_cast<std::size_t>(next) > g_.nodes.size()) g_.nodes.resize(static_cast<std::size_t>(next));
 }
 
 Status Parser::run() {
@@ -491,6 +511,34 @@ std::int32_t Parser::objectString(std::size_t at) {
     return id;
 }
 
+void Parser::references(Value* values, std::uint32_t& count, std::size_t slots, std::int64_t& i,
+                        std::int64_t length, bool runs) {
+    constexpr auto kReference = static_cast<std::uint8_t>(RecordType::MemberReference);
+    const std::uint8_t* q = p_;
+    std::uint32_t c = count;
+    std::int64_t k = i;
+    while (k < length && c < slots && end_ - q >= 5 && q[0] == kReference) {
+        std::int32_t ref;
+        std::memcpy(&ref, q + 1, 4);
+        q += 5;
+        std::int64_t n = 1;
+        if (runs && ref > 0) {
+            for (std::int32_t next; k + n < length && end_ - q >= 5 && q[0] == kReference; q += 5, ++n) {
+                std::memcpy(&next, q + 1, 4);
+                if (next != ref + n) break;
+            }
+        }
+        Value& v = values[c++];
+        v.bits = n == 1 ? ref : ref | (n << 32);
+        v.position = static_cast<std::int32_t>(k);
+        v.kind = n == 1 ? Value::Kind::Reference : Value::Kind::ReferenceRun;
+        k += n;
+    }
+    p_ = q;
+    count = c;
+    i = k;
+}
+
 std::int32_t Parser::binaryArray(std::size_t at, int depth) {
     std::int32_t id = i32("object id");
     std::uint8_t kind = u8("array kind");
@@ -551,17 +599,11 @@ std::int32_t Parser::binaryArray(std::size_t at, int depth) {
     g_.nodes[node].length = length;
     std::uint32_t count = 0;
     std::int64_t i = 0;
+    const bool runs = elementIndex == rowElement_;
     while (i < length && !failed_) {
         std::size_t eat = offset();
         if (remaining() >= 5 && *p_ == static_cast<std::uint8_t>(RecordType::MemberReference) && count < slots) {
-            Value& v = g_.values[first + count++];
-            std::int32_t ref;
-            std::memcpy(&ref, p_ + 1, 4);
-            v.bits = ref;
-            v.position = static_cast<std::int32_t>(i);
-            v.kind = Value::Kind::Reference;
-            p_ += 5;
-            ++i;
+            references(g_.values.data() + first, count, slots, i, length, runs);
             continue;
         }
         std::uint8_t t = u8("array entry");

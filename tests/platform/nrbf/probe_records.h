@@ -96,4 +96,18 @@ struct Table {
     bool operator==(const Table&) const = default;
 };
 
+// A table next to a float list, before it (Before = true) or after it.
+template <bool Before>
+struct TableAndFloats {
+    static constexpr std::string_view kClassName = Before ? "Probe.FloatsThenTable" : "Probe.TableThenFloats";
+    std::optional<std::vector<float>> floats;
+    nrbf::JaggedFloat3<2, 3, 4> cube;
+    template <class V>
+    static void describe(V& v) {
+        if constexpr (Before) v.field("floats", &TableAndFloats::floats);
+        v.field("cube", &TableAndFloats::cube);
+        if constexpr (!Before) v.field("floats", &TableAndFloats::floats);
+    }
+};
+
 }  // namespace tarvex::probe

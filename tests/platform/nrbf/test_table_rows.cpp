@@ -31,15 +31,20 @@ struct Layout {
     std::function<bool(nrbf::StreamWriter&, int row)> special;
     int extraBefore = 0;  ///< unreferenced 4-float arrays before the rows
     int extraAfter = 0;   ///< and after them
+    std::int32_t extraAfterId = 100;  ///< id of the first array after the rows
 };
 
-nrbf::Bytes tableStream(const Layout& l) {
+/// The stream of root record R, whose members are the table and, when `floatsId` is given, a
+/// float list that refers to that object.
+template <class R = Table>
+nrbf::Bytes tableStream(const Layout& l, std::int32_t floatsId = 0) {
     nrbf::Bytes b;
     nrbf::StreamWriter w(b);
     w.header(1);
     w.library(kLib, nrbf::kLibraryName);
-    w.classWithMembersAndTypes(1, nrbf::recordSchema<Table>(), kLib);
-    w.memberReference(kOuter);
+    const nrbf::ClassSchema& root = nrbf::recordSchema<R>();
+    w.classWithMembersAndTypes(1, root, kLib);
+    for (const nrbf::MemberSchema& m : root.members) w.memberReference(m.name == "cube" ? kOuter : floatsId);
     w.binaryArrayHeader(kOuter, nrbf::BinaryArrayType::Jagged, 2, CubeCodec::middleType(), kLib);
     w.memberReferences(kFirstMiddle, 2);
     for (int a = 0; a < 2; ++a) {
@@ -55,6 +60,7 @@ nrbf::Bytes tableStream(const Layout& l) {
         for (int c = 0; c < 4; ++c) v[c] = cell(row, c);
         w.primitiveArray(kFirstRow + row, nrbf::PrimitiveType::Single, v, 4);
     }
+    extraId = l.extraAfterId;
     for (int k = 0; k < l.extraAfter; ++k) w.primitiveArray(extraId++, nrbf::PrimitiveType::Single, spare, 4);
     w.messageEnd();
     return b;
@@ -76,6 +82,8 @@ TEST(NrbfTableRows, EveryOrderGivesTheSameTable) {
     } cases[] = {
         {"writer's order", {}},
         {"reversed", {{5, 4, 3, 2, 1, 0}}},
+        {"second block first", {{3, 4, 5, 0, 1, 2}}},
+        {"blocks interleaved", {{0, 3, 1, 4, 2, 5}}},
         {"two rows swapped late", {{0, 1, 2, 3, 5, 4}}},
         {"unreferenced float array before the rows", {.extraBefore = 1}},
         {"unreferenced float arrays after the rows", {.extraAfter = 2}},
@@ -152,4 +160,53 @@ TEST(NrbfTableRows, RowDefinedTwiceInTheRunIsRefused) {
     ASSERT_FALSE(r);
     EXPECT_NE(r.error().find("object id 13 at byte"), std::string::npos) << r.error();
     EXPECT_NE(r.error().find("is defined twice"), std::string::npos) << r.error();
+}
+
+TEST(NrbfTableRows, RecordClaimingTheIdOfARowInTheRunIsRefused) {
+    Layout l;
+    l.extraAfter = 1;
+    l.extraAfterId = kFirstRow + 4;
+    nrbf::Bytes b = tableStream(l);
+    auto r = nrbf::read<Table>(b.span());
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find("object id 14 at byte"), std::string::npos) << r.error();
+    EXPECT_NE(r.error().find("is defined twice"), std::string::npos) << r.error();
+}
+
+template <bool Before>
+nrbf::Status readShared(const Layout& l) {
+    nrbf::Bytes b = tableStream<TableAndFloats<Before>>(l, kFirstRow + 4);
+    TableAndFloats<Before> t;
+    return nrbf::readInto(b.span(), t);
+}
+
+TEST(NrbfTableRows, RowSharedWithAnotherFieldIsRefused) {
+    // the float list refers to a row of the table, read before or after the table
+    struct Case {
+        const char* name;
+        std::function<nrbf::Status()> read;
+        const char* message;
+    } cases[] = {
+        {"list first, row in the run", [] { return readShared<true>({}); },
+         "FloatsThenTable.cube[1]: object 14 is referenced more than once (shared and cyclic references are refused)"},
+        {"table first, row in the run", [] { return readShared<false>({}); },
+         "TableThenFloats.floats: object 14 is referenced more than once (shared and cyclic references are refused)"},
+        {"table first, rows out of order", [] { return readShared<false>({{5, 4, 3, 2, 1, 0}}); },
+         "TableThenFloats.floats: object 14 is referenced more than once (shared and cyclic references are refused)"},
+    };
+    for (const Case& c : cases) {
+        nrbf::Status s = c.read();
+        ASSERT_FALSE(s) << c.name;
+        EXPECT_EQ(s.error(), c.message) << c.name;
+    }
+}
+
+TEST(NrbfTableRows, FloatListMayReferToARowTheTableDoesNotUse) {
+    Layout l;
+    l.extraAfter = 2;  // ids 100 and 101, right after the rows
+    nrbf::Bytes b = tableStream<TableAndFloats<true>>(l, 101);
+    auto r = nrbf::read<TableAndFloats<true>>(b.span());
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->cube, expectedCube());
+    EXPECT_EQ(r->floats, (std::vector<float>{-1, -1, -1, -1}));
 }
