@@ -34,6 +34,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/nrbf/fast_values.h"
 #include "platform/nrbf/graph_builder.h"
 #include "platform/nrbf/graph_writer.h"
 #include "platform/nrbf/jagged_float3.h"
@@ -103,6 +104,36 @@ struct SchemaVisitor {
     }
 };
 
+/// How a parser takes a member of type M: primitives by their type, everything else as a reference.
+template <class M>
+constexpr ClassPlan::Code planCode() {
+    if constexpr (std::same_as<M, bool>) return ClassPlan::Boolean;
+    else if constexpr (std::same_as<M, std::int32_t>) return ClassPlan::Int32;
+    else if constexpr (std::same_as<M, std::int64_t>) return ClassPlan::Int64;
+    else if constexpr (std::same_as<M, float>) return ClassPlan::Single;
+    else return ClassPlan::Reference;
+}
+
+struct FastVisitor {
+    ValueTaker& t;
+    template <class C, class M>
+    [[gnu::always_inline]] void field(std::string_view, M C::*) {
+        t.take<planCode<M>()>();
+    }
+    template <class C, class M>
+    [[gnu::always_inline]] void list(std::string_view, M C::*) {
+        t.take<ClassPlan::Reference>();
+    }
+};
+
+template <Record R>
+std::size_t fastValuesOf(const std::uint8_t*& q, Value* out, std::size_t k) {
+    ValueTaker t{q, out, k};
+    FastVisitor v{t};
+    R::describe(v);
+    return t.k;
+}
+
 template <Record R>
 const ClassSchema& recordSchema() {
     static const ClassSchema schema = [] {
@@ -110,6 +141,7 @@ const ClassSchema& recordSchema() {
         c.name = std::string(R::kClassName);
         SchemaVisitor v{c};
         R::describe(v);
+        c.fast = &fastValuesOf<R>;
         return c;
     }();
     return schema;
@@ -294,7 +326,9 @@ struct Codec<std::optional<std::string>> {
         if (v.kind == Value::Kind::Null) return out.reset();
         Node* n = b.use(v, NodeKind::String);
         if (!n || !b.charge(static_cast<std::size_t>(n->length))) return;
-        out.emplace(reinterpret_cast<const char*>(b.data(*n)), static_cast<std::size_t>(n->length));
+        const char* text = reinterpret_cast<const char*>(b.data(*n));
+        if (out) out->assign(text, static_cast<std::size_t>(n->length));  // keeps the storage it has
+        else out.emplace(text, static_cast<std::size_t>(n->length));
     }
 };
 
@@ -334,7 +368,7 @@ struct Codec<std::array<float, N>> {
         Node* n = b.use(v, NodeKind::PrimitiveArray);
         if (!n || !b.expectPrimitive(*n, PrimitiveType::Single)) return;
         if (static_cast<std::size_t>(n->length) != N) return b.fail(cat("expected ", N, " floats, found ", n->length));
-        readPrimitives<float>(b, *n, out.data());
+        std::memcpy(out.data(), b.data(*n), N * sizeof(float));
     }
 };
 

@@ -87,22 +87,20 @@ Node* GraphBuilder::useSlow(const Value& v, NodeKind kind) {
     return n;
 }
 
-bool GraphBuilder::expectClass(const Node& n, const ClassSchema& c) {
+bool GraphBuilder::wrongClass(const Node& n, const ClassSchema& c) {
     const ClassSchema& found = schemas_.classAt(n.type);
-    if (&found == &c) return true;
     fail(cat("expected ", c.name, ", found ", found.name, " (object ", graph_.idOf(n), ")"));
     return false;
 }
 
-bool GraphBuilder::expectElements(const Node& n, const MemberType& t) {
+bool GraphBuilder::otherElements(const Node& n, const MemberType& t) {
     const MemberType& found = schemas_.arrayElementAt(n.type);
     if (found == t) return true;
     fail(cat("expected an array of ", t.describe(), ", found an array of ", found.describe(), " (object ", graph_.idOf(n), ")"));
     return false;
 }
 
-bool GraphBuilder::expectPrimitive(const Node& n, PrimitiveType t) {
-    if (n.primitive == t) return true;
+bool GraphBuilder::wrongPrimitive(const Node& n, PrimitiveType t) {
     fail(cat("expected an array of ", primitiveTypeName(static_cast<std::uint8_t>(t)), ", found an array of ",
              primitiveTypeName(static_cast<std::uint8_t>(n.primitive)), " (object ", graph_.idOf(n), ")"));
     return false;

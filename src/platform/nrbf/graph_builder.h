@@ -42,11 +42,15 @@ public:
         return useSlow(v, kind);
     }
     /// Fails unless `n` is an object of class `c`.
-    bool expectClass(const Node& n, const ClassSchema& c);
+    bool expectClass(const Node& n, const ClassSchema& c) {
+        return &schemas_.classAt(n.type) == &c || wrongClass(n, c);
+    }
     /// Fails unless the object array `n` holds elements of type `t`.
-    bool expectElements(const Node& n, const MemberType& t);
+    bool expectElements(const Node& n, const MemberType& t) {
+        return schemas_.isArrayElementFrom(n.type, t) || otherElements(n, t);
+    }
     /// Fails unless the primitive array `n` holds `t`.
-    bool expectPrimitive(const Node& n, PrimitiveType t);
+    bool expectPrimitive(const Node& n, PrimitiveType t) { return n.primitive == t || wrongPrimitive(n, t); }
     /// Takes `bytes` from the allocation budget; fails when it is spent.
     bool charge(std::size_t bytes);
 
@@ -101,6 +105,10 @@ private:
     };
     std::string path() const;
     Node* useSlow(const Value& v, NodeKind kind);
+    // the checks above when the quick comparison fails: each still answers true when it matches
+    bool wrongClass(const Node& n, const ClassSchema& c);
+    bool otherElements(const Node& n, const MemberType& t);
+    bool wrongPrimitive(const Node& n, PrimitiveType t);
     /// The node of object `id`, giving a row of a run its own node first; nullptr when the
     /// stream has no such object.
     Node* lookup(std::int64_t id);

@@ -72,7 +72,10 @@ struct Node {
 class Graph {
 public:
     std::vector<Node> nodes;  ///< by object id
+    /// [0, valueCount) belong to this read; the rest is room kept from earlier reads, so values
+    /// are written once, never cleared first
     std::vector<Value> values;
+    std::size_t valueCount = 0;
     std::int32_t rootId = 0;
     std::uint32_t generation = 0;
     /// Float rows copied aside while parsing (see SchemaSet::stageRowsOf): the first `rowCount`
@@ -86,7 +89,7 @@ public:
 
     /// Starts a new read: forgets every node without touching them.
     void reset() {
-        values.clear();
+        valueCount = 0;
         runs.clear();
         rowCount = 0;
         rootId = 0;
@@ -128,6 +131,13 @@ public:
         n.staged = static_cast<std::int32_t>(r.firstRow + k);
         r.split = true;
         return n;
+    }
+    /// Room for `n` more values, which the caller writes whole; answers the first one's index.
+    std::size_t addValues(std::size_t n) {
+        std::size_t first = valueCount;
+        if (n > values.size() - first) values.resize(std::max(values.size() * 2, first + n));
+        valueCount = first + n;
+        return first;
     }
     std::int64_t idOf(const Node& n) const { return &n - nodes.data(); }
     std::span<const Value> valuesOf(const Node& n) const { return {values.data() + n.first, n.count}; }

@@ -22,6 +22,12 @@ struct MemberType {
     std::string describe() const;
 };
 
+struct Value;
+
+/// A walk compiled for one class: takes its member values from member `k` on at `q` into `out`
+/// (see fast_values.h); answers the first member left to the general walk.
+using FastValues = std::size_t (*)(const std::uint8_t*& q, Value* out, std::size_t k);
+
 struct MemberSchema {
     std::string name;
     MemberType type;
@@ -32,6 +38,15 @@ struct ClassSchema {
     std::string name;
     bool system = false;
     std::vector<MemberSchema> members;
+    FastValues fast = nullptr;  ///< the walk compiled for it, if any
+};
+
+/// How a parser takes a class's member values: one code per member, and the most bytes they can
+/// take when no member is an object written in place.
+struct ClassPlan {
+    enum Code : std::uint8_t { Boolean, Int32, Int64, Single, Reference, OtherPrimitive };
+    std::vector<Code> codes;
+    std::vector<std::size_t> maxBytesFrom;  ///< by member, for it and those after it; one more entry, 0
 };
 
 /// Every class and every array element type that a stream of one root type may contain. Anything
@@ -46,7 +61,14 @@ public:
     /// Index of the class named `name`, or -1.
     int findClass(std::string_view name) const;
     /// Index of the array element type, or -1.
-    int findArrayElement(const MemberType& t) const;
+    int findArrayElement(const MemberType& t) const {
+        return findArrayElement(t.binary, t.primitive, t.typeName);
+    }
+    int findArrayElement(BinaryType binary, PrimitiveType primitive, std::string_view typeName) const;
+    /// True when element type `i` was added from `t` itself (a quick check before comparing).
+    bool isArrayElementFrom(int i, const MemberType& t) const {
+        return arrayElementSources_[static_cast<std::size_t>(i)] == &t;
+    }
 
     /// Declares that float arrays of `floats` entries are rows of a table: the parser copies them
     /// aside in stream order so that a table whose rows come in order takes them whole (the first
@@ -58,13 +80,16 @@ public:
     std::int32_t rowFloats() const { return rowFloats_; }
 
     const ClassSchema& classAt(int i) const { return *classes_[static_cast<std::size_t>(i)]; }
+    const ClassPlan& planAt(int i) const { return plans_[static_cast<std::size_t>(i)]; }
     const MemberType& arrayElementAt(int i) const { return arrayElements_[static_cast<std::size_t>(i)]; }
     /// Index of `c` in this set, or -1.
     int indexOf(const ClassSchema* c) const;
 
 private:
     std::vector<const ClassSchema*> classes_;
+    std::vector<ClassPlan> plans_;  ///< by class index
     std::vector<MemberType> arrayElements_;
+    std::vector<const MemberType*> arrayElementSources_;  ///< what each was added from
     std::int32_t rowFloats_ = 0;
 };
 

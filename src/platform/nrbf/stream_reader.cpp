@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/nrbf/fast_values.h"
 #include "platform/nrbf/text.h"
 
 namespace tarvex::nrbf {
@@ -68,6 +69,10 @@ private:
     /// Reads class name, members and member types; answers the class index or -1.
     int classHeader(bool system, std::size_t at);
     std::int32_t classValues(std::int32_t id, int classIndex, std::size_t at, int depth);
+    /// Takes the values of members `k`, `k + 1`... at the cursor into the values from `first` on,
+    /// as far as they are primitives, nulls and references and the bytes left surely hold them;
+    /// answers the first member it did not take.
+    std::size_t fastValues(const ClassSchema& c, const ClassPlan& plan, std::size_t first, std::size_t k);
     std::int32_t binaryArray(std::size_t at, int depth);
     /// Takes the member references at the cursor as entries `i`, `i + 1`... of an array whose
     /// values start at `values` (`count` of `slots` used). With `runs`, references to consecutive
@@ -110,7 +115,7 @@ private:
     std::size_t maxDefined_ = 0;  ///< largest id with a node of its own
     /// Index of the array element type "float array", whose arrays keep consecutive references
     /// as runs; -1 when the schema has none.
-    int rowElement_ = set_.findArrayElement({BinaryType::PrimitiveArray, PrimitiveType::Single, {}});
+    int rowElement_ = set_.findArrayElement(BinaryType::PrimitiveArray, PrimitiveType::Single, {});
 };
 
 std::string_view Parser::lps(std::string_view what) {
@@ -444,12 +449,15 @@ std::int32_t Parser::classValues(std::int32_t id, int classIndex, std::size_t at
     std::size_t node = addNode(id, NodeKind::Class, at);
     if (failed_) return 0;
     const ClassSchema& c = set_.classAt(classIndex);
-    std::size_t first = g_.values.size();
+    const ClassPlan& plan = set_.planAt(classIndex);
+    const std::size_t members = plan.codes.size();
+    std::size_t first = g_.addValues(members);
     g_.nodes[node].type = classIndex;
     g_.nodes[node].first = static_cast<std::uint32_t>(first);
-    g_.nodes[node].count = static_cast<std::uint32_t>(c.members.size());
-    g_.values.resize(first + c.members.size());
-    for (std::size_t k = 0; k < c.members.size() && !failed_; ++k) {
+    g_.nodes[node].count = static_cast<std::uint32_t>(members);
+    for (std::size_t k = fastValues(c, plan, first, 0); k < members && !failed_;
+         k = fastValues(c, plan, first, k + 1)) {
+        // one value the fast walk left: an object in place, or a value to refuse
         const MemberSchema& m = c.members[k];
         // nested objects may append values, so write by index
         Value v = m.type.binary == BinaryType::Primitive ? primitiveValue(m.type.primitive, c, m)
@@ -457,6 +465,30 @@ std::int32_t Parser::classValues(std::int32_t id, int classIndex, std::size_t at
         setValue(first + k, v);
     }
     return id;
+}
+
+std::size_t Parser::fastValues(const ClassSchema& c, const ClassPlan& plan, std::size_t first, std::size_t k) {
+    if (failed_ || remaining() < plan.maxBytesFrom[k]) return k;
+    const std::uint8_t* q = p_;
+    Value* out = g_.values.data() + first;
+    if (c.fast) {
+        k = c.fast(q, out, k);
+    } else {
+        ValueTaker t{q, out, k};
+        for (std::size_t n = plan.codes.size(); t.member < n && !t.stopped;) {
+            switch (plan.codes[t.member]) {
+                case ClassPlan::Boolean: t.take<ClassPlan::Boolean>(); break;
+                case ClassPlan::Int32: t.take<ClassPlan::Int32>(); break;
+                case ClassPlan::Int64: t.take<ClassPlan::Int64>(); break;
+                case ClassPlan::Single: t.take<ClassPlan::Single>(); break;
+                case ClassPlan::Reference: t.take<ClassPlan::Reference>(); break;
+                case ClassPlan::OtherPrimitive: t.take<ClassPlan::OtherPrimitive>(); break;
+            }
+        }
+        k = t.k;
+    }
+    p_ = q;
+    return k;
 }
 
 std::int32_t Parser::objectString(std::size_t at) {
@@ -555,27 +587,29 @@ std::int32_t Parser::binaryArray(std::size_t at, int depth) {
         return 0;
     }
     std::int32_t length = i32("array length");
-    MemberType element;
-    element.binary = static_cast<BinaryType>(u8("array element type"));
+    auto binary = static_cast<BinaryType>(u8("array element type"));
     if (failed_) return 0;
+    PrimitiveType primitive = PrimitiveType::None;
+    std::string_view typeName;
     std::int32_t lib = 0;
-    switch (element.binary) {
+    switch (binary) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: element.primitive = static_cast<PrimitiveType>(u8("primitive type")); break;
-        case BinaryType::SystemClass: element.typeName = lps("element type name"); break;
+        case BinaryType::PrimitiveArray: primitive = static_cast<PrimitiveType>(u8("primitive type")); break;
+        case BinaryType::SystemClass: typeName = lps("element type name"); break;
         case BinaryType::Class:
-            element.typeName = lps("element type name");
+            typeName = lps("element type name");
             lib = i32("library id");
             break;
         default: break;
     }
     if (failed_) return 0;
-    int elementIndex = set_.findArrayElement(element);
+    int elementIndex = set_.findArrayElement(binary, primitive, typeName);
     if (elementIndex < 0) {
+        MemberType element{binary, primitive, std::string(typeName)};
         fail(cat("array ", id, " at byte ", at, " of ", element.describe(), " is not part of the save format"));
         return 0;
     }
-    if (element.binary == BinaryType::Class && !knownLibrary(lib)) {
+    if (binary == BinaryType::Class && !knownLibrary(lib)) {
         fail(cat("array ", id, " at byte ", at, " names library ", lib, ", which is not defined before it"));
         return 0;
     }
@@ -592,8 +626,7 @@ std::int32_t Parser::binaryArray(std::size_t at, int depth) {
     if (failed_) return 0;
     // a non-null entry takes at least five bytes, which bounds the slots reserved for them
     std::size_t slots = std::min(static_cast<std::size_t>(length), remaining() / 5);
-    std::size_t first = g_.values.size();
-    g_.values.resize(first + slots);
+    std::size_t first = g_.addValues(slots);
     g_.nodes[node].type = elementIndex;
     g_.nodes[node].first = static_cast<std::uint32_t>(first);
     g_.nodes[node].length = length;

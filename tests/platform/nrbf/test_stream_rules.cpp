@@ -256,3 +256,87 @@ TEST(NrbfStream, GraphRulesRefused) {
         EXPECT_NE(e.find(c.message), std::string::npos) << c.name << ": " << e;
     }
 }
+
+namespace {
+
+// A Probe.Node root with every member written by hand: `text` and `leaf` inline when asked,
+// so that the member walk meets objects in place between plain values.
+nrbf::Bytes nodeStream(bool inlineObjects, std::uint8_t flagByte = 1) {
+    nrbf::Bytes b;
+    nrbf::StreamWriter w(b);
+    w.header(kRoot);
+    w.library(kLib, nrbf::kLibraryName);
+    w.classWithMembersAndTypes(kRoot, nrbf::recordSchema<Node>(), kLib);
+    w.byte(flagByte);  // flag
+    w.int32(-5);        // i
+    w.int64(1LL << 40);  // l
+    w.single(2.5f);     // f
+    if (inlineObjects) w.objectString(10, "in place");
+    else w.memberReference(10);
+    w.memberReference(11);  // xyz
+    w.objectNull();         // bools
+    w.objectNull();         // ints
+    w.objectNull();         // floats
+    if (inlineObjects) {
+        w.classWithMembersAndTypes(12, nrbf::recordSchema<Leaf>(), kLib);
+        w.int32(9);
+        w.objectNull();
+    } else {
+        w.memberReference(12);
+    }
+    w.objectNull();  // leaves
+    w.classWithMembersAndTypes(13, nrbf::enumSchema<Colour>(), kLib);
+    w.int32(2);
+    w.objectNull();  // intList
+    w.objectNull();  // leafList
+    if (!inlineObjects) w.objectString(10, "in place");
+    const float xyz[3] = {1, 2, 3};
+    w.primitiveArray(11, nrbf::PrimitiveType::Single, xyz, 3);
+    if (!inlineObjects) {
+        w.classWithMembersAndTypes(12, nrbf::recordSchema<Leaf>(), kLib);
+        w.int32(9);
+        w.objectNull();
+    }
+    w.messageEnd();
+    return b;
+}
+
+}  // namespace
+
+TEST(NrbfStream, MemberValuesOfEveryKind) {
+    for (bool inlineObjects : {false, true}) {
+        nrbf::Bytes b = nodeStream(inlineObjects);
+        auto r = nrbf::read<Node>(b.span());
+        ASSERT_TRUE(r) << inlineObjects << ": " << r.error();
+        EXPECT_TRUE(r->flag);
+        EXPECT_EQ(r->i, -5);
+        EXPECT_EQ(r->l, 1LL << 40);
+        EXPECT_EQ(r->f, 2.5f);
+        EXPECT_EQ(r->text, "in place");
+        EXPECT_EQ(r->xyz, (std::array<float, 3>{1, 2, 3}));
+        EXPECT_FALSE(r->bools);
+        ASSERT_TRUE(r->leaf);
+        EXPECT_EQ(r->leaf->n, 9);
+        EXPECT_EQ(r->colour, Colour::Blue);
+        EXPECT_FALSE(r->intList);
+    }
+}
+
+TEST(NrbfStream, MemberValuesCutAnywhereOrOutOfRangeAreRefused) {
+    for (bool inlineObjects : {false, true}) {
+        nrbf::Bytes whole = nodeStream(inlineObjects);
+        for (std::size_t size = 0; size < whole.size(); ++size) {
+            nrbf::Bytes cut;
+            cut.append(whole.data(), size);
+            auto r = nrbf::read<Node>(cut.span());
+            ASSERT_FALSE(r) << "cut at " << size;
+            bool saysShort = r.error().find("truncated") != std::string::npos ||
+                             r.error().find("bytes left") != std::string::npos || r.error().starts_with("empty stream");
+            EXPECT_TRUE(saysShort) << "cut at " << size << ": " << r.error();
+        }
+    }
+    auto r = nrbf::read<Node>(nodeStream(false, 2).span());
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find("member 'flag' of Probe.Node at byte"), std::string::npos) << r.error();
+    EXPECT_NE(r.error().find("boolean byte 2 is neither 0 nor 1"), std::string::npos) << r.error();
+}
