@@ -36,7 +36,8 @@ public:
     }
 
 private:
-    void grow(std::size_t n) {
+    // out of line, so that the appends around it stay small enough to inline
+    [[gnu::noinline]] void grow(std::size_t n) {
         std::size_t cap = capacity_ < 256 ? 256 : capacity_ * 2;
         while (cap < size_ + n) cap *= 2;
         auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(cap);

@@ -127,7 +127,7 @@ struct FastVisitor {
 };
 
 template <Record R>
-std::size_t fastValuesOf(const std::uint8_t*& q, Value* out, std::size_t k) {
+[[gnu::flatten]] std::size_t fastValuesOf(const std::uint8_t*& q, Value* out, std::size_t k) {
     ValueTaker t{q, out, k};
     FastVisitor v{t};
     R::describe(v);
@@ -361,13 +361,13 @@ struct Codec<std::array<float, N>> {
         g.stream().memberReference(g.defer(&deferred, v.data()));
     }
     static void deferred(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
-        writePrimitives<float>(g, static_cast<const float*>(p), N, id);
+        g.stream().singleArray<N>(id, static_cast<const float*>(p));
     }
     static void read(GraphBuilder& b, const Value& v, std::array<float, N>& out) {
-        if (v.kind == Value::Kind::Null) return b.fail(cat("is null, expected ", N, " floats"));
+        if (v.kind == Value::Kind::Null) return b.failWith("is null, expected ", N, " floats");
         Node* n = b.use(v, NodeKind::PrimitiveArray);
         if (!n || !b.expectPrimitive(*n, PrimitiveType::Single)) return;
-        if (static_cast<std::size_t>(n->length) != N) return b.fail(cat("expected ", N, " floats, found ", n->length));
+        if (static_cast<std::size_t>(n->length) != N) return b.failWith("expected ", N, " floats, found ", n->length);
         std::memcpy(out.data(), b.data(*n), N * sizeof(float));
     }
 };
@@ -400,7 +400,7 @@ struct Codec<std::optional<std::vector<P>>> {
             const std::uint8_t* src = b.data(*n);
             for (std::size_t i = 0; i < out->size(); ++i) {
                 if (src[i] > 1)
-                    return b.fail(cat("entry ", i, ": boolean byte ", static_cast<int>(src[i]), " is neither 0 nor 1"));
+                    return b.failWith("entry ", i, ": boolean byte ", static_cast<int>(src[i]), " is neither 0 nor 1");
                 (*out)[i] = src[i] != 0;
             }
         } else {
@@ -495,12 +495,12 @@ struct Codec<E> {
         g.stream().int32(x);
     }
     static void read(GraphBuilder& b, const Value& v, E& out) {
-        if (v.kind == Value::Kind::Null) return b.fail(cat("is null, expected a ", nrbfClassName(E{})));
+        if (v.kind == Value::Kind::Null) return b.failWith("is null, expected a ", nrbfClassName(E{}));
         Node* n = b.use(v, NodeKind::Class);
         if (!n || !b.expectClass(*n, enumSchema<E>())) return;
         std::int64_t x = b.values(*n)[0].bits;
         if (x < 0 || static_cast<std::size_t>(x) >= nrbfEnumNames(E{}).size())
-            return b.fail(cat("value ", x, " is not a ", nrbfClassName(E{})));
+            return b.failWith("value ", x, " is not a ", nrbfClassName(E{}));
         out = static_cast<E>(x);
     }
 };
@@ -552,7 +552,7 @@ struct Codec<JaggedFloat3<A, B, C>> {
     /// Fails unless object array `n` has exactly `length` entries and none is null.
     static bool full(GraphBuilder& b, const Node& n, int length) {
         if (n.length != length) {
-            b.fail(cat("expected ", length, " entries, found ", n.length));
+            b.failWith("expected ", length, " entries, found ", n.length);
             return false;
         }
         std::int64_t k = 0;
@@ -570,12 +570,12 @@ struct Codec<JaggedFloat3<A, B, C>> {
         if (in && in->primitive == PrimitiveType::Single && in->length == C) return true;
         if (in) {
             b.pushIndex(e.position);
-            if (b.expectPrimitive(*in, PrimitiveType::Single)) b.fail(cat("expected ", C, " floats, found ", in->length));
+            if (b.expectPrimitive(*in, PrimitiveType::Single)) b.failWith("expected ", C, " floats, found ", in->length);
         }
         return false;
     }
     static void read(GraphBuilder& b, const Value& v, Table& out) {
-        if (v.kind == Value::Kind::Null) return b.fail(cat("is null, expected a table of ", A, "x", B, "x", C));
+        if (v.kind == Value::Kind::Null) return b.failWith("is null, expected a table of ", A, "x", B, "x", C);
         Node* o = b.use(v, NodeKind::ObjectArray);
         if (!o || !b.expectElements(*o, middleType()) || !full(b, *o, A)) return;
         if (out.values.size() != Table::kSize && !b.charge(Table::kSize * sizeof(float))) return;
@@ -624,7 +624,7 @@ inline const Value* listParts(GraphBuilder& b, const Value& v, const ClassSchema
     std::span<const Value> parts = b.values(*n);
     count = static_cast<std::int32_t>(parts[1].bits);
     if (count < 0) {
-        b.fail(cat("count ", count, " is negative"));
+        b.failWith("count ", count, " is negative");
         return nullptr;
     }
     return &parts[0];
@@ -659,12 +659,12 @@ struct ListCodec<std::optional<std::vector<std::int32_t>>> {
         if (!out) out.emplace();
         out->clear();
         if (items->kind == Value::Kind::Null) {
-            if (count) b.fail(cat("count ", count, " without a backing array"));
+            if (count) b.failWith("count ", count, " without a backing array");
             return;
         }
         Node* a = b.use(*items, NodeKind::PrimitiveArray);
         if (!a || !b.expectPrimitive(*a, PrimitiveType::Int32)) return;
-        if (count > a->length) return b.fail(cat("count ", count, " is larger than its backing array (", a->length, ")"));
+        if (count > a->length) return b.failWith("count ", count, " is larger than its backing array (", a->length, ")");
         if (!b.charge(static_cast<std::size_t>(count) * 4)) return;
         out->resize(static_cast<std::size_t>(count));
         if (count) std::memcpy(out->data(), b.data(*a), static_cast<std::size_t>(count) * 4);
@@ -701,12 +701,12 @@ struct ListCodec<std::vector<R>> {
         const Value* items = listParts(b, v, recordListSchema<R>(), count);
         if (!items) return;
         if (items->kind == Value::Kind::Null) {
-            if (count) b.fail(cat("count ", count, " without a backing array"));
+            if (count) b.failWith("count ", count, " without a backing array");
             return out.clear();
         }
         Node* a = b.use(*items, NodeKind::ObjectArray);
         if (!a || !b.expectElements(*a, recordElementType<R>())) return;
-        if (count > a->length) return b.fail(cat("count ", count, " is larger than its backing array (", a->length, ")"));
+        if (count > a->length) return b.failWith("count ", count, " is larger than its backing array (", a->length, ")");
         if (!b.charge(static_cast<std::size_t>(count) * (sizeof(R) + defaultHeapBytes<R>()))) return;
         out.resize(static_cast<std::size_t>(count));  // entries already there are overwritten, field by field
         std::span<const Value> entries = b.values(*a);

@@ -51,11 +51,11 @@ Node* GraphBuilder::lookup(std::int64_t id) {
 Node* GraphBuilder::root(const ClassSchema& c) {
     Node* n = lookup(graph_.rootId);
     if (!n) {
-        fail(cat("the root object ", graph_.rootId, " is not in the stream"));
+        failWith("the root object ", graph_.rootId, " is not in the stream");
         return nullptr;
     }
     if (n->kind != NodeKind::Class) {
-        fail(cat("the root object is ", kindName(n->kind), ", expected ", c.name));
+        failWith("the root object is ", kindName(n->kind), ", expected ", c.name);
         return nullptr;
     }
     if (!expectClass(*n, c)) return nullptr;
@@ -67,19 +67,19 @@ Node* GraphBuilder::useSlow(const Value& v, NodeKind kind) {
     if (failed_) return nullptr;
     Node* n = v.kind == Value::Kind::Reference ? lookup(v.bits) : nullptr;
     if (!n) {
-        fail(cat("refers to object ", v.bits, ", which the stream does not contain"));
+        failWith("refers to object ", v.bits, ", which the stream does not contain");
         return nullptr;
     }
     if (n->kind != kind) {
-        fail(cat("expected ", kindName(kind), ", found ", kindName(n->kind), " (object ", graph_.idOf(*n), " at byte ",
-                 n->offset, ")"));
+        failWith("expected ", kindName(kind), ", found ", kindName(n->kind), " (object ", graph_.idOf(*n), " at byte ",
+                 n->offset, ")");
         return nullptr;
     }
     if (n->used) {
         bool shareable = kind == NodeKind::String ||
                          ((kind == NodeKind::PrimitiveArray || kind == NodeKind::ObjectArray) && n->length == 0);
         if (!shareable) {
-            fail(cat("object ", graph_.idOf(*n), " is referenced more than once (shared and cyclic references are refused)"));
+            failWith("object ", graph_.idOf(*n), " is referenced more than once (shared and cyclic references are refused)");
             return nullptr;
         }
     }
@@ -89,20 +89,20 @@ Node* GraphBuilder::useSlow(const Value& v, NodeKind kind) {
 
 bool GraphBuilder::wrongClass(const Node& n, const ClassSchema& c) {
     const ClassSchema& found = schemas_.classAt(n.type);
-    fail(cat("expected ", c.name, ", found ", found.name, " (object ", graph_.idOf(n), ")"));
+    failWith("expected ", c.name, ", found ", found.name, " (object ", graph_.idOf(n), ")");
     return false;
 }
 
 bool GraphBuilder::otherElements(const Node& n, const MemberType& t) {
     const MemberType& found = schemas_.arrayElementAt(n.type);
     if (found == t) return true;
-    fail(cat("expected an array of ", t.describe(), ", found an array of ", found.describe(), " (object ", graph_.idOf(n), ")"));
+    failWith("expected an array of ", t.describe(), ", found an array of ", found.describe(), " (object ", graph_.idOf(n), ")");
     return false;
 }
 
 bool GraphBuilder::wrongPrimitive(const Node& n, PrimitiveType t) {
-    fail(cat("expected an array of ", primitiveTypeName(static_cast<std::uint8_t>(t)), ", found an array of ",
-             primitiveTypeName(static_cast<std::uint8_t>(n.primitive)), " (object ", graph_.idOf(n), ")"));
+    failWith("expected an array of ", primitiveTypeName(static_cast<std::uint8_t>(t)), ", found an array of ",
+             primitiveTypeName(static_cast<std::uint8_t>(n.primitive)), " (object ", graph_.idOf(n), ")");
     return false;
 }
 
@@ -125,7 +125,7 @@ bool GraphBuilder::takeRows(std::vector<float>& out, std::size_t floats) {
 
 bool GraphBuilder::enter() {
     if (++depth_ <= kMaxRecordDepth) return true;
-    fail(cat("records nested more than ", kMaxRecordDepth, " deep"));
+    failWith("records nested more than ", kMaxRecordDepth, " deep");
     return false;
 }
 

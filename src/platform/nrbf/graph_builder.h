@@ -12,6 +12,7 @@
 #include "platform/nrbf/object_graph.h"
 #include "platform/nrbf/result.h"
 #include "platform/nrbf/schema.h"
+#include "platform/nrbf/text.h"
 
 namespace tarvex::nrbf {
 
@@ -28,6 +29,11 @@ public:
     Status status() const { return failed_ ? Status::failure(error_) : Status(); }
     /// Records the first failure, prefixed with the current field path.
     void fail(std::string_view problem);
+    /// fail(cat(parts...)), out of line so that the checks calling it stay small.
+    template <class... A>
+    [[gnu::cold, gnu::noinline]] void failWith(const A&... parts) {
+        fail(cat(parts...));
+    }
 
     /// The root object, checked to be of class `c`; nullptr on failure.
     Node* root(const ClassSchema& c);

@@ -9,7 +9,7 @@ std::vector<GraphWriter::Pending>& threadQueue() {
 }
 }  // namespace
 
-GraphWriter::GraphWriter(Bytes& out) : w_(out), pending_(threadQueue()) { pending_.clear(); }
+GraphWriter::GraphWriter(Bytes& out) : w_(out), pending_(threadQueue()) {}
 
 void GraphWriter::start(std::int32_t rootId) {
     w_.header(rootId);
@@ -19,7 +19,7 @@ void GraphWriter::start(std::int32_t rootId) {
 
 Status GraphWriter::finish() {
     // deferred objects may defer more; index, since the vector grows while we walk it
-    for (std::size_t i = 0; i < pending_.size(); ++i) {
+    for (std::size_t i = 0; i < pendingCount_; ++i) {
         Pending p = pending_[i];
         if (p.block) {
             p.fn(*this, p.object, p.extra, p.id);
@@ -28,20 +28,25 @@ Status GraphWriter::finish() {
         for (std::int32_t k = 0; k < p.count; ++k)
             p.fn(*this, p.object, p.extra + static_cast<std::size_t>(k), p.id + k);
     }
-    pending_.clear();
+    pendingCount_ = 0;
     w_.messageEnd();
     if (!error_.empty()) return Status::failure(error_);
     return {};
 }
 
 void GraphWriter::beginClass(const ClassSchema& c, std::int32_t id) {
-    for (const auto& [schema, metaId] : metadata_) {
-        if (schema == &c) {
-            w_.classWithId(id, metaId);
-            return;
-        }
+    std::size_t slot = (reinterpret_cast<std::uintptr_t>(&c) >> 4) % kMetadataSlots;
+    for (; metadata_[slot].schema; slot = (slot + 1) % kMetadataSlots) {
+        if (metadata_[slot].schema == &c) return w_.classWithId(id, metadata_[slot].id);
     }
-    metadata_.emplace_back(&c, id);
+    for (const Metadata& m : moreMetadata_)
+        if (m.schema == &c) return w_.classWithId(id, m.id);
+    if (metadataCount_ < kMetadataSlots / 2) {
+        metadata_[slot] = {&c, id};
+        ++metadataCount_;
+    } else {
+        moreMetadata_.push_back({&c, id});
+    }
     w_.classWithMembersAndTypes(id, c, libraryId_);
 }
 

@@ -3,6 +3,8 @@
 // member points to as a reference whose record follows later (breadth first), strings and
 // enumerations inline, the first object of a class with its member types and later ones reusing
 // them by id.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -45,7 +47,7 @@ public:
     /// Schedules an object to be written after the current one; answers its id.
     std::int32_t defer(WriteFn fn, const void* object, std::size_t extra = 0) {
         std::int32_t id = newId();
-        pending_.push_back({fn, object, extra, id, 1});
+        push({fn, object, extra, id, 1});
         return id;
     }
     /// Schedules `count` objects with consecutive ids, written by fn(object, extra + k, first + k);
@@ -53,14 +55,14 @@ public:
     std::int32_t deferRun(WriteFn fn, const void* object, std::size_t extra, std::int32_t count) {
         std::int32_t first = lastId_ + 1;
         lastId_ += count;
-        pending_.push_back({fn, object, extra, first, count});
+        push({fn, object, extra, first, count});
         return first;
     }
     /// Like deferRun, but fn(object, extra, first) is called once and writes all `count` records.
     std::int32_t deferBlock(WriteFn fn, const void* object, std::size_t extra, std::int32_t count) {
         std::int32_t first = lastId_ + 1;
         lastId_ += count;
-        pending_.push_back({fn, object, extra, first, count, true});
+        push({fn, object, extra, first, count, true});
         return first;
     }
     /// Starts the record of an object of class `c`: full class record the first time, else a
@@ -73,9 +75,27 @@ public:
     }
 
 private:
+    [[gnu::always_inline]] void push(const Pending& p) {
+        if (pendingCount_ == pending_.size()) growQueue();
+        pending_[pendingCount_++] = p;
+    }
+    [[gnu::noinline]] void growQueue() { pending_.resize(std::max<std::size_t>(256, 2 * pending_.size())); }
+
     StreamWriter w_;
-    std::vector<Pending>& pending_;  ///< the thread's queue, reused from write to write
-    std::vector<std::pair<const ClassSchema*, std::int32_t>> metadata_;
+    /// The thread's queue, reused from write to write: [0, pendingCount_) are this write's; the
+    /// rest is room.
+    std::vector<Pending>& pending_;
+    std::size_t pendingCount_ = 0;
+    /// Classes already written with their member types, and the id of that first object: a
+    /// small open-addressed table, with the classes beyond half its size in a list.
+    struct Metadata {
+        const ClassSchema* schema = nullptr;
+        std::int32_t id = 0;
+    };
+    static constexpr std::size_t kMetadataSlots = 64;
+    std::array<Metadata, kMetadataSlots> metadata_{};
+    std::size_t metadataCount_ = 0;
+    std::vector<Metadata> moreMetadata_;
     std::int32_t lastId_ = 0;
     std::int32_t libraryId_ = 0;
     std::string error_;

@@ -43,11 +43,16 @@ private:
         p_ = end_;
         return false;
     }
-    bool need(std::size_t n, std::string_view what) {
-        if (remaining() >= n) return true;
+    /// fail(cat(parts...)), out of line so that the checks calling it stay small.
+    template <class... A>
+    [[gnu::cold, gnu::noinline]] bool failWith(const A&... parts) {
+        return fail(cat(parts...));
+    }
+    bool need(std::size_t n, std::string_view what) { return remaining() >= n || truncated(n, what); }
+    [[gnu::cold, gnu::noinline]] bool truncated(std::size_t n, std::string_view what) {
         if (failed_) return false;
-        return fail(cat("truncated at byte ", offset(), ": ", what, " needs ", n, " bytes, ", remaining(),
-                        " left"));
+        return failWith("truncated at byte ", offset(), ": ", what, " needs ", n, " bytes, ", remaining(),
+                        " left");
     }
     std::uint8_t u8(std::string_view what) {
         if (!need(1, what)) return 0;
@@ -85,6 +90,8 @@ private:
     Value referenceValue(int depth, const ClassSchema& c, const MemberSchema& m);
     Value primitiveValue(PrimitiveType t, const ClassSchema& c, const MemberSchema& m);
     std::size_t addNode(std::int32_t id, NodeKind kind, std::size_t at);
+    /// Refuses object id `id` of the record at `at` (not positive, too large, or defined twice).
+    [[gnu::cold, gnu::noinline]] std::size_t badId(std::int32_t id, std::size_t at);
     /// Takes the rows that follow the staged row `id` at the top level as the writer puts them:
     /// the same header but for the next id. Stops at the first record that is anything else or
     /// that the general walk would treat in any other way, and leaves it to that walk.
@@ -122,13 +129,13 @@ std::string_view Parser::lps(std::string_view what) {
     std::uint32_t n = 0;
     for (int shift = 0;; shift += 7) {
         if (shift == 35) {
-            fail(cat("bad string length at byte ", offset(), " (", what, ")"));
+            failWith("bad string length at byte ", offset(), " (", what, ")");
             return {};
         }
         std::uint8_t b = u8(what);
         if (failed_) return {};
         if (shift == 28 && (b & 0xf8)) {
-            fail(cat("string length too large at byte ", offset() - 1, " (", what, ")"));
+            failWith("string length too large at byte ", offset() - 1, " (", what, ")");
             return {};
         }
         n |= static_cast<std::uint32_t>(b & 0x7f) << shift;
@@ -141,30 +148,29 @@ std::string_view Parser::lps(std::string_view what) {
 }
 
 [[gnu::always_inline]] inline std::size_t Parser::addNode(std::int32_t id, NodeKind kind, std::size_t at) {
-    if (id <= 0) {
-        fail(cat("object id ", id, " at byte ", at, " is not positive"));
-        return 0;
-    }
     // every object takes at least five bytes of the stream (its record, or the reference that
     // numbered it), so ids beyond a fifth of the stream's size are never needed; the bound keeps
     // the id-indexed node table within a small multiple of the stream's size
     auto uid = static_cast<std::size_t>(id);
-    if (uid > maxId_) {
-        fail(cat("object id ", id, " at byte ", at, " is too large for a stream of ", end_ - begin_, " bytes"));
-        return 0;
-    }
+    if (id <= 0 || uid > maxId_) return badId(id, at);
     if (uid >= g_.nodes.size()) g_.nodes.resize(std::min(std::max(uid + 1, g_.nodes.size() * 2), maxId_ + 1));
     Node& n = g_.nodes[uid];
-    if (n.stamp == g_.generation || (!g_.runs.empty() && id < g_.runs.back().end() && g_.runOf(id))) {
-        fail(cat("object id ", id, " at byte ", at, " is defined twice"));
-        return 0;
-    }
+    if (n.stamp == g_.generation || (!g_.runs.empty() && id < g_.runs.back().end() && g_.runOf(id)))
+        return badId(id, at);
     maxDefined_ = std::max(maxDefined_, uid);
     n = Node{};
     n.stamp = g_.generation;
     n.kind = kind;
     n.offset = static_cast<std::uint32_t>(at);
     return uid;
+}
+
+std::size_t Parser::badId(std::int32_t id, std::size_t at) {
+    if (id <= 0) failWith("object id ", id, " at byte ", at, " is not positive");
+    else if (static_cast<std::size_t>(id) > maxId_)
+        failWith("object id ", id, " at byte ", at, " is too large for a stream of ", end_ - begin_, " bytes");
+    else failWith("object id ", id, " at byte ", at, " is defined twice");
+    return 0;
 }
 
 void Parser::stageRow(Node& n, std::size_t bytes) {
@@ -249,7 +255,7 @@ Status Parser::run() {
         std::uint8_t t = *p_++;
         switch (static_cast<RecordType>(t)) {
             case RecordType::MessageEnd:
-                if (p_ != end_) fail(cat(remaining(), " extra bytes after the end record at byte ", at));
+                if (p_ != end_) failWith(remaining(), " extra bytes after the end record at byte ", at);
                 return failed_ ? Status::failure(error_) : Status();
             case RecordType::BinaryLibrary: library(at); break;
             case RecordType::ArraySinglePrimitive:
@@ -261,7 +267,7 @@ Status Parser::run() {
             case RecordType::ClassWithMembersAndTypes:
             case RecordType::BinaryObjectString:
             case RecordType::BinaryArray: object(t, at, 0); break;
-            default: fail(cat("unexpected ", recordLabel(t), " at byte ", at)); break;
+            default: failWith("unexpected ", recordLabel(t), " at byte ", at); break;
         }
     }
     return Status::failure(error_);
@@ -272,11 +278,11 @@ void Parser::library(std::size_t at) {
     std::string_view name = lps("library name");
     if (failed_) return;
     if (name != kLibraryName) {
-        fail(cat("unknown library '", printable(name), "' at byte ", at));
+        failWith("unknown library '", printable(name), "' at byte ", at);
         return;
     }
     if (knownLibrary(id)) {
-        fail(cat("library id ", id, " at byte ", at, " is defined twice"));
+        failWith("library id ", id, " at byte ", at, " is defined twice");
         return;
     }
     libraries_.push_back(id);
@@ -284,7 +290,7 @@ void Parser::library(std::size_t at) {
 
 std::int32_t Parser::object(std::uint8_t type, std::size_t at, int depth) {
     if (depth > kMaxInlineDepth) {
-        fail(cat("objects nested more than ", kMaxInlineDepth, " deep at byte ", at));
+        failWith("objects nested more than ", kMaxInlineDepth, " deep at byte ", at);
         return 0;
     }
     switch (static_cast<RecordType>(type)) {
@@ -294,8 +300,8 @@ std::int32_t Parser::object(std::uint8_t type, std::size_t at, int depth) {
             if (failed_) return 0;
             const Node* m = g_.find(meta);
             if (!m || m->kind != NodeKind::Class) {
-                fail(cat("object ", id, " at byte ", at, " reuses the class of object ", meta,
-                         ", which is not a class read before it"));
+                failWith("object ", id, " at byte ", at, " reuses the class of object ", meta,
+                         ", which is not a class read before it");
                 return 0;
             }
             return classValues(id, m->type, at, depth);
@@ -311,7 +317,7 @@ std::int32_t Parser::object(std::uint8_t type, std::size_t at, int depth) {
         case RecordType::BinaryObjectString: return objectString(at);
         case RecordType::BinaryArray: return binaryArray(at, depth);
         case RecordType::ArraySinglePrimitive: return primitiveArray(at);
-        default: fail(cat("unexpected ", recordLabel(type), " at byte ", at)); return 0;
+        default: failWith("unexpected ", recordLabel(type), " at byte ", at); return 0;
     }
 }
 
@@ -321,24 +327,24 @@ int Parser::classHeader(bool system, std::size_t at) {
     if (failed_) return -1;
     int index = set_.findClass(name);
     if (index < 0) {
-        fail(cat("unknown class '", printable(name), "' at byte ", at));
+        failWith("unknown class '", printable(name), "' at byte ", at);
         return -1;
     }
     const ClassSchema& c = set_.classAt(index);
     if (c.system != system) {
-        fail(cat("class '", name, "' at byte ", at, " is written as a ", system ? "system" : "library",
-                 " class"));
+        failWith("class '", name, "' at byte ", at, " is written as a ", system ? "system" : "library",
+                 " class");
         return -1;
     }
     if (count != static_cast<std::int32_t>(c.members.size())) {
-        fail(cat("class '", name, "' at byte ", at, " has ", count, " members, expected ", c.members.size()));
+        failWith("class '", name, "' at byte ", at, " has ", count, " members, expected ", c.members.size());
         return -1;
     }
     for (const MemberSchema& m : c.members) {
         std::string_view n = lps("member name");
         if (failed_) return -1;
         if (n != m.name) {
-            fail(cat("class '", name, "' at byte ", at, ": member '", printable(n), "' where '", m.name, "' belongs"));
+            failWith("class '", name, "' at byte ", at, ": member '", printable(n), "' where '", m.name, "' belongs");
             return -1;
         }
     }
@@ -346,8 +352,8 @@ int Parser::classHeader(bool system, std::size_t at) {
     for (const MemberSchema& m : c.members) {
         std::uint8_t b = *p_++;
         if (b != static_cast<std::uint8_t>(m.type.binary)) {
-            fail(cat("member '", m.name, "' of ", name, " at byte ", at, " has type ", binaryLabel(b),
-                     ", expected ", m.type.describe()));
+            failWith("member '", m.name, "' of ", name, " at byte ", at, " has type ", binaryLabel(b),
+                     ", expected ", m.type.describe());
             return -1;
         }
     }
@@ -358,8 +364,8 @@ int Parser::classHeader(bool system, std::size_t at) {
                 std::uint8_t pt = u8("primitive type");
                 if (!failed_ && pt != static_cast<std::uint8_t>(m.type.primitive)) {
                     MemberType found{m.type.binary, static_cast<PrimitiveType>(pt), {}};
-                    fail(cat("member '", m.name, "' of ", name, " at byte ", at, " has type ",
-                             found.describe(), ", expected ", m.type.describe()));
+                    failWith("member '", m.name, "' of ", name, " at byte ", at, " has type ",
+                             found.describe(), ", expected ", m.type.describe());
                 }
                 break;
             }
@@ -369,12 +375,12 @@ int Parser::classHeader(bool system, std::size_t at) {
                 std::int32_t lib = m.type.binary == BinaryType::Class ? i32("library id") : 0;
                 if (failed_) break;
                 if (tn != m.type.typeName) {
-                    fail(cat("member '", m.name, "' of ", name, " at byte ", at, " has type ",
+                    failWith("member '", m.name, "' of ", name, " at byte ", at, " has type ",
                              binaryTypeName(static_cast<std::uint8_t>(m.type.binary)), " ", printable(tn), ", expected ",
-                             m.type.describe()));
+                             m.type.describe());
                 } else if (m.type.binary == BinaryType::Class && !knownLibrary(lib)) {
-                    fail(cat("member '", m.name, "' of ", name, " at byte ", at, " names library ", lib,
-                             ", which is not defined before it"));
+                    failWith("member '", m.name, "' of ", name, " at byte ", at, " names library ", lib,
+                             ", which is not defined before it");
                 }
                 break;
             }
@@ -385,7 +391,7 @@ int Parser::classHeader(bool system, std::size_t at) {
     if (!system) {
         std::int32_t lib = i32("library id");
         if (!failed_ && !knownLibrary(lib))
-            fail(cat("class '", name, "' at byte ", at, " names library ", lib, ", which is not defined before it"));
+            failWith("class '", name, "' at byte ", at, " names library ", lib, ", which is not defined before it");
     }
     return failed_ ? -1 : index;
 }
@@ -395,13 +401,13 @@ Value Parser::primitiveValue(PrimitiveType t, const ClassSchema& c, const Member
     v.kind = Value::Kind::Primitive;
     std::size_t n = primitiveSize(t);
     if (remaining() < n) {
-        fail(cat("truncated at byte ", offset(), ": member '", m.name, "' of ", c.name, " needs ", n, " bytes"));
+        failWith("truncated at byte ", offset(), ": member '", m.name, "' of ", c.name, " needs ", n, " bytes");
         return v;
     }
     if (t == PrimitiveType::Boolean) {
         if (*p_ > 1) {
-            fail(cat("member '", m.name, "' of ", c.name, " at byte ", offset(), ": boolean byte ",
-                     static_cast<int>(*p_), " is neither 0 nor 1"));
+            failWith("member '", m.name, "' of ", c.name, " at byte ", offset(), ": boolean byte ",
+                     static_cast<int>(*p_), " is neither 0 nor 1");
             return v;
         }
         v.bits = *p_;
@@ -420,7 +426,7 @@ Value Parser::referenceValue(int depth, const ClassSchema& c, const MemberSchema
     Value v;
     std::size_t at = offset();
     if (p_ == end_) {
-        fail(cat("truncated at byte ", at, ": member '", m.name, "' of ", c.name, " is missing"));
+        failWith("truncated at byte ", at, ": member '", m.name, "' of ", c.name, " is missing");
         return v;
     }
     std::uint8_t t = *p_++;
@@ -440,7 +446,7 @@ Value Parser::referenceValue(int depth, const ClassSchema& c, const MemberSchema
             v.bits = object(t, at, depth + 1);
             return v;
         default:
-            fail(cat("member '", m.name, "' of ", c.name, " at byte ", at, ": unexpected ", recordLabel(t)));
+            failWith("member '", m.name, "' of ", c.name, " at byte ", at, ": unexpected ", recordLabel(t));
             return v;
     }
 }
@@ -497,7 +503,7 @@ std::int32_t Parser::objectString(std::size_t at) {
     if (failed_) return 0;
     auto* data = reinterpret_cast<const std::uint8_t*>(s.data());
     if (!isValidUtf8(s)) {
-        fail(cat("string object ", id, " at byte ", at, " is not valid UTF-8"));
+        failWith("string object ", id, " at byte ", at, " is not valid UTF-8");
         return 0;
     }
     std::size_t node = addNode(id, NodeKind::String, at);
@@ -517,19 +523,19 @@ std::int32_t Parser::objectString(std::size_t at) {
     auto t = static_cast<PrimitiveType>(pt);
     if (t != PrimitiveType::Boolean && t != PrimitiveType::Int32 && t != PrimitiveType::Single) {
         std::string_view n = primitiveTypeName(pt);
-        fail(cat("array ", id, " at byte ", at, " has element type ",
+        failWith("array ", id, " at byte ", at, " has element type ",
                  n.empty() ? cat("#", static_cast<int>(pt)) : std::string(n),
-                 ", which save files do not use"));
+                 ", which save files do not use");
         return 0;
     }
     if (length < 0) {
-        fail(cat("array ", id, " at byte ", at, " has negative length ", length));
+        failWith("array ", id, " at byte ", at, " has negative length ", length);
         return 0;
     }
     std::size_t bytes = static_cast<std::size_t>(length) * primitiveSize(t);
     if (bytes > remaining()) {
-        fail(cat("array ", id, " at byte ", at, " claims ", length, " elements (", bytes, " bytes), only ",
-                 remaining(), " bytes left"));
+        failWith("array ", id, " at byte ", at, " claims ", length, " elements (", bytes, " bytes), only ",
+                 remaining(), " bytes left");
         return 0;
     }
     std::size_t node = addNode(id, NodeKind::PrimitiveArray, at);
@@ -578,12 +584,12 @@ std::int32_t Parser::binaryArray(std::size_t at, int depth) {
     if (failed_) return 0;
     if (kind != static_cast<std::uint8_t>(BinaryArrayType::Single) &&
         kind != static_cast<std::uint8_t>(BinaryArrayType::Jagged)) {
-        fail(cat("array ", id, " at byte ", at, " has layout ", static_cast<int>(kind),
-                 "; only one-dimensional arrays are used"));
+        failWith("array ", id, " at byte ", at, " has layout ", static_cast<int>(kind),
+                 "; only one-dimensional arrays are used");
         return 0;
     }
     if (rank != 1) {
-        fail(cat("array ", id, " at byte ", at, " has rank ", rank, "; only one-dimensional arrays are used"));
+        failWith("array ", id, " at byte ", at, " has rank ", rank, "; only one-dimensional arrays are used");
         return 0;
     }
     std::int32_t length = i32("array length");
@@ -606,20 +612,20 @@ std::int32_t Parser::binaryArray(std::size_t at, int depth) {
     int elementIndex = set_.findArrayElement(binary, primitive, typeName);
     if (elementIndex < 0) {
         MemberType element{binary, primitive, std::string(typeName)};
-        fail(cat("array ", id, " at byte ", at, " of ", element.describe(), " is not part of the save format"));
+        failWith("array ", id, " at byte ", at, " of ", element.describe(), " is not part of the save format");
         return 0;
     }
     if (binary == BinaryType::Class && !knownLibrary(lib)) {
-        fail(cat("array ", id, " at byte ", at, " names library ", lib, ", which is not defined before it"));
+        failWith("array ", id, " at byte ", at, " names library ", lib, ", which is not defined before it");
         return 0;
     }
     if (length < 0) {
-        fail(cat("array ", id, " at byte ", at, " has negative length ", length));
+        failWith("array ", id, " at byte ", at, " has negative length ", length);
         return 0;
     }
     // every entry takes at least one byte of what follows (a run of nulls takes two or five)
     if (static_cast<std::size_t>(length) > remaining()) {
-        fail(cat("array ", id, " at byte ", at, " claims ", length, " entries, only ", remaining(), " bytes left"));
+        failWith("array ", id, " at byte ", at, " claims ", length, " entries, only ", remaining(), " bytes left");
         return 0;
     }
     std::size_t node = addNode(id, NodeKind::ObjectArray, at);
@@ -660,7 +666,7 @@ std::int32_t Parser::binaryArray(std::size_t at, int depth) {
                                                                                       : object(t, eat, depth + 1);
                 if (failed_) break;
                 if (count >= slots) {
-                    fail(cat("array ", id, " at byte ", at, " has more entries than its bytes can hold"));
+                    failWith("array ", id, " at byte ", at, " has more entries than its bytes can hold");
                     break;
                 }
                 setValue(first + count++, v);
@@ -668,13 +674,13 @@ std::int32_t Parser::binaryArray(std::size_t at, int depth) {
                 continue;
             }
             default:
-                fail(cat("array ", id, " entry ", i, " at byte ", eat, ": unexpected ", recordLabel(t)));
+                failWith("array ", id, " entry ", i, " at byte ", eat, ": unexpected ", recordLabel(t));
                 continue;
         }
         if (failed_) break;
         if (run <= 0 || run > length - i) {
-            fail(cat("array ", id, " at byte ", eat, ": run of ", run, " nulls does not fit its ", length - i,
-                     " remaining entries"));
+            failWith("array ", id, " at byte ", eat, ": run of ", run, " nulls does not fit its ", length - i,
+                     " remaining entries");
             break;
         }
         i += run;

@@ -58,26 +58,11 @@ void StreamWriter::classWithMembersAndTypes(std::int32_t id, const ClassSchema& 
     if (!c.system) int32(libraryId);
 }
 
-void StreamWriter::classWithId(std::int32_t id, std::int32_t metadataId) {
-    std::uint8_t* p = out_.append(9);
-    p[0] = static_cast<std::uint8_t>(RecordType::ClassWithId);
-    std::memcpy(p + 1, &id, 4);
-    std::memcpy(p + 5, &metadataId, 4);
-}
-
 void StreamWriter::objectString(std::int32_t id, std::string_view utf8) {
     record(RecordType::BinaryObjectString);
     int32(id);
     string(utf8);
 }
-
-void StreamWriter::memberReference(std::int32_t id) {
-    std::uint8_t* p = out_.append(5);
-    p[0] = static_cast<std::uint8_t>(RecordType::MemberReference);
-    std::memcpy(p + 1, &id, 4);
-}
-
-void StreamWriter::objectNull() { record(RecordType::ObjectNull); }
 
 void StreamWriter::nullRun(std::int32_t count) {
     if (count == 1) {
@@ -89,16 +74,6 @@ void StreamWriter::nullRun(std::int32_t count) {
         record(RecordType::ObjectNullMultiple);
         int32(count);
     }
-}
-
-void StreamWriter::primitiveArray(std::int32_t id, PrimitiveType t, const void* data, std::int32_t count) {
-    std::size_t n = static_cast<std::size_t>(count) * primitiveSize(t);
-    std::uint8_t* p = out_.append(10 + n);
-    p[0] = static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive);
-    std::memcpy(p + 1, &id, 4);
-    std::memcpy(p + 5, &count, 4);
-    p[9] = static_cast<std::uint8_t>(t);
-    if (n) std::memcpy(p + 10, data, n);
 }
 
 void StreamWriter::singleRows(std::int32_t firstId, const float* data, std::int32_t rows, std::int32_t length) {

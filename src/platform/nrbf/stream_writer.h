@@ -3,6 +3,7 @@
 // writer (graph_writer.h) decides which records a value becomes.
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/nrbf/bytes.h"
@@ -24,14 +25,32 @@ public:
     /// Class record with its member names and types; game classes name `libraryId`.
     void classWithMembersAndTypes(std::int32_t id, const ClassSchema& c, std::int32_t libraryId);
     /// A further object of a class already described by object `metadataId`.
-    void classWithId(std::int32_t id, std::int32_t metadataId);
+    void classWithId(std::int32_t id, std::int32_t metadataId) {
+        std::uint8_t* p = out_.append(9);
+        p[0] = static_cast<std::uint8_t>(RecordType::ClassWithId);
+        std::memcpy(p + 1, &id, 4);
+        std::memcpy(p + 5, &metadataId, 4);
+    }
     void objectString(std::int32_t id, std::string_view utf8);
-    void memberReference(std::int32_t id);
-    void objectNull();
+    void memberReference(std::int32_t id) {
+        std::uint8_t* p = out_.append(5);
+        p[0] = static_cast<std::uint8_t>(RecordType::MemberReference);
+        std::memcpy(p + 1, &id, 4);
+    }
+    void objectNull() { record(RecordType::ObjectNull); }
     /// `count` nulls inside an array, as one record (count >= 1).
     void nullRun(std::int32_t count);
     /// Single-dimension primitive array of Int32 or Single, copied from `data`.
-    void primitiveArray(std::int32_t id, PrimitiveType t, const void* data, std::int32_t count);
+    void primitiveArray(std::int32_t id, PrimitiveType t, const void* data, std::int32_t count) {
+        std::size_t n = static_cast<std::size_t>(count) * primitiveSize(t);
+        std::uint8_t* p = arrayHeader(id, t, count, n);
+        if (n) std::memcpy(p, data, n);
+    }
+    /// A Single array of exactly N floats (a size the compiler knows, so the copy is a few moves).
+    template <std::size_t N>
+    void singleArray(std::int32_t id, const float* data) {
+        std::memcpy(arrayHeader(id, PrimitiveType::Single, static_cast<std::int32_t>(N), N * 4), data, N * 4);
+    }
     /// `rows` Single arrays of `length` floats each, with ids from `firstId` on, copied from
     /// consecutive rows of `data`.
     void singleRows(std::int32_t firstId, const float* data, std::int32_t rows, std::int32_t length);
@@ -55,6 +74,15 @@ public:
 
 private:
     void record(RecordType t) { byte(static_cast<std::uint8_t>(t)); }
+    /// Appends the header of a primitive array and room for its `bytes`; answers where they go.
+    std::uint8_t* arrayHeader(std::int32_t id, PrimitiveType t, std::int32_t count, std::size_t bytes) {
+        std::uint8_t* p = out_.append(10 + bytes);
+        p[0] = static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive);
+        std::memcpy(p + 1, &id, 4);
+        std::memcpy(p + 5, &count, 4);
+        p[9] = static_cast<std::uint8_t>(t);
+        return p + 10;
+    }
     void memberTypes(const ClassSchema& c, std::int32_t libraryId);
     void typeInfo(const MemberType& t, std::int32_t libraryId);
 
