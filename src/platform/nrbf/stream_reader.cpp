@@ -89,7 +89,9 @@ private:
     /// A member value that is not a primitive: null, reference or an inline object.
     Value referenceValue(int depth, const ClassSchema& c, const MemberSchema& m);
     Value primitiveValue(PrimitiveType t, const ClassSchema& c, const MemberSchema& m);
-    std::size_t addNode(std::int32_t id, NodeKind kind, std::size_t at);
+    /// The new node of object `id`, or nullptr (and the parse failed). The reference holds until
+    /// the next node is added.
+    Node* addNode(std::int32_t id, NodeKind kind, std::size_t at);
     /// Refuses object id `id` of the record at `at` (not positive, too large, or defined twice).
     [[gnu::cold, gnu::noinline]] std::size_t badId(std::int32_t id, std::size_t at);
     /// Takes the rows that follow the staged row `id` at the top level as the writer puts them:
@@ -147,22 +149,22 @@ std::string_view Parser::lps(std::string_view what) {
     return s;
 }
 
-[[gnu::always_inline]] inline std::size_t Parser::addNode(std::int32_t id, NodeKind kind, std::size_t at) {
+[[gnu::always_inline]] inline Node* Parser::addNode(std::int32_t id, NodeKind kind, std::size_t at) {
     // every object takes at least five bytes of the stream (its record, or the reference that
     // numbered it), so ids beyond a fifth of the stream's size are never needed; the bound keeps
     // the id-indexed node table within a small multiple of the stream's size
     auto uid = static_cast<std::size_t>(id);
-    if (id <= 0 || uid > maxId_) return badId(id, at);
+    if (id <= 0 || uid > maxId_) return badId(id, at), nullptr;
     if (uid >= g_.nodes.size()) g_.nodes.resize(std::min(std::max(uid + 1, g_.nodes.size() * 2), maxId_ + 1));
     Node& n = g_.nodes[uid];
     if (n.stamp == g_.generation || (!g_.runs.empty() && id < g_.runs.back().end() && g_.runOf(id)))
-        return badId(id, at);
+        return badId(id, at), nullptr;
     maxDefined_ = std::max(maxDefined_, uid);
     n = Node{};
     n.stamp = g_.generation;
     n.kind = kind;
     n.offset = static_cast<std::uint32_t>(at);
-    return uid;
+    return &n;
 }
 
 std::size_t Parser::badId(std::int32_t id, std::size_t at) {
@@ -452,15 +454,15 @@ Value Parser::referenceValue(int depth, const ClassSchema& c, const MemberSchema
 }
 
 std::int32_t Parser::classValues(std::int32_t id, int classIndex, std::size_t at, int depth) {
-    std::size_t node = addNode(id, NodeKind::Class, at);
-    if (failed_) return 0;
+    Node* node = addNode(id, NodeKind::Class, at);
+    if (!node) return 0;
     const ClassSchema& c = set_.classAt(classIndex);
     const ClassPlan& plan = set_.planAt(classIndex);
     const std::size_t members = plan.codes.size();
     std::size_t first = g_.addValues(members);
-    g_.nodes[node].type = classIndex;
-    g_.nodes[node].first = static_cast<std::uint32_t>(first);
-    g_.nodes[node].count = static_cast<std::uint32_t>(members);
+    node->type = classIndex;
+    node->first = static_cast<std::uint32_t>(first);
+    node->count = static_cast<std::uint32_t>(members);
     for (std::size_t k = fastValues(c, plan, first, 0); k < members && !failed_;
          k = fastValues(c, plan, first, k + 1)) {
         // one value the fast walk left: an object in place, or a value to refuse
@@ -506,10 +508,10 @@ std::int32_t Parser::objectString(std::size_t at) {
         failWith("string object ", id, " at byte ", at, " is not valid UTF-8");
         return 0;
     }
-    std::size_t node = addNode(id, NodeKind::String, at);
-    if (failed_) return 0;
-    g_.nodes[node].first = static_cast<std::uint32_t>(data - begin_);
-    g_.nodes[node].length = static_cast<std::int32_t>(s.size());
+    Node* node = addNode(id, NodeKind::String, at);
+    if (!node) return 0;
+    node->first = static_cast<std::uint32_t>(data - begin_);
+    node->length = static_cast<std::int32_t>(s.size());
     return id;
 }
 
@@ -538,9 +540,9 @@ std::int32_t Parser::objectString(std::size_t at) {
                  remaining(), " bytes left");
         return 0;
     }
-    std::size_t node = addNode(id, NodeKind::PrimitiveArray, at);
-    if (failed_) return 0;
-    Node& n = g_.nodes[node];
+    Node* node = addNode(id, NodeKind::PrimitiveArray, at);
+    if (!node) return 0;
+    Node& n = *node;
     n.primitive = t;
     n.first = static_cast<std::uint32_t>(offset());
     n.length = length;
@@ -628,14 +630,14 @@ std::int32_t Parser::binaryArray(std::size_t at, int depth) {
         failWith("array ", id, " at byte ", at, " claims ", length, " entries, only ", remaining(), " bytes left");
         return 0;
     }
-    std::size_t node = addNode(id, NodeKind::ObjectArray, at);
-    if (failed_) return 0;
+    Node* node = addNode(id, NodeKind::ObjectArray, at);
+    if (!node) return 0;
     // a non-null entry takes at least five bytes, which bounds the slots reserved for them
     std::size_t slots = std::min(static_cast<std::size_t>(length), remaining() / 5);
     std::size_t first = g_.addValues(slots);
-    g_.nodes[node].type = elementIndex;
-    g_.nodes[node].first = static_cast<std::uint32_t>(first);
-    g_.nodes[node].length = length;
+    node->type = elementIndex;
+    node->first = static_cast<std::uint32_t>(first);
+    node->length = length;
     std::uint32_t count = 0;
     std::int64_t i = 0;
     const bool runs = elementIndex == rowElement_;
@@ -685,7 +687,7 @@ std::int32_t Parser::binaryArray(std::size_t at, int depth) {
         }
         i += run;
     }
-    g_.nodes[node].count = count;
+    g_.nodes[static_cast<std::size_t>(id)].count = count;  // entries may have added nodes since
     return id;
 }
 
