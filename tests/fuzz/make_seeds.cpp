@@ -1,17 +1,20 @@
 // Writes a seed corpus of real save streams for the fuzzer: small records that between them use
-// every field kind (the career table is left out: at 4 MB it is beyond the fuzzer's input size).
+// every field kind (the career table is left out: at 4 MB it is beyond the fuzzer's input size;
+// small table records stand in for it).
 #include <cstdio>
 #include <string>
 
 #include "platform/files/files.h"
 #include "platform/nrbf/serializer.h"
 #include "save/save_data.h"
+#include "small_table.h"
 
 using namespace tarvex;
 
 namespace {
 
-void put(const std::string& dir, const char* name, const SaveData& d) {
+template <class R>
+void put(const std::string& dir, const char* name, const R& d) {
     nrbf::Bytes b;
     if (!nrbf::write(d, b) || !files::writeAtomic(dir + "/" + name, b.span())) {
         std::fprintf(stderr, "cannot write seed %s\n", name);
@@ -55,5 +58,11 @@ int main(int argc, char** argv) {
     many.saveObjData.resize(20);
     many.saveObjData[3].transforms = RecordArray<TransformData>(std::vector<std::optional<TransformData>>(300));
     put(dir, "nulls.sav", many);
+
+    fuzz::SmallTable t;
+    for (std::size_t k = 0; k < t.table.values.size(); ++k) t.table.values[k] = static_cast<float>(k);
+    put(dir, "table.sav", t);
+    t.floats = std::vector<float>{1, 2, 3, 4, 5};  // as long as a row
+    put(dir, "table-and-row.sav", t);
     return 0;
 }

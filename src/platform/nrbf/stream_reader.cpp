@@ -625,11 +625,8 @@ std::int32_t Parser::binaryArray(std::size_t at, int depth) {
         failWith("array ", id, " at byte ", at, " has negative length ", length);
         return 0;
     }
-    // every entry takes at least one byte of what follows (a run of nulls takes two or five)
-    if (static_cast<std::size_t>(length) > remaining()) {
-        failWith("array ", id, " at byte ", at, " claims ", length, " entries, only ", remaining(), " bytes left");
-        return 0;
-    }
+    // No bound on the length from the bytes left: one run of nulls stands for up to 2^31 entries
+    // in five bytes. What a length may cost is charged when the array is built.
     Node* node = addNode(id, NodeKind::ObjectArray, at);
     if (!node) return 0;
     // a non-null entry takes at least five bytes, which bounds the slots reserved for them

@@ -49,3 +49,16 @@ TEST(NrbfRoundTrip, JaggedTable) {
     for (std::size_t k = 0; k < t.cube.values.size(); ++k) t.cube.values[k] = static_cast<float>(k) - 3.5f;
     EXPECT_EQ(roundTrip(t), t);
 }
+
+TEST(NrbfRoundTrip, ArraysOfNullsLastInTheStream) {
+    // runs of nulls hold many entries in a few bytes, so an array may claim more entries than
+    // bytes remain after it
+    for (std::size_t n : {1u, 255u, 256u, 300u, 1000u}) {
+        Holder h;
+        h.leaves.emplace(n);
+        h.leaves->back() = Leaf{};
+        EXPECT_EQ(roundTrip(h), h) << n;
+        h.leaves->back().reset();
+        EXPECT_EQ(roundTrip(h), h) << n;
+    }
+}
