@@ -247,16 +247,14 @@ struct ReadVisitor {
     template <class C, class M>
     void field(std::string_view name, M C::*member) {
         if (!b.ok()) return;
-        b.push(name);
         Codec<M>::read(b, values[next++], object.*member);
-        b.pop();
+        if (!b.ok()) b.atField(name);
     }
     template <class C, class M>
     void list(std::string_view name, M C::*member) {
         if (!b.ok()) return;
-        b.push(name);
         ListCodec<M>::read(b, values[next++], object.*member);
-        b.pop();
+        if (!b.ok()) b.atField(name);
     }
 };
 
@@ -264,7 +262,6 @@ struct ReadVisitor {
 template <Record R>
 void buildRecord(GraphBuilder& b, const Node& n, R& out) {
     if (b.enter()) {
-        b.prefetchReferences(n);
         ReadVisitor<R> v{b, b.values(n).data(), 0, out};
         R::describe(v);
     }
@@ -322,7 +319,7 @@ struct Codec<std::optional<std::string>> {
         if (!isValidUtf8(*v)) g.fail(cat("string \"", *v, "\" is not valid UTF-8"));
         g.stream().objectString(g.newId(), *v);
     }
-    static void read(GraphBuilder& b, const Value& v, std::optional<std::string>& out) {
+    [[gnu::always_inline]] static void read(GraphBuilder& b, const Value& v, std::optional<std::string>& out) {
         if (v.kind == Value::Kind::Null) return out.reset();
         Node* n = b.use(v, NodeKind::String);
         if (!n || !b.charge(static_cast<std::size_t>(n->length))) return;
@@ -363,7 +360,7 @@ struct Codec<std::array<float, N>> {
     static void deferred(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
         g.stream().singleArray<N>(id, static_cast<const float*>(p));
     }
-    static void read(GraphBuilder& b, const Value& v, std::array<float, N>& out) {
+    [[gnu::always_inline]] static void read(GraphBuilder& b, const Value& v, std::array<float, N>& out) {
         if (v.kind == Value::Kind::Null) return b.failWith("is null, expected ", N, " floats");
         Node* n = b.use(v, NodeKind::PrimitiveArray);
         if (!n || !b.expectPrimitive(*n, PrimitiveType::Single)) return;
@@ -467,16 +464,13 @@ struct Codec<std::optional<std::vector<std::optional<R>>>> {
         if (!out) out.emplace();
         out->clear();
         out->resize(static_cast<std::size_t>(n->length));
-        b.prefetchReferences(*n);
         for (const Value& e : b.values(*n)) {
-            b.pushIndex(e.position);
             Node* en = b.use(e, NodeKind::Class);
-            if (!en || !b.expectClass(*en, recordSchema<R>())) return;
+            if (!en || !b.expectClass(*en, recordSchema<R>())) return b.atIndex(e.position);
             auto& slot = (*out)[static_cast<std::size_t>(e.position)];
             slot.emplace();
             buildRecord<R>(b, *en, *slot);
-            if (!b.ok()) return;
-            b.pop();
+            if (!b.ok()) return b.atIndex(e.position);
         }
     }
 };
@@ -494,7 +488,7 @@ struct Codec<E> {
         g.beginClass(enumSchema<E>(), g.newId());
         g.stream().int32(x);
     }
-    static void read(GraphBuilder& b, const Value& v, E& out) {
+    [[gnu::always_inline]] static void read(GraphBuilder& b, const Value& v, E& out) {
         if (v.kind == Value::Kind::Null) return b.failWith("is null, expected a ", nrbfClassName(E{}));
         Node* n = b.use(v, NodeKind::Class);
         if (!n || !b.expectClass(*n, enumSchema<E>())) return;
@@ -561,16 +555,16 @@ struct Codec<JaggedFloat3<A, B, C>> {
             k += e.entries();
         }
         if (k == length) return true;
-        b.pushIndex(k);
         b.fail("is null");
+        b.atIndex(k);
         return false;
     }
     /// Fails unless `in` (the node of row `e`) is a row of C floats.
     static bool isRow(GraphBuilder& b, const Value& e, const Node* in) {
         if (in && in->primitive == PrimitiveType::Single && in->length == C) return true;
         if (in) {
-            b.pushIndex(e.position);
             if (b.expectPrimitive(*in, PrimitiveType::Single)) b.failWith("expected ", C, " floats, found ", in->length);
+            b.atIndex(e.position);
         }
         return false;
     }
@@ -585,16 +579,15 @@ struct Codec<JaggedFloat3<A, B, C>> {
         // that order on, rows are copied in from the stream (the rows before it from aside).
         bool inOrder = true;
         for (const Value& mv : b.values(*o)) {
-            b.pushIndex(mv.position);
             Node* m = b.use(mv, NodeKind::ObjectArray);
-            if (!m || !b.expectElements(*m, innerType()) || !full(b, *m, B)) return;
+            if (!m || !b.expectElements(*m, innerType()) || !full(b, *m, B)) return b.atIndex(mv.position);
             for (const Value& iv : b.values(*m)) {
                 std::size_t row = static_cast<std::size_t>(mv.position) * B + static_cast<std::size_t>(iv.position);
                 if (iv.kind == Value::Kind::ReferenceRun && inOrder && b.takeRun(iv, row, C)) continue;
                 for (std::int64_t k = 0; k < iv.entries(); ++k, ++row) {
                     Value e = iv.kind == Value::Kind::ReferenceRun ? iv.entry(k) : iv;
                     Node* in = b.use(e, NodeKind::PrimitiveArray);
-                    if (!isRow(b, e, in)) return;
+                    if (!isRow(b, e, in)) return b.atIndex(mv.position);
                     if (inOrder && b.stagedAt(*in, row)) continue;
                     if (inOrder) {
                         inOrder = false;
@@ -604,7 +597,6 @@ struct Codec<JaggedFloat3<A, B, C>> {
                     copyBytes(out.values.data() + row * C, b.data(*in), C * sizeof(float));
                 }
             }
-            b.pop();
         }
         if (inOrder && !b.takeRows(out.values, Table::kSize)) {
             // in order, but more rows of this length were copied aside than the table holds
@@ -710,16 +702,15 @@ struct ListCodec<std::vector<R>> {
         if (!b.charge(static_cast<std::size_t>(count) * (sizeof(R) + defaultHeapBytes<R>()))) return;
         out.resize(static_cast<std::size_t>(count));  // entries already there are overwritten, field by field
         std::span<const Value> entries = b.values(*a);
-        b.prefetchReferences(*a);
         for (std::int32_t k = 0; k < count; ++k) {
-            b.pushIndex(k);
-            if (static_cast<std::size_t>(k) >= entries.size() || entries[static_cast<std::size_t>(k)].position != k)
-                return b.fail("is null");
+            if (static_cast<std::size_t>(k) >= entries.size() || entries[static_cast<std::size_t>(k)].position != k) {
+                b.fail("is null");
+                return b.atIndex(k);
+            }
             Node* en = b.use(entries[static_cast<std::size_t>(k)], NodeKind::Class);
-            if (!en || !b.expectClass(*en, recordSchema<R>())) return;
+            if (!en || !b.expectClass(*en, recordSchema<R>())) return b.atIndex(k);
             buildRecord<R>(b, *en, out[static_cast<std::size_t>(k)]);
-            if (!b.ok()) return;
-            b.pop();
+            if (!b.ok()) return b.atIndex(k);
         }
     }
 };

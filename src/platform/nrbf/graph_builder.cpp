@@ -22,24 +22,23 @@ GraphBuilder::GraphBuilder(Graph& graph, const SchemaSet& schemas, std::span<con
     : graph_(graph), schemas_(schemas), input_(input), rootLabel_(rootLabel), budget_(budgetBytes) {
 }
 
-std::string GraphBuilder::path() const {
+std::string GraphBuilder::message() const {
     std::string s(rootLabel_);
-    for (std::size_t i = 0; i < pathSize_ && i < path_.size(); ++i) {
-        const Step& st = path_[i];
-        if (st.index >= 0) {
-            s += cat('[', st.index, ']');
+    for (auto st = trail_.rbegin(); st != trail_.rend(); ++st) {
+        if (st->index >= 0) {
+            s += cat('[', st->index, ']');
         } else {
             s += '.';
-            s += st.field;
+            s += st->field;
         }
     }
-    return s;
+    return cat(s, ": ", problem_);
 }
 
 void GraphBuilder::fail(std::string_view problem) {
     if (failed_) return;
     failed_ = true;
-    error_ = cat(path(), ": ", problem);
+    problem_ = problem;
 }
 
 Node* GraphBuilder::lookup(std::int64_t id) {

@@ -1,7 +1,9 @@
 #pragma once
 // Second half of reading: walks the parsed graph from the root along the records' field lists,
-// resolving references, checking that each object is what the field expects and is used once,
-// and keeping the path of fields for messages ("SaveData.saveObjData[2].position: ...").
+// resolving references, checking that each object is what the field expects and is used once.
+// A failure names the path of fields that led to it ("SaveData.saveObjData[2].position: ...");
+// the path is gathered only when there is one, as each step returns from it (atField, atIndex),
+// so reading a good stream costs nothing for it.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -26,8 +28,8 @@ public:
                  std::string_view rootLabel, std::size_t budgetBytes);
 
     bool ok() const { return !failed_; }
-    Status status() const { return failed_ ? Status::failure(error_) : Status(); }
-    /// Records the first failure, prefixed with the current field path.
+    Status status() const { return failed_ ? Status::failure(message()) : Status(); }
+    /// Records the first failure; the steps returning from it add the path.
     void fail(std::string_view problem);
     /// fail(cat(parts...)), out of line so that the checks calling it stay small.
     template <class... A>
@@ -83,23 +85,13 @@ public:
     bool takeRows(std::vector<float>& out, std::size_t floats);
 
     std::span<const Value> values(const Node& n) const { return graph_.valuesOf(n); }
-    /// Asks the processor for the nodes that the values of `n` refer to and for their first
-    /// values, so that walking them waits on memory once per record rather than once per field.
-    void prefetchReferences(const Node& n) const {
-        for (const Value& v : values(n)) {
-            if (v.kind != Value::Kind::Reference || v.bits <= 0 ||
-                static_cast<std::uint64_t>(v.bits) >= graph_.nodes.size())
-                continue;
-            const Node& r = graph_.nodes[static_cast<std::size_t>(v.bits)];
-            __builtin_prefetch(&r);
-        }
-    }
     const std::uint8_t* data(const Node& n) const { return input_.data() + n.first; }
     const SchemaSet& schemas() const { return schemas_; }
 
-    void push(std::string_view field) { pushStep({field, -1}); }
-    void pushIndex(std::int64_t index) { pushStep({{}, index}); }
-    void pop() { --pathSize_; }
+    /// Called on the way back from a failure by each field and array entry it happened in,
+    /// innermost first.
+    void atField(std::string_view field) { trail_.push_back({field, -1}); }
+    void atIndex(std::int64_t index) { trail_.push_back({{}, index}); }
     /// Enters a nested record; fails beyond kMaxRecordDepth.
     bool enter();
     void leave() { --depth_; }
@@ -109,7 +101,7 @@ private:
         std::string_view field;
         std::int64_t index;
     };
-    std::string path() const;
+    std::string message() const;
     Node* useSlow(const Value& v, NodeKind kind);
     // the checks above when the quick comparison fails: each still answers true when it matches
     bool wrongClass(const Node& n, const ClassSchema& c);
@@ -118,21 +110,16 @@ private:
     /// The node of object `id`, giving a row of a run its own node first; nullptr when the
     /// stream has no such object.
     Node* lookup(std::int64_t id);
-    void pushStep(Step s) {
-        if (pathSize_ < path_.size()) path_[pathSize_] = s;
-        ++pathSize_;  // deeper steps than the array holds are counted, not kept
-    }
 
     Graph& graph_;
     const SchemaSet& schemas_;
     std::span<const std::uint8_t> input_;
     std::string_view rootLabel_;
     std::size_t budget_;
-    std::array<Step, 2 * kMaxRecordDepth + 8> path_{};
-    std::size_t pathSize_ = 0;
+    std::vector<Step> trail_;  ///< the failure's path, innermost step first
     int depth_ = 0;
     bool failed_ = false;
-    std::string error_;
+    std::string problem_;
 };
 
 }  // namespace tarvex::nrbf

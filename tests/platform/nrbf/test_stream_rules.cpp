@@ -179,6 +179,28 @@ TEST(NrbfStream, GraphRulesRefused) {
              s.w.objectNull();
          },
          "Holder.leafList[0]: is null"},
+        {"bad field of an array entry",
+         [](Stream& s) {
+             s.root([&] {
+                 s.w.objectNull();
+                 s.w.objectNull();
+                 s.w.memberReference(3);
+                 s.w.objectNull();
+                 s.w.objectNull();
+                 s.colour(4, 0);
+             });
+             s.w.binaryArrayHeader(3, nrbf::BinaryArrayType::Single, 3, nrbf::recordElementType<Leaf>(), kLib);
+             s.w.objectNull();
+             s.w.memberReference(5);
+             s.w.memberReference(6);
+             s.leafRecord(5, 1);
+             s.w.classWithId(6, 5);
+             s.w.int32(2);
+             s.w.memberReference(7);
+             const std::int32_t v[1] = {1};
+             s.w.primitiveArray(7, nrbf::PrimitiveType::Int32, v, 1);
+         },
+         "Holder.leaves[2].label: expected a string, found a primitive array (object 7 at byte"},
         {"null run longer than its array",
          [](Stream& s) {
              s.root([&] {
