@@ -71,6 +71,22 @@ private:
     void library(std::size_t at);
     /// Parses a referenceable record whose type byte is already read; answers its object id.
     std::int32_t object(std::uint8_t type, std::size_t at, int depth);
+    /// An object of a class read before it, whose record type byte is already read.
+    [[gnu::always_inline]] std::int32_t classWithId(std::size_t at, int depth) {
+        if (!need(8, "object and metadata ids")) return 0;
+        std::int32_t id, meta;
+        std::memcpy(&id, p_, 4);
+        std::memcpy(&meta, p_ + 4, 4);
+        p_ += 8;
+        const Node* m = g_.find(meta);
+        if (!m || m->kind != NodeKind::Class) return badMetadata(id, meta, at);
+        return classValues(id, m->type, at, depth);
+    }
+    [[gnu::cold, gnu::noinline]] std::int32_t badMetadata(std::int32_t id, std::int32_t meta, std::size_t at) {
+        failWith("object ", id, " at byte ", at, " reuses the class of object ", meta,
+                 ", which is not a class read before it");
+        return 0;
+    }
     /// Reads class name, members and member types; answers the class index or -1.
     int classHeader(bool system, std::size_t at);
     std::int32_t classValues(std::int32_t id, int classIndex, std::size_t at, int depth);
@@ -85,6 +101,9 @@ private:
     void references(Value* values, std::uint32_t& count, std::size_t slots, std::int64_t& i, std::int64_t length,
                     bool runs);
     std::int32_t primitiveArray(std::size_t at);
+    /// Refuses the primitive array at `at` whose header the cursor has just passed.
+    [[gnu::cold, gnu::noinline]] std::int32_t badArray(std::int32_t id, std::int32_t length, std::uint8_t pt,
+                                                       std::size_t at);
     std::int32_t objectString(std::size_t at);
     /// A member value that is not a primitive: null, reference or an inline object.
     Value referenceValue(int depth, const ClassSchema& c, const MemberSchema& m);
@@ -125,6 +144,7 @@ private:
     /// Index of the array element type "float array", whose arrays keep consecutive references
     /// as runs; -1 when the schema has none.
     int rowElement_ = set_.findArrayElement(BinaryType::PrimitiveArray, PrimitiveType::Single, {});
+    const std::int32_t rowFloats_ = set_.rowFloats();  ///< length of the float arrays copied aside; 0 for none
 };
 
 std::string_view Parser::lps(std::string_view what) {
@@ -264,7 +284,7 @@ Status Parser::run() {
                 if (std::int32_t id = primitiveArray(at); !failed_ && g_.nodes[static_cast<std::size_t>(id)].staged >= 0)
                     stageRun(id);
                 break;
-            case RecordType::ClassWithId:
+            case RecordType::ClassWithId: classWithId(at, 0); break;
             case RecordType::SystemClassWithMembersAndTypes:
             case RecordType::ClassWithMembersAndTypes:
             case RecordType::BinaryObjectString:
@@ -296,18 +316,7 @@ std::int32_t Parser::object(std::uint8_t type, std::size_t at, int depth) {
         return 0;
     }
     switch (static_cast<RecordType>(type)) {
-        case RecordType::ClassWithId: {
-            std::int32_t id = i32("object id");
-            std::int32_t meta = i32("metadata id");
-            if (failed_) return 0;
-            const Node* m = g_.find(meta);
-            if (!m || m->kind != NodeKind::Class) {
-                failWith("object ", id, " at byte ", at, " reuses the class of object ", meta,
-                         ", which is not a class read before it");
-                return 0;
-            }
-            return classValues(id, m->type, at, depth);
-        }
+        case RecordType::ClassWithId: return classWithId(at, depth);
         case RecordType::SystemClassWithMembersAndTypes:
         case RecordType::ClassWithMembersAndTypes: {
             bool system = type == static_cast<std::uint8_t>(RecordType::SystemClassWithMembersAndTypes);
@@ -516,39 +525,46 @@ std::int32_t Parser::objectString(std::size_t at) {
 }
 
 [[gnu::always_inline]] inline std::int32_t Parser::primitiveArray(std::size_t at) {
-    if (remaining() < 9) return need(9, "array header"), 0;
+    const std::uint8_t* q = p_;
+    const auto left = static_cast<std::size_t>(end_ - q);
+    if (left < 9) return need(9, "array header"), 0;
     std::int32_t id, length;
-    std::memcpy(&id, p_, 4);
-    std::memcpy(&length, p_ + 4, 4);
-    std::uint8_t pt = p_[8];
-    p_ += 9;
+    std::memcpy(&id, q, 4);
+    std::memcpy(&length, q + 4, 4);
+    const std::uint8_t pt = q[8];
+    // element sizes of the types save files use, by type code; 0 for the others
+    static constexpr std::uint8_t kSize[32] = {0, 1, 0, 0, 0, 0, 0, 0, 4, 0, 0, 4};
+    const std::size_t size = pt < 32 ? kSize[pt] : 0;
+    if (size == 0 || length < 0 || static_cast<std::size_t>(length) * size > left - 9) {
+        p_ = q + 9;
+        return badArray(id, length, pt, at);
+    }
+    const std::size_t bytes = static_cast<std::size_t>(length) * size;
+    Node* node = addNode(id, NodeKind::PrimitiveArray, at);
+    if (!node) return 0;
+    node->primitive = static_cast<PrimitiveType>(pt);
+    node->first = static_cast<std::uint32_t>(at + 10);
+    node->length = length;
+    p_ = q + 9;
+    if (length == rowFloats_ && pt == static_cast<std::uint8_t>(PrimitiveType::Single)) stageRow(*node, bytes);
+    p_ += bytes;
+    return id;
+}
+
+std::int32_t Parser::badArray(std::int32_t id, std::int32_t length, std::uint8_t pt, std::size_t at) {
     auto t = static_cast<PrimitiveType>(pt);
     if (t != PrimitiveType::Boolean && t != PrimitiveType::Int32 && t != PrimitiveType::Single) {
         std::string_view n = primitiveTypeName(pt);
         failWith("array ", id, " at byte ", at, " has element type ",
-                 n.empty() ? cat("#", static_cast<int>(pt)) : std::string(n),
-                 ", which save files do not use");
-        return 0;
-    }
-    if (length < 0) {
+                 n.empty() ? cat("#", static_cast<int>(pt)) : std::string(n), ", which save files do not use");
+    } else if (length < 0) {
         failWith("array ", id, " at byte ", at, " has negative length ", length);
-        return 0;
-    }
-    std::size_t bytes = static_cast<std::size_t>(length) * primitiveSize(t);
-    if (bytes > remaining()) {
+    } else {
+        std::size_t bytes = static_cast<std::size_t>(length) * primitiveSize(t);
         failWith("array ", id, " at byte ", at, " claims ", length, " elements (", bytes, " bytes), only ",
                  remaining(), " bytes left");
-        return 0;
     }
-    Node* node = addNode(id, NodeKind::PrimitiveArray, at);
-    if (!node) return 0;
-    Node& n = *node;
-    n.primitive = t;
-    n.first = static_cast<std::uint32_t>(offset());
-    n.length = length;
-    if (t == PrimitiveType::Single && length == set_.rowFloats()) stageRow(n, bytes);
-    p_ += bytes;
-    return id;
+    return 0;
 }
 
 void Parser::references(Value* values, std::uint32_t& count, std::size_t slots, std::int64_t& i,
