@@ -105,11 +105,7 @@ bool GraphBuilder::wrongPrimitive(const Node& n, PrimitiveType t) {
     return false;
 }
 
-bool GraphBuilder::charge(std::size_t bytes) {
-    if (bytes <= budget_) {
-        budget_ -= bytes;
-        return true;
-    }
+bool GraphBuilder::overBudget() {
     fail("the decoded data would be far larger than the stream");
     return false;
 }

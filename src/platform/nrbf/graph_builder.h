@@ -60,7 +60,11 @@ public:
     /// Fails unless the primitive array `n` holds `t`.
     bool expectPrimitive(const Node& n, PrimitiveType t) { return n.primitive == t || wrongPrimitive(n, t); }
     /// Takes `bytes` from the allocation budget; fails when it is spent.
-    bool charge(std::size_t bytes);
+    bool charge(std::size_t bytes) {
+        if (bytes > budget_) return overBudget();
+        budget_ -= bytes;
+        return true;
+    }
 
     /// True when the float array `n` is the `row`-th row the parser copied aside and those rows
     /// are still there.
@@ -107,6 +111,7 @@ private:
     bool wrongClass(const Node& n, const ClassSchema& c);
     bool otherElements(const Node& n, const MemberType& t);
     bool wrongPrimitive(const Node& n, PrimitiveType t);
+    [[gnu::cold, gnu::noinline]] bool overBudget();
     /// The node of object `id`, giving a row of a run its own node first; nullptr when the
     /// stream has no such object.
     Node* lookup(std::int64_t id);

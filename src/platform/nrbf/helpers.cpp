@@ -11,6 +11,12 @@ bool isValidUtf8(std::string_view text) {
     std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
+        // plain ASCII eight bytes at a time
+        for (std::uint64_t w; n - i >= 8; i += 8) {
+            std::memcpy(&w, s + i, 8);
+            if (w & 0x8080808080808080ull) break;
+        }
+        if (i == n) break;
         std::uint8_t c = s[i];
         if (c < 0x80) {
             ++i;

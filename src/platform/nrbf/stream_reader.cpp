@@ -148,6 +148,11 @@ private:
 };
 
 std::string_view Parser::lps(std::string_view what) {
+    if (remaining() >= 1 && *p_ < 0x80 && remaining() - 1 >= *p_) {  // a length of one byte, the usual
+        std::string_view s(reinterpret_cast<const char*>(p_ + 1), *p_);
+        p_ += 1 + s.size();
+        return s;
+    }
     std::uint32_t n = 0;
     for (int shift = 0;; shift += 7) {
         if (shift == 35) {
