@@ -25,7 +25,7 @@ public:
         if (size_ + n > capacity_) grow(n);
     }
     /// Appends `n` uninitialised bytes and answers where they start.
-    std::uint8_t* append(std::size_t n) {
+    [[gnu::always_inline]] std::uint8_t* append(std::size_t n) {
         reserve(n);
         std::uint8_t* p = data_.get() + size_;
         size_ += n;
