@@ -4,7 +4,6 @@
 // A failure names the path of fields that led to it ("SaveData.saveObjData[2].position: ...");
 // the path is gathered only when there is one, as each step returns from it (atField, atIndex),
 // so reading a good stream costs nothing for it.
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
