@@ -90,8 +90,9 @@ void BM_SaveParse(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveParse)->ArgName("objects")->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-// Baselines: the same number of bytes copied into a buffer (write) and out of one (read).
-void BM_RawWrite(benchmark::State& state) {
+// Baselines: the same number of bytes copied into a buffer (write) and out of one (read); both
+// are one copy of that many bytes, registered under two names so each ratio has its own line.
+void rawCopy(benchmark::State& state) {
     auto objects = static_cast<int>(state.range(0));
     std::vector<std::uint8_t> src(sampleBytes(objects), 1), dst(sampleBytes(objects));
     for (auto _ : state) {
@@ -101,19 +102,8 @@ void BM_RawWrite(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sampleBytes(objects)));
 }
-BENCHMARK(BM_RawWrite)->ArgName("objects")->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
-
-void BM_RawRead(benchmark::State& state) {
-    auto objects = static_cast<int>(state.range(0));
-    std::vector<std::uint8_t> src(sampleBytes(objects), 1), dst(sampleBytes(objects));
-    for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), src.size());
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sampleBytes(objects)));
-}
-BENCHMARK(BM_RawRead)->ArgName("objects")->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(rawCopy)->Name("BM_RawWrite")->ArgName("objects")->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(rawCopy)->Name("BM_RawRead")->ArgName("objects")->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -414,27 +414,29 @@ int Parser::classHeader(bool system, std::size_t at) {
 
 Value Parser::primitiveValue(PrimitiveType t, const ClassSchema& c, const MemberSchema& m) {
     Value v;
-    v.kind = Value::Kind::Primitive;
     std::size_t n = primitiveSize(t);
+    if (n == 0) {  // the schemas hold none, but a value of unknown size must never be read
+        failWith("member '", m.name, "' of ", c.name, " has a primitive type that save files do not use");
+        return v;
+    }
     if (remaining() < n) {
         failWith("truncated at byte ", offset(), ": member '", m.name, "' of ", c.name, " needs ", n, " bytes");
         return v;
     }
-    if (t == PrimitiveType::Boolean) {
-        if (*p_ > 1) {
-            failWith("member '", m.name, "' of ", c.name, " at byte ", offset(), ": boolean byte ",
-                     static_cast<int>(*p_), " is neither 0 nor 1");
-            return v;
-        }
-        v.bits = *p_;
-    } else if (t == PrimitiveType::Int64) {
-        std::memcpy(&v.bits, p_, 8);
-    } else {
-        std::int32_t x;
-        std::memcpy(&x, p_, 4);
-        v.bits = t == PrimitiveType::Single ? static_cast<std::int64_t>(static_cast<std::uint32_t>(x)) : x;
+    const std::uint8_t* q = p_;
+    bool taken = false;
+    switch (t) {
+        case PrimitiveType::Boolean: taken = takeValue<ClassPlan::Boolean>(q, v); break;
+        case PrimitiveType::Int32: taken = takeValue<ClassPlan::Int32>(q, v); break;
+        case PrimitiveType::Int64: taken = takeValue<ClassPlan::Int64>(q, v); break;
+        default: taken = takeValue<ClassPlan::Single>(q, v); break;
     }
-    p_ += n;
+    if (!taken) {  // only a boolean byte is ever refused
+        failWith("member '", m.name, "' of ", c.name, " at byte ", offset(), ": boolean byte ", static_cast<int>(*p_),
+                 " is neither 0 nor 1");
+        return v;
+    }
+    p_ = q;
     return v;
 }
 
