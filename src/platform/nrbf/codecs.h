@@ -21,6 +21,10 @@
 //   list: std::optional<std::vector<int32_t>>        List<Int32>, or null
 //   list: std::vector<R>                             List<R> (never null, no null entries)
 //
+// Every codec reads two ways: `read` takes a value from the parsed graph (graph_builder.h), while
+// `member` and `take` decode in one pass straight from the stream (direct_reader.h): `member` the
+// member value at the cursor, `take` the record a reference asked for, when it comes.
+//
 // Index: concepts and type helpers; class schemas; visitors; codecs of primitives, strings,
 // arrays, records, enumerations, the jagged table; list codecs.
 #include <array>
@@ -34,6 +38,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/nrbf/direct_reader.h"
 #include "platform/nrbf/fast_values.h"
 #include "platform/nrbf/graph_builder.h"
 #include "platform/nrbf/graph_writer.h"
@@ -268,6 +273,59 @@ void buildRecord(GraphBuilder& b, const Node& n, R& out) {
     b.leave();
 }
 
+template <Record R>
+struct DirectVisitor {
+    DirectReader& r;
+    R& object;
+    int depth;
+    bool ok = true;
+    template <class C, class M>
+    [[gnu::always_inline]] void field(std::string_view, M C::*member) {
+        ok = ok && Codec<M>::member(r, object.*member, depth);
+    }
+    template <class C, class M>
+    [[gnu::always_inline]] void list(std::string_view, M C::*member) {
+        ok = ok && ListCodec<M>::member(r, object.*member, depth);
+    }
+};
+
+/// Decodes the class record `id` into `out` after checking that it is of class R; `depth` is
+/// the nesting of the record that asked for it.
+template <Record R>
+bool decodeRecord(DirectReader& r, std::uint8_t record, std::int32_t id, R& out, int depth) {
+    if (depth >= kMaxRecordDepth || !r.isClass(record, id, recordSchema<R>())) return false;
+    DirectVisitor<R> v{r, out, depth + 1};
+    R::describe(v);
+    return v.ok;
+}
+
+/// The take of a record decoded into an R (the root, entries of lists).
+template <Record R>
+bool takeRecord(DirectReader& r, std::uint8_t record, std::int32_t id, void* dest, std::uint32_t, int depth) {
+    return decodeRecord<R>(r, record, id, *static_cast<R*>(dest), depth);
+}
+
+/// The take of a record decoded into a std::optional<R>; with `aux` 1, making the R is charged
+/// to the budget (fields), with 0 it is not (entries of arrays, as the general reader does).
+template <Record R>
+bool takeOptional(DirectReader& r, std::uint8_t record, std::int32_t id, void* dest, std::uint32_t aux, int depth) {
+    auto& out = *static_cast<std::optional<R>*>(dest);
+    if (!out || !aux) {
+        if (aux && !r.charge(sizeof(R) + defaultHeapBytes<R>())) return false;
+        out.emplace();
+    }
+    return decodeRecord<R>(r, record, id, *out, depth);
+}
+
+/// The member value of a field whose object always comes as a reference: asks for it with
+/// `take`, or answers `null()` for a null.
+template <class Null>
+[[gnu::always_inline]] inline bool referenceMember(DirectReader& r, DirectTake take, void* dest, int depth, Null null) {
+    std::int32_t id = r.reference();
+    if (id > 0) return r.expect(id, take, dest, 0, depth);
+    return id == 0 && null();
+}
+
 // ---------------------------------------------------------------- primitives
 
 template <>
@@ -276,6 +334,7 @@ struct Codec<bool> {
     static void collect(SchemaSet&) {}
     static void write(GraphWriter& g, bool v) { g.stream().boolean(v); }
     static void read(GraphBuilder&, const Value& v, bool& out) { out = v.bits != 0; }
+    [[gnu::always_inline]] static bool member(DirectReader& r, bool& out, int) { return r.primitive(out); }
 };
 
 template <>
@@ -284,6 +343,7 @@ struct Codec<std::int32_t> {
     static void collect(SchemaSet&) {}
     static void write(GraphWriter& g, std::int32_t v) { g.stream().int32(v); }
     static void read(GraphBuilder&, const Value& v, std::int32_t& out) { out = static_cast<std::int32_t>(v.bits); }
+    [[gnu::always_inline]] static bool member(DirectReader& r, std::int32_t& out, int) { return r.primitive(out); }
 };
 
 template <>
@@ -292,6 +352,7 @@ struct Codec<std::int64_t> {
     static void collect(SchemaSet&) {}
     static void write(GraphWriter& g, std::int64_t v) { g.stream().int64(v); }
     static void read(GraphBuilder&, const Value& v, std::int64_t& out) { out = v.bits; }
+    [[gnu::always_inline]] static bool member(DirectReader& r, std::int64_t& out, int) { return r.primitive(out); }
 };
 
 template <>
@@ -303,6 +364,7 @@ struct Codec<float> {
         auto u = static_cast<std::uint32_t>(v.bits);
         std::memcpy(&out, &u, 4);
     }
+    [[gnu::always_inline]] static bool member(DirectReader& r, float& out, int) { return r.primitive(out); }
 };
 
 // ---------------------------------------------------------------- strings
@@ -326,6 +388,21 @@ struct Codec<std::optional<std::string>> {
         const char* text = reinterpret_cast<const char*>(b.data(*n));
         if (out) out->assign(text, static_cast<std::size_t>(n->length));  // keeps the storage it has
         else out.emplace(text, static_cast<std::size_t>(n->length));
+    }
+    [[gnu::always_inline]] static bool member(DirectReader& r, std::optional<std::string>& out, int depth) {
+        std::int32_t id = r.reference();
+        if (id == 0) return out.reset(), true;
+        if (id > 0) return r.expect(id, &take, &out, 0, depth);
+        std::uint8_t record;  // written in place, as the writer does
+        return r.objectInPlace(record, id) && take(r, record, id, &out, 0, depth);
+    }
+    static bool take(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t, int) {
+        auto& out = *static_cast<std::optional<std::string>*>(dest);
+        std::string_view s;
+        if (!r.string(record, s) || !r.charge(s.size())) return false;
+        if (out) out->assign(s);
+        else out.emplace(s);
+        return true;
     }
 };
 
@@ -367,6 +444,17 @@ struct Codec<std::array<float, N>> {
         if (static_cast<std::size_t>(n->length) != N) return b.failWith("expected ", N, " floats, found ", n->length);
         std::memcpy(out.data(), b.data(*n), N * sizeof(float));
     }
+    [[gnu::always_inline]] static bool member(DirectReader& r, std::array<float, N>& out, int depth) {
+        return referenceMember(r, &take, &out, depth, [] { return false; });
+    }
+    static bool take(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t, int) {
+        std::int32_t length;
+        const std::uint8_t* data;
+        if (!r.primitiveArray(record, PrimitiveType::Single, length, data) || static_cast<std::size_t>(length) != N)
+            return false;
+        std::memcpy(static_cast<float*>(dest), data, N * sizeof(float));
+        return true;
+    }
 };
 
 template <ArrayElement P>
@@ -404,6 +492,28 @@ struct Codec<std::optional<std::vector<P>>> {
             readPrimitives<P>(b, *n, out->data());
         }
     }
+    [[gnu::always_inline]] static bool member(DirectReader& r, std::optional<std::vector<P>>& out, int depth) {
+        return referenceMember(r, &take, &out, depth, [&] { return out.reset(), true; });
+    }
+    static bool take(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t, int) {
+        auto& out = *static_cast<std::optional<std::vector<P>>*>(dest);
+        std::int32_t length;
+        const std::uint8_t* data;
+        if (!r.primitiveArray(record, primitiveOf<P>(), length, data)) return false;
+        auto count = static_cast<std::size_t>(length);
+        if (!r.charge(count * sizeof(P))) return false;
+        if (!out) out.emplace();
+        out->resize(count);
+        if constexpr (std::same_as<P, bool>) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (data[i] > 1) return false;
+                (*out)[i] = data[i] != 0;
+            }
+        } else if (count) {
+            std::memcpy(out->data(), data, count * sizeof(P));
+        }
+        return true;
+    }
 };
 
 // ---------------------------------------------------------------- records and arrays of records
@@ -425,6 +535,11 @@ struct Codec<std::optional<R>> {
             out.emplace();
         }
         buildRecord<R>(b, *n, *out);
+    }
+    [[gnu::always_inline]] static bool member(DirectReader& r, std::optional<R>& out, int depth) {
+        std::int32_t id = r.reference();
+        if (id > 0) return r.expect(id, &takeOptional<R>, &out, 1, depth);
+        return id == 0 && (out.reset(), true);
     }
 };
 
@@ -473,6 +588,23 @@ struct Codec<std::optional<std::vector<std::optional<R>>>> {
             if (!b.ok()) return b.atIndex(e.position);
         }
     }
+    [[gnu::always_inline]] static bool member(DirectReader& r, std::optional<Array>& out, int depth) {
+        return referenceMember(r, &take, &out, depth, [&] { return out.reset(), true; });
+    }
+    static bool take(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t, int depth) {
+        auto& out = *static_cast<std::optional<Array>*>(dest);
+        std::int32_t length;
+        if (!r.objectArray(record, recordElementType<R>(), length) ||
+            !r.charge(static_cast<std::size_t>(length) * sizeof(std::optional<R>)))
+            return false;
+        if (!out) out.emplace();
+        out->clear();
+        out->resize(static_cast<std::size_t>(length));
+        std::optional<R>* slots = out->data();
+        return r.entries(length, [&](std::int64_t i, std::int32_t id) {
+            return r.expect(id, &takeOptional<R>, &slots[i], 0, depth);
+        });
+    }
 };
 
 // ---------------------------------------------------------------- enumerations
@@ -496,6 +628,19 @@ struct Codec<E> {
         if (x < 0 || static_cast<std::size_t>(x) >= nrbfEnumNames(E{}).size())
             return b.failWith("value ", x, " is not a ", nrbfClassName(E{}));
         out = static_cast<E>(x);
+    }
+    [[gnu::always_inline]] static bool member(DirectReader& r, E& out, int depth) {
+        std::int32_t id = r.reference();
+        if (id > 0) return r.expect(id, &take, &out, 0, depth);
+        std::uint8_t record;  // written in place, as the writer does
+        return id < 0 && r.objectInPlace(record, id) && take(r, record, id, &out, 0, depth);
+    }
+    static bool take(DirectReader& r, std::uint8_t record, std::int32_t id, void* dest, std::uint32_t, int) {
+        std::int32_t x;
+        if (!r.isClass(record, id, enumSchema<E>()) || !r.primitive(x)) return false;
+        if (x < 0 || static_cast<std::size_t>(x) >= nrbfEnumNames(E{}).size()) return false;
+        *static_cast<E*>(dest) = static_cast<E>(x);
+        return true;
     }
 };
 
@@ -604,6 +749,39 @@ struct Codec<JaggedFloat3<A, B, C>> {
             copyBytes(out.values.data(), b.stagedRows(), Table::kSize * sizeof(float));
         }
     }
+    [[gnu::always_inline]] static bool member(DirectReader& r, Table& out, int depth) {
+        return referenceMember(r, &takeOuter, &out, depth, [] { return false; });
+    }
+    // the outer array: A references to the middle arrays, none null
+    static bool takeOuter(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t, int depth) {
+        auto& out = *static_cast<Table*>(dest);
+        std::int32_t length;
+        if (!r.objectArray(record, middleType(), length) || length != A) return false;
+        if (out.values.size() != Table::kSize) {
+            if (!r.charge(Table::kSize * sizeof(float))) return false;
+            out.values.resize(Table::kSize);
+        }
+        for (std::uint32_t a = 0; a < A; ++a) {
+            std::int32_t id = r.reference();
+            if (id <= 0 || !r.expect(id, &takeMiddle, &out, a, depth)) return false;
+        }
+        return true;
+    }
+    // middle array `a`: B references to rows with consecutive ids, as the writer numbers them
+    static bool takeMiddle(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t a, int depth) {
+        std::int32_t length;
+        if (!r.objectArray(record, innerType(), length) || length != B) return false;
+        std::int32_t first = r.reference();
+        if (first <= 0 || first > INT32_MAX - B) return false;
+        for (std::int32_t k = 1; k < B; ++k)
+            if (r.reference() != first + k) return false;
+        return r.expectBlock(first, B, &takeRows, dest, a * B, depth);
+    }
+    // the B rows of middle array aux / B, one after another
+    static bool takeRows(DirectReader& r, std::uint8_t record, std::int32_t id, void* dest, std::uint32_t row, int) {
+        float* out = static_cast<Table*>(dest)->values.data() + static_cast<std::size_t>(row) * C;
+        return r.floatRows(record, id, out, B, C);
+    }
 };
 
 // ---------------------------------------------------------------- generic lists
@@ -661,6 +839,31 @@ struct ListCodec<std::optional<std::vector<std::int32_t>>> {
         out->resize(static_cast<std::size_t>(count));
         if (count) std::memcpy(out->data(), b.data(*a), static_cast<std::size_t>(count) * 4);
     }
+    [[gnu::always_inline]] static bool member(DirectReader& r, std::optional<List>& out, int depth) {
+        return referenceMember(r, &takeList, &out, depth, [&] { return out.reset(), true; });
+    }
+    static bool takeList(DirectReader& r, std::uint8_t record, std::int32_t id, void* dest, std::uint32_t, int depth) {
+        auto& out = *static_cast<std::optional<List>*>(dest);
+        std::int32_t items = 0, count = 0, version = 0;
+        if (!r.isClass(record, id, intListSchema()) || (items = r.reference()) < 0 || !r.primitive(count) ||
+            !r.primitive(version) || count < 0)
+            return false;
+        if (!out) out.emplace();
+        out->clear();
+        if (items == 0) return count == 0;
+        return r.expect(items, &takeItems, &out, static_cast<std::uint32_t>(count), depth);
+    }
+    static bool takeItems(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t count, int) {
+        auto& out = **static_cast<std::optional<List>*>(dest);
+        std::int32_t length;
+        const std::uint8_t* data;
+        if (!r.primitiveArray(record, PrimitiveType::Int32, length, data) || count > static_cast<std::uint32_t>(length) ||
+            !r.charge(std::size_t{count} * 4))
+            return false;
+        out.resize(count);
+        if (count) std::memcpy(out.data(), data, std::size_t{count} * 4);
+        return true;
+    }
 };
 
 template <Record R>
@@ -712,6 +915,32 @@ struct ListCodec<std::vector<R>> {
             buildRecord<R>(b, *en, out[static_cast<std::size_t>(k)]);
             if (!b.ok()) return b.atIndex(k);
         }
+    }
+    [[gnu::always_inline]] static bool member(DirectReader& r, List& out, int depth) {
+        return referenceMember(r, &takeList, &out, depth, [&] { return out.clear(), true; });
+    }
+    static bool takeList(DirectReader& r, std::uint8_t record, std::int32_t id, void* dest, std::uint32_t, int depth) {
+        auto& out = *static_cast<List*>(dest);
+        std::int32_t items = 0, count = 0, version = 0;
+        if (!r.isClass(record, id, recordListSchema<R>()) || (items = r.reference()) < 0 || !r.primitive(count) ||
+            !r.primitive(version) || count < 0)
+            return false;
+        if (items == 0) return count == 0 && (out.clear(), true);
+        return r.expect(items, &takeItems, &out, static_cast<std::uint32_t>(count), depth);
+    }
+    static bool takeItems(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t count, int depth) {
+        auto& out = *static_cast<List*>(dest);
+        std::int32_t length;
+        if (!r.objectArray(record, recordElementType<R>(), length) || count > static_cast<std::uint32_t>(length) ||
+            !r.charge(std::size_t{count} * (sizeof(R) + defaultHeapBytes<R>())))
+            return false;
+        out.resize(count);  // entries already there are overwritten, field by field
+        R* entries = out.data();
+        std::uint32_t found = 0;  // references at entries 0, 1, 2... as each is at a later entry
+        bool ok = r.entries(length, [&](std::int64_t i, std::int32_t ref) {
+            return static_cast<std::uint32_t>(i) < count && (++found, r.expect(ref, &takeRecord<R>, &entries[i], 0, depth));
+        });
+        return ok && found == count;
     }
 };
 

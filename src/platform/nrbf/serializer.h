@@ -33,10 +33,19 @@ Status write(const T& root, Bytes& out) {
     return s;
 }
 
-/// Reads a stream into `out`, reusing the storage `out` already has. On failure `out` holds a
-/// partly read record and the status names what was wrong and where.
+/// Reads a stream in one pass, the way the writer orders it (direct_reader.h), into `out`;
+/// answers false when the stream is not in that order or is not a valid stream: `out` then holds
+/// a partly read record.
 template <Record T>
-Status readInto(std::span<const std::uint8_t> bytes, T& out) {
+bool readDirect(std::span<const std::uint8_t> bytes, T& out) {
+    DirectReader r(bytes, schemaSetOf<T>(), readBudget(bytes.size()));
+    return r.run(&takeRecord<T>, &out);
+}
+
+/// Reads a stream through the parsed graph (stream_reader.h, graph_builder.h): takes every valid
+/// stream in any order and names what is wrong with an invalid one.
+template <Record T>
+Status readThroughGraph(std::span<const std::uint8_t> bytes, T& out) {
     const SchemaSet& schemas = schemaSetOf<T>();
     Graph& graph = scratchGraph();
     if (Status s = parseStream(bytes, schemas, graph); !s) return s;
@@ -45,6 +54,15 @@ Status readInto(std::span<const std::uint8_t> bytes, T& out) {
     GraphBuilder b(graph, schemas, bytes, label, readBudget(bytes.size()));
     if (Node* root = b.root(recordSchema<T>())) buildRecord<T>(b, *root, out);
     return b.status();
+}
+
+/// Reads a stream into `out`, reusing the storage `out` already has. On failure `out` holds a
+/// partly read record and the status names what was wrong and where.
+template <Record T>
+Status readInto(std::span<const std::uint8_t> bytes, T& out) {
+    // A stream the writer made reads in one pass; any other, and any stream to refuse, is read
+    // again through the graph.
+    return readDirect(bytes, out) ? Status() : readThroughGraph(bytes, out);
 }
 
 /// Reads a stream into a new record.

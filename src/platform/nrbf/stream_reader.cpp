@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/nrbf/fast_values.h"
+#include "platform/nrbf/stream_cursor.h"
 #include "platform/nrbf/text.h"
 
 namespace tarvex::nrbf {
@@ -14,61 +15,14 @@ bool isValidUtf8(std::string_view s);
 
 namespace {
 
-std::string recordLabel(std::uint8_t t) {
-    std::string_view n = recordTypeName(t);
-    return n.empty() ? cat("unknown record type ", static_cast<int>(t)) : cat("record ", n);
-}
-
-std::string binaryLabel(std::uint8_t t) {
-    std::string_view n = binaryTypeName(t);
-    return n.empty() ? cat("unknown type ", static_cast<int>(t)) : std::string(n);
-}
-
-class Parser {
+class Parser : StreamCursor {
 public:
-    Parser(std::span<const std::uint8_t> in, const SchemaSet& set, Graph& g)
-        : begin_(in.data()), p_(in.data()), end_(in.data() + in.size()), set_(set), g_(g) {}
+    Parser(std::span<const std::uint8_t> in, const SchemaSet& set, Graph& g) : StreamCursor(in, set), g_(g) {}
 
     Status run();
 
 private:
-    // --- cursor with a sticky error: after the first failure every read yields 0 ---
-    std::size_t offset() const { return static_cast<std::size_t>(p_ - begin_); }
-    std::size_t remaining() const { return static_cast<std::size_t>(end_ - p_); }
-    bool fail(std::string message) {
-        if (!failed_) {
-            failed_ = true;
-            error_ = std::move(message);
-        }
-        p_ = end_;
-        return false;
-    }
-    /// fail(cat(parts...)), out of line so that the checks calling it stay small.
-    template <class... A>
-    [[gnu::cold, gnu::noinline]] bool failWith(const A&... parts) {
-        return fail(cat(parts...));
-    }
-    bool need(std::size_t n, std::string_view what) { return remaining() >= n || truncated(n, what); }
-    [[gnu::cold, gnu::noinline]] bool truncated(std::size_t n, std::string_view what) {
-        if (failed_) return false;
-        return failWith("truncated at byte ", offset(), ": ", what, " needs ", n, " bytes, ", remaining(),
-                        " left");
-    }
-    std::uint8_t u8(std::string_view what) {
-        if (!need(1, what)) return 0;
-        return *p_++;
-    }
-    std::int32_t i32(std::string_view what) {
-        if (!need(4, what)) return 0;
-        std::int32_t v;
-        std::memcpy(&v, p_, 4);
-        p_ += 4;
-        return v;
-    }
-    std::string_view lps(std::string_view what);
-
     // --- records ---
-    void library(std::size_t at);
     /// Parses a referenceable record whose type byte is already read; answers its object id.
     std::int32_t object(std::uint8_t type, std::size_t at, int depth);
     /// An object of a class read before it, whose record type byte is already read.
@@ -87,8 +41,6 @@ private:
                  ", which is not a class read before it");
         return 0;
     }
-    /// Reads class name, members and member types; answers the class index or -1.
-    int classHeader(bool system, std::size_t at);
     std::int32_t classValues(std::int32_t id, int classIndex, std::size_t at, int depth);
     /// Takes the values of members `k`, `k + 1`... at the cursor into the values from `first` on,
     /// as far as they are primitives, nulls and references and the bytes left surely hold them;
@@ -127,18 +79,8 @@ private:
     }
     /// Copies the float array at the cursor (`bytes` long, already checked) aside as the next row.
     void stageRow(Node& n, std::size_t bytes);
-    bool knownLibrary(std::int32_t id) const {
-        return std::find(libraries_.begin(), libraries_.end(), id) != libraries_.end();
-    }
 
-    const std::uint8_t* begin_;
-    const std::uint8_t* p_;
-    const std::uint8_t* end_;
-    const SchemaSet& set_;
     Graph& g_;
-    bool failed_ = false;
-    std::string error_;
-    std::vector<std::int32_t> libraries_;
     std::size_t maxId_ = static_cast<std::size_t>(end_ - begin_) / 5 + 16;
     std::size_t maxDefined_ = 0;  ///< largest id with a node of its own
     /// Index of the array element type "float array", whose arrays keep consecutive references
@@ -146,33 +88,6 @@ private:
     int rowElement_ = set_.findArrayElement(BinaryType::PrimitiveArray, PrimitiveType::Single, {});
     const std::int32_t rowFloats_ = set_.rowFloats();  ///< length of the float arrays copied aside; 0 for none
 };
-
-std::string_view Parser::lps(std::string_view what) {
-    if (remaining() >= 1 && *p_ < 0x80 && remaining() - 1 >= *p_) {  // a length of one byte, the usual
-        std::string_view s(reinterpret_cast<const char*>(p_ + 1), *p_);
-        p_ += 1 + s.size();
-        return s;
-    }
-    std::uint32_t n = 0;
-    for (int shift = 0;; shift += 7) {
-        if (shift == 35) {
-            failWith("bad string length at byte ", offset(), " (", what, ")");
-            return {};
-        }
-        std::uint8_t b = u8(what);
-        if (failed_) return {};
-        if (shift == 28 && (b & 0xf8)) {
-            failWith("string length too large at byte ", offset() - 1, " (", what, ")");
-            return {};
-        }
-        n |= static_cast<std::uint32_t>(b & 0x7f) << shift;
-        if (!(b & 0x80)) break;
-    }
-    if (!need(n, what)) return {};
-    std::string_view s(reinterpret_cast<const char*>(p_), n);
-    p_ += n;
-    return s;
-}
 
 [[gnu::always_inline]] inline Node* Parser::addNode(std::int32_t id, NodeKind kind, std::size_t at) {
     // every object takes at least five bytes of the stream (its record, or the reference that
@@ -258,20 +173,7 @@ void Parser::stageRun(std::int32_t id) {
 }
 
 Status Parser::run() {
-    if (remaining() > kMaxStreamBytes) return Status::failure(cat("stream of ", remaining(), " bytes is too large"));
-    std::uint8_t first = u8("serialization header");
-    if (failed_) return Status::failure("empty stream: no serialization header");
-    if (first != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader))
-        return Status::failure(cat("not a save stream: first record is ", recordLabel(first),
-                                   ", expected the serialization header"));
-    g_.rootId = i32("root id");
-    i32("header id");
-    std::int32_t major = i32("major version");
-    std::int32_t minor = i32("minor version");
-    if (failed_) return Status::failure(error_);
-    if (major != 1 || minor != 0)
-        return Status::failure(cat("unsupported stream version ", major, ".", minor, ", expected 1.0"));
-    if (g_.rootId <= 0) return Status::failure(cat("root id ", g_.rootId, " is not positive"));
+    if (Status s = header(g_.rootId); !s) return s;
 
     while (!failed_) {
         if (p_ == end_) {
@@ -300,21 +202,6 @@ Status Parser::run() {
     return Status::failure(error_);
 }
 
-void Parser::library(std::size_t at) {
-    std::int32_t id = i32("library id");
-    std::string_view name = lps("library name");
-    if (failed_) return;
-    if (name != kLibraryName) {
-        failWith("unknown library '", printable(name), "' at byte ", at);
-        return;
-    }
-    if (knownLibrary(id)) {
-        failWith("library id ", id, " at byte ", at, " is defined twice");
-        return;
-    }
-    libraries_.push_back(id);
-}
-
 std::int32_t Parser::object(std::uint8_t type, std::size_t at, int depth) {
     if (depth > kMaxInlineDepth) {
         failWith("objects nested more than ", kMaxInlineDepth, " deep at byte ", at);
@@ -335,81 +222,6 @@ std::int32_t Parser::object(std::uint8_t type, std::size_t at, int depth) {
         case RecordType::ArraySinglePrimitive: return primitiveArray(at);
         default: failWith("unexpected ", recordLabel(type), " at byte ", at); return 0;
     }
-}
-
-int Parser::classHeader(bool system, std::size_t at) {
-    std::string_view name = lps("class name");
-    std::int32_t count = i32("member count");
-    if (failed_) return -1;
-    int index = set_.findClass(name);
-    if (index < 0) {
-        failWith("unknown class '", printable(name), "' at byte ", at);
-        return -1;
-    }
-    const ClassSchema& c = set_.classAt(index);
-    if (c.system != system) {
-        failWith("class '", name, "' at byte ", at, " is written as a ", system ? "system" : "library",
-                 " class");
-        return -1;
-    }
-    if (count != static_cast<std::int32_t>(c.members.size())) {
-        failWith("class '", name, "' at byte ", at, " has ", count, " members, expected ", c.members.size());
-        return -1;
-    }
-    for (const MemberSchema& m : c.members) {
-        std::string_view n = lps("member name");
-        if (failed_) return -1;
-        if (n != m.name) {
-            failWith("class '", name, "' at byte ", at, ": member '", printable(n), "' where '", m.name, "' belongs");
-            return -1;
-        }
-    }
-    if (!need(c.members.size(), "member types")) return -1;
-    for (const MemberSchema& m : c.members) {
-        std::uint8_t b = *p_++;
-        if (b != static_cast<std::uint8_t>(m.type.binary)) {
-            failWith("member '", m.name, "' of ", name, " at byte ", at, " has type ", binaryLabel(b),
-                     ", expected ", m.type.describe());
-            return -1;
-        }
-    }
-    for (const MemberSchema& m : c.members) {
-        switch (m.type.binary) {
-            case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: {
-                std::uint8_t pt = u8("primitive type");
-                if (!failed_ && pt != static_cast<std::uint8_t>(m.type.primitive)) {
-                    MemberType found{m.type.binary, static_cast<PrimitiveType>(pt), {}};
-                    failWith("member '", m.name, "' of ", name, " at byte ", at, " has type ",
-                             found.describe(), ", expected ", m.type.describe());
-                }
-                break;
-            }
-            case BinaryType::SystemClass:
-            case BinaryType::Class: {
-                std::string_view tn = lps("member type name");
-                std::int32_t lib = m.type.binary == BinaryType::Class ? i32("library id") : 0;
-                if (failed_) break;
-                if (tn != m.type.typeName) {
-                    failWith("member '", m.name, "' of ", name, " at byte ", at, " has type ",
-                             binaryTypeName(static_cast<std::uint8_t>(m.type.binary)), " ", printable(tn), ", expected ",
-                             m.type.describe());
-                } else if (m.type.binary == BinaryType::Class && !knownLibrary(lib)) {
-                    failWith("member '", m.name, "' of ", name, " at byte ", at, " names library ", lib,
-                             ", which is not defined before it");
-                }
-                break;
-            }
-            default: break;
-        }
-        if (failed_) return -1;
-    }
-    if (!system) {
-        std::int32_t lib = i32("library id");
-        if (!failed_ && !knownLibrary(lib))
-            failWith("class '", name, "' at byte ", at, " names library ", lib, ", which is not defined before it");
-    }
-    return failed_ ? -1 : index;
 }
 
 Value Parser::primitiveValue(PrimitiveType t, const ClassSchema& c, const MemberSchema& m) {

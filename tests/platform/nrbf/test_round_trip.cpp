@@ -12,9 +12,13 @@ T roundTrip(const T& in) {
     nrbf::Bytes bytes;
     nrbf::Status w = nrbf::write(in, bytes);
     EXPECT_TRUE(w) << w.error();
-    auto r = nrbf::read<T>(bytes.span());
+    // the one-pass reader takes what the writer writes, and reads it as the graph reader does
+    T direct, graph;
+    EXPECT_TRUE(nrbf::readDirect(bytes.span(), direct)) << T::kClassName;
+    nrbf::Status r = nrbf::readThroughGraph(bytes.span(), graph);
     EXPECT_TRUE(r) << r.error();
-    return r ? *r : T{};
+    EXPECT_EQ(direct, graph) << T::kClassName;
+    return graph;
 }
 }  // namespace
 

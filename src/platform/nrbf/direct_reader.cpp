@@ -1,0 +1,151 @@
+#include "platform/nrbf/direct_reader.h"
+
+#include <algorithm>
+
+#include "platform/nrbf/stream_reader.h"
+
+namespace tarvex::nrbf {
+
+bool isValidUtf8(std::string_view s);
+
+std::vector<Awaited>& scratchAwaitQueue() {
+    thread_local std::vector<Awaited> queue;
+    return queue;
+}
+
+namespace {
+
+constexpr auto byte(RecordType t) { return static_cast<std::uint8_t>(t); }
+
+}  // namespace
+
+DirectReader::DirectReader(std::span<const std::uint8_t> in, const SchemaSet& set, std::size_t budgetBytes)
+    : StreamCursor(in, set), queue_(scratchAwaitQueue()), maxId_(in.size() / 5 + 16), budget_(budgetBytes) {}
+
+bool DirectReader::run(DirectTake root, void* out) {
+    std::int32_t rootId = 0;
+    if (!header(rootId) || !expect(rootId, root, out, 0, 0)) return false;
+    while (p_ != end_) {
+        std::size_t at = offset();
+        std::uint8_t t = *p_++;
+        switch (static_cast<RecordType>(t)) {
+            case RecordType::MessageEnd: return p_ == end_ && head_ == tail_;
+            case RecordType::BinaryLibrary:
+                library(at);
+                if (failed_) return false;
+                continue;
+            case RecordType::ClassWithId:
+            case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithMembersAndTypes:
+            case RecordType::BinaryObjectString:
+            case RecordType::BinaryArray:
+            case RecordType::ArraySinglePrimitive: break;
+            default: return false;
+        }
+        if (remaining() < 4 || head_ == tail_) return false;
+        std::int32_t id;
+        std::memcpy(&id, p_, 4);
+        p_ += 4;
+        // the take may grow the queue, which moves it
+        const Awaited a = queue_[head_];
+        if (id != a.id) return false;  // not the record asked for first
+        ++head_;
+        if (!a.take(*this, t, id, a.dest, a.aux, a.depth)) return false;
+    }
+    return false;  // no end record
+}
+
+int DirectReader::classOf(std::uint8_t record, std::int32_t id) {
+    if (record == byte(RecordType::ClassWithId)) {
+        std::int32_t meta;
+        if (remaining() < 4) return -1;
+        std::memcpy(&meta, p_, 4);
+        p_ += 4;
+        if (meta <= 0) return -1;
+        for (std::size_t slot = static_cast<std::size_t>(meta) % kMetadataSlots; metadata_[slot].id;
+             slot = (slot + 1) % kMetadataSlots)
+            if (metadata_[slot].id == meta) return metadata_[slot].classIndex;
+        return -1;
+    }
+    if (record != byte(RecordType::ClassWithMembersAndTypes) && record != byte(RecordType::SystemClassWithMembersAndTypes))
+        return -1;
+    int index = classHeader(record == byte(RecordType::SystemClassWithMembersAndTypes), offset());
+    // the record itself is the metadata later records of its class may reuse; the table keeps
+    // at most half its slots full, and a stream with more class records than that is left to
+    // the general reader
+    if (failed_ || metadataCount_ >= kMetadataSlots / 2) return -1;
+    std::size_t slot = static_cast<std::size_t>(id) % kMetadataSlots;
+    while (metadata_[slot].id) slot = (slot + 1) % kMetadataSlots;
+    metadata_[slot] = {id, index};
+    ++metadataCount_;
+    return index;
+}
+
+bool DirectReader::string(std::uint8_t record, std::string_view& out) {
+    if (record != byte(RecordType::BinaryObjectString)) return false;
+    out = lps("string");
+    return !failed_ && isValidUtf8(out);
+}
+
+bool DirectReader::objectArray(std::uint8_t record, const MemberType& element, std::int32_t& length) {
+    if (record != byte(RecordType::BinaryArray) || remaining() < 10) return false;
+    std::uint8_t kind = p_[0];
+    std::int32_t rank;
+    std::memcpy(&rank, p_ + 1, 4);
+    std::memcpy(&length, p_ + 5, 4);
+    if ((kind != static_cast<std::uint8_t>(BinaryArrayType::Single) && kind != static_cast<std::uint8_t>(BinaryArrayType::Jagged)) ||
+        rank != 1 || length < 0)
+        return false;
+    if (p_[9] != static_cast<std::uint8_t>(element.binary)) return false;
+    p_ += 10;
+    switch (element.binary) {
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray: return u8("primitive type") == static_cast<std::uint8_t>(element.primitive) && !failed_;
+        case BinaryType::SystemClass: return lps("element type name") == element.typeName && !failed_;
+        case BinaryType::Class: {
+            std::string_view name = lps("element type name");
+            std::int32_t lib = i32("library id");
+            return !failed_ && name == element.typeName && knownLibrary(lib);
+        }
+        default: return false;
+    }
+}
+
+std::int64_t DirectReader::nullRun() {
+    if (remaining() >= 2 && *p_ == byte(RecordType::ObjectNullMultiple256)) {
+        p_ += 2;
+        return p_[-1];
+    }
+    if (remaining() >= 5 && *p_ == byte(RecordType::ObjectNullMultiple)) {
+        std::int32_t n;
+        std::memcpy(&n, p_ + 1, 4);
+        p_ += 5;
+        return n;
+    }
+    return 0;
+}
+
+bool DirectReader::floatRows(std::uint8_t record, std::int32_t firstId, float* out, std::int32_t count,
+                             std::int32_t length) {
+    const auto bytes = static_cast<std::size_t>(length) * 4;
+    std::int32_t n;
+    const std::uint8_t* data;
+    if (!primitiveArray(record, PrimitiveType::Single, n, data) || n != length) return false;
+    std::memcpy(out, data, bytes);
+    // the others follow as the writer puts them: the same header but for the next id
+    const std::size_t recordBytes = 10 + bytes;
+    for (std::int32_t k = 1; k < count; ++k) {
+        if (remaining() < recordBytes) return false;
+        std::int32_t id;
+        std::memcpy(&id, p_ + 1, 4);
+        std::memcpy(&n, p_ + 5, 4);
+        if (p_[0] != byte(RecordType::ArraySinglePrimitive) || id != firstId + k || n != length ||
+            p_[9] != static_cast<std::uint8_t>(PrimitiveType::Single))
+            return false;
+        std::memcpy(out + static_cast<std::size_t>(k) * static_cast<std::size_t>(length), p_ + 10, bytes);
+        p_ += recordBytes;
+    }
+    return true;
+}
+
+}  // namespace tarvex::nrbf

@@ -1,0 +1,203 @@
+#pragma once
+// First way of reading a stream: one pass in the order the writer puts its records (graph_writer.h),
+// each record decoded straight into the field that referred to it. The writer numbers objects
+// as it first writes them and writes the records it defers in the order it deferred them, so here
+// every new id is larger than any before it, and a member that refers to a record still to come
+// joins a queue that the records then come in the order of. Anything else the writer does not do
+// (a record nobody asked for or out of that order, a shared object, an object in place other than
+// a string or an enumeration) makes this reader give up, and so does anything a reader must refuse: then the stream is read again the
+// general way (stream_reader.h, graph_builder.h), which accepts the same streams and more and
+// says what is wrong. This reader therefore never builds a message.
+//
+// It checks what the general reader checks on the same bytes (header, libraries, class shapes,
+// lengths against the bytes left, element types, booleans, UTF-8, enumeration values, nesting,
+// ids used once, the allocation budget), so whatever it accepts the general reader accepts
+// with the same result.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/nrbf/schema.h"
+#include "platform/nrbf/stream_cursor.h"
+#include "platform/nrbf/wire.h"
+
+namespace tarvex::nrbf {
+
+class DirectReader;
+
+/// Decodes the record with object id `id`, whose type byte `record` and id the cursor has just
+/// passed, into `dest`; `aux` is the caller's own argument and `depth` the nesting of the record
+/// whose member asked for it. Answers false to give up.
+using DirectTake = bool (*)(DirectReader& r, std::uint8_t record, std::int32_t id, void* dest, std::uint32_t aux,
+                            int depth);
+
+/// A record asked for and still to come.
+struct Awaited {
+    DirectTake take;
+    void* dest;
+    std::int32_t id;
+    std::uint32_t aux;
+    std::int32_t depth;
+};
+
+/// The calling thread's queue of awaited records, reused by every read on it.
+std::vector<Awaited>& scratchAwaitQueue();
+
+class DirectReader : StreamCursor {
+public:
+    /// `budgetBytes` bounds what the decoded data may allocate (as for the general reader).
+    DirectReader(std::span<const std::uint8_t> in, const SchemaSet& set, std::size_t budgetBytes);
+
+    /// Reads the whole stream, the root object with `root` into `out`; answers false when it gave up.
+    bool run(DirectTake root, void* out);
+
+    // ---- member values, at the cursor ----
+
+    /// A primitive member value (bool, std::int32_t, std::int64_t or float).
+    template <class T>
+    [[gnu::always_inline]] bool primitive(T& out) {
+        if (remaining() < sizeof(T)) return false;
+        if constexpr (std::is_same_v<T, bool>) {
+            if (*p_ > 1) return false;
+            out = *p_ != 0;
+        } else {
+            std::memcpy(&out, p_, sizeof(T));
+        }
+        p_ += sizeof(T);
+        return true;
+    }
+    /// A null (answers 0) or a reference (answers the id, which is positive); anything else
+    /// answers -1 and leaves the cursor where it was.
+    [[gnu::always_inline]] std::int32_t reference() {
+        if (p_ == end_) return -1;
+        if (*p_ == static_cast<std::uint8_t>(RecordType::ObjectNull)) {
+            ++p_;
+            return 0;
+        }
+        if (*p_ != static_cast<std::uint8_t>(RecordType::MemberReference) || remaining() < 5) return -1;
+        std::int32_t id;
+        std::memcpy(&id, p_ + 1, 4);
+        if (id <= 0) return -1;
+        p_ += 5;
+        return id;
+    }
+    /// Queues record `id`, still to come, to be decoded by `take` into `dest`.
+    [[gnu::always_inline]] bool expect(std::int32_t id, DirectTake take, void* dest, std::uint32_t aux, int depth) {
+        if (!fresh(id, 1)) return false;
+        if (tail_ == queue_.size()) growQueue();
+        queue_[tail_++] = {take, dest, id, aux, depth};
+        return true;
+    }
+    /// Takes the `count` ids from `first` on, which must all be new, for one record that comes
+    /// as `count` records (see floatRows).
+    bool expectBlock(std::int32_t first, std::int32_t count, DirectTake take, void* dest, std::uint32_t aux,
+                     int depth) {
+        if (count < 1 || !fresh(first, count)) return false;
+        if (tail_ == queue_.size()) growQueue();
+        queue_[tail_++] = {take, dest, first, aux, depth};
+        return true;
+    }
+    /// An object written in place of a member value: passes its record type byte and id and
+    /// answers them. Only strings and class records are taken.
+    [[gnu::always_inline]] bool objectInPlace(std::uint8_t& record, std::int32_t& id) {
+        if (remaining() < 5) return false;
+        record = *p_;
+        if (record != static_cast<std::uint8_t>(RecordType::BinaryObjectString) &&
+            record != static_cast<std::uint8_t>(RecordType::ClassWithId) &&
+            record != static_cast<std::uint8_t>(RecordType::ClassWithMembersAndTypes))
+            return false;
+        std::memcpy(&id, p_ + 1, 4);
+        p_ += 5;
+        return fresh(id, 1);
+    }
+
+    // ---- records, after their type byte and id ----
+
+    /// The class of the class record `id`: its own class record, or the class of the record whose
+    /// metadata it reuses. Answers true when that is `c`.
+    bool isClass(std::uint8_t record, std::int32_t id, const ClassSchema& c) {
+        int index = classOf(record, id);
+        return index >= 0 && &set_.classAt(index) == &c;
+    }
+    /// A string object.
+    bool string(std::uint8_t record, std::string_view& out);
+    /// An array of primitives of type `t`: its length and where its data starts.
+    [[gnu::always_inline]] bool primitiveArray(std::uint8_t record, PrimitiveType t, std::int32_t& length,
+                                               const std::uint8_t*& data) {
+        if (record != static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive) || remaining() < 5) return false;
+        std::memcpy(&length, p_, 4);
+        if (p_[4] != static_cast<std::uint8_t>(t) || length < 0) return false;
+        std::size_t bytes = static_cast<std::size_t>(length) * primitiveSize(t);
+        if (bytes > remaining() - 5) return false;
+        data = p_ + 5;
+        p_ += 5 + bytes;
+        return true;
+    }
+    /// An object array of `element`s, up to its entries: answers its length.
+    bool objectArray(std::uint8_t record, const MemberType& element, std::int32_t& length);
+    /// The `length` entries of an object array: calls each(i, id) for a reference at entry i and
+    /// skips nulls and runs of nulls; anything else gives up, as does each() answering false.
+    template <class F>
+    [[gnu::always_inline]] bool entries(std::int64_t length, F&& each) {
+        for (std::int64_t i = 0; i < length;) {
+            if (std::int32_t id = reference(); id > 0) {
+                if (!each(i, id)) return false;
+                ++i;
+            } else if (id == 0) {
+                ++i;
+            } else {
+                std::int64_t run = nullRun();
+                if (run <= 0 || run > length - i) return false;
+                i += run;
+            }
+        }
+        return true;
+    }
+    /// The float rows `firstId`, `firstId + 1`... `firstId + count - 1` of `length` floats each,
+    /// written one after another, into `out` (a block of expectBlock); the first one's type byte
+    /// and id are passed.
+    bool floatRows(std::uint8_t record, std::int32_t firstId, float* out, std::int32_t count, std::int32_t length);
+
+    /// Takes `bytes` from the allocation budget; false when it is spent.
+    bool charge(std::size_t bytes) {
+        if (bytes > budget_) return false;
+        budget_ -= bytes;
+        return true;
+    }
+
+private:
+    /// True when ids [id, id + count) are all larger than any seen before and within the bound
+    /// the general parser puts on ids (every object takes at least five bytes of the stream);
+    /// they are seen from now on.
+    [[gnu::always_inline]] bool fresh(std::int32_t id, std::int32_t count) {
+        if (id <= lastId_ || static_cast<std::size_t>(id) + static_cast<std::size_t>(count) - 1 > maxId_) return false;
+        lastId_ = id + count - 1;
+        return true;
+    }
+    [[gnu::noinline]] void growQueue() { queue_.resize(std::max<std::size_t>(256, 2 * queue_.size())); }
+    int classOf(std::uint8_t record, std::int32_t id);
+    /// The count of a run of nulls at the cursor, or 0 when there is none.
+    std::int64_t nullRun();
+
+    std::vector<Awaited>& queue_;
+    std::size_t head_ = 0, tail_ = 0;  ///< [head_, tail_) are awaited
+    std::int32_t lastId_ = 0;
+    std::size_t maxId_;
+    std::size_t budget_;
+    /// Class records read, by object id, for the records that reuse their metadata: a small
+    /// open-addressed table (ids are positive, 0 marks a free slot).
+    struct Metadata {
+        std::int32_t id = 0;
+        std::int32_t classIndex = -1;
+    };
+    static constexpr std::size_t kMetadataSlots = 128;
+    std::array<Metadata, kMetadataSlots> metadata_{};
+    std::size_t metadataCount_ = 0;
+};
+
+}  // namespace tarvex::nrbf
