@@ -34,6 +34,14 @@ public:
     void append(const void* src, std::size_t n) {
         if (n) std::memcpy(append(n), src, n);
     }
+    /// Makes room for `n` more bytes and answers where they start; the size stays as it is
+    /// until commit() says where the bytes written there end.
+    [[gnu::always_inline]] std::uint8_t* room(std::size_t n) {
+        reserve(n);
+        return data_.get() + size_;
+    }
+    /// Ends the buffer at `end`, within the room made last.
+    void commit(const std::uint8_t* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
 
 private:
     // out of line, so that the appends around it stay small enough to inline

@@ -109,6 +109,56 @@ struct SchemaVisitor {
     }
 };
 
+/// A record's member values written into room reserved for all of them (ClassSchema::valueBytes)
+/// through a cursor of its own, which the compiler keeps in a register. A string or an
+/// enumeration, written in place and of a size not known before, goes through the stream writer
+/// between two reservations.
+struct ValuePut {
+    GraphWriter& g;
+    std::uint8_t* p;
+    std::size_t room;
+
+    [[gnu::always_inline]] void byte(std::uint8_t b) { *p++ = b; }
+    template <class T>
+    [[gnu::always_inline]] void raw(T v) {
+        std::memcpy(p, &v, sizeof(T));
+        p += sizeof(T);
+    }
+    [[gnu::always_inline]] void reference(std::int32_t id) {
+        p[0] = static_cast<std::uint8_t>(RecordType::MemberReference);
+        std::memcpy(p + 1, &id, 4);
+        p += 5;
+    }
+    [[gnu::always_inline]] void null() { byte(static_cast<std::uint8_t>(RecordType::ObjectNull)); }
+    /// A value written some other way by `write`.
+    template <class F>
+    void general(F&& write) {
+        Bytes& b = g.stream().bytes();
+        b.commit(p);
+        write();
+        p = b.room(room);
+    }
+};
+
+/// Bytes a codec's put() takes at most, or 0 when the codec has none.
+template <class Codec, class M>
+constexpr std::size_t putBytes() {
+    if constexpr (requires(ValuePut& v, const M& m) { Codec::put(v, m); }) return Codec::kPutBytes;
+    else return 0;
+}
+
+struct ValueBytesVisitor {
+    std::size_t& n;
+    template <class C, class M>
+    void field(std::string_view, M C::*) {
+        n += putBytes<Codec<M>, M>();
+    }
+    template <class C, class M>
+    void list(std::string_view, M C::*) {
+        n += putBytes<ListCodec<M>, M>();
+    }
+};
+
 /// How a parser takes a member of type M: primitives by their type, everything else as a reference.
 template <class M>
 constexpr ClassPlan::Code planCode() {
@@ -140,26 +190,28 @@ template <Record R>
 }
 
 template <Record R>
-const ClassSchema& recordSchema() {
+[[gnu::always_inline]] inline const ClassSchema& recordSchema() {
     static const ClassSchema schema = [] {
         ClassSchema c;
         c.name = std::string(R::kClassName);
         SchemaVisitor v{c};
         R::describe(v);
         c.fast = &fastValuesOf<R>;
+        ValueBytesVisitor bytes{c.valueBytes};
+        R::describe(bytes);
         return c;
     }();
     return schema;
 }
 
 template <Enumeration E>
-const ClassSchema& enumSchema() {
+[[gnu::always_inline]] inline const ClassSchema& enumSchema() {
     static const ClassSchema schema{std::string(nrbfClassName(E{})), false,
                                     {{"value__", primitiveType(PrimitiveType::Int32)}}};
     return schema;
 }
 
-inline const ClassSchema& intListSchema() {
+[[gnu::always_inline]] inline const ClassSchema& intListSchema() {
     static const ClassSchema schema{std::string(kIntListName), true,
                                     {{"_items", primitiveArrayType(PrimitiveType::Int32)},
                                      {"_size", primitiveType(PrimitiveType::Int32)},
@@ -175,7 +227,7 @@ const std::string& recordListName() {
 }
 
 template <Record R>
-const ClassSchema& recordListSchema() {
+[[gnu::always_inline]] inline const ClassSchema& recordListSchema() {
     static const ClassSchema schema{recordListName<R>(), true,
                                     {{"_items", classType(cat(R::kClassName, "[]"))},
                                      {"_size", primitiveType(PrimitiveType::Int32)},
@@ -185,7 +237,7 @@ const ClassSchema& recordListSchema() {
 
 /// Element type of arrays of R.
 template <Record R>
-const MemberType& recordElementType() {
+[[gnu::always_inline]] inline const MemberType& recordElementType() {
     static const MemberType t = classType(std::string(R::kClassName));
     return t;
 }
@@ -222,25 +274,35 @@ const SchemaSet& schemaSetOf() {
     return set;
 }
 
+template <class Codec, class M>
+[[gnu::always_inline]] inline void putValue(ValuePut& v, const M& value) {
+    if constexpr (requires { Codec::put(v, value); }) Codec::put(v, value);
+    else v.general([&] { Codec::write(v.g, value); });
+}
+
 template <Record R>
-struct WriteVisitor {
-    GraphWriter& g;
+struct PutVisitor {
+    ValuePut& v;
     const R& object;
     template <class C, class M>
-    void field(std::string_view, M C::*member) {
-        Codec<M>::write(g, object.*member);
+    [[gnu::always_inline]] void field(std::string_view, M C::*member) {
+        putValue<Codec<M>>(v, object.*member);
     }
     template <class C, class M>
-    void list(std::string_view, M C::*member) {
-        ListCodec<M>::write(g, object.*member);
+    [[gnu::always_inline]] void list(std::string_view, M C::*member) {
+        putValue<ListCodec<M>>(v, object.*member);
     }
 };
 
 template <Record R>
 void writeRecord(GraphWriter& g, const void* object, std::size_t, std::int32_t id) {
-    g.beginClass(recordSchema<R>(), id);
-    WriteVisitor<R> v{g, *static_cast<const R*>(object)};
-    R::describe(v);
+    const ClassSchema& c = recordSchema<R>();
+    g.beginClass(c, id);
+    Bytes& b = g.stream().bytes();
+    ValuePut v{g, b.room(c.valueBytes), c.valueBytes};
+    PutVisitor<R> put{v, *static_cast<const R*>(object)};
+    R::describe(put);
+    b.commit(v.p);
 }
 
 template <Record R>
@@ -320,9 +382,10 @@ bool takeOptional(DirectReader& r, std::uint8_t record, std::int32_t id, void* d
 /// The member value of a field whose object always comes as a reference: asks for it with
 /// `take`, or answers `null()` for a null.
 template <class Null>
-[[gnu::always_inline]] inline bool referenceMember(DirectReader& r, DirectTake take, void* dest, int depth, Null null) {
+[[gnu::always_inline]] inline bool referenceMember(DirectReader& r, DirectTake take, void* dest, int depth, Null null,
+                                                   std::uint32_t aux = 0) {
     std::int32_t id = r.reference();
-    if (id > 0) return r.expect(id, take, dest, 0, depth);
+    if (id > 0) return r.expect(id, take, dest, aux, depth);
     return id == 0 && null();
 }
 
@@ -333,6 +396,8 @@ struct Codec<bool> {
     static MemberType type() { return primitiveType(PrimitiveType::Boolean); }
     static void collect(SchemaSet&) {}
     static void write(GraphWriter& g, bool v) { g.stream().boolean(v); }
+    static constexpr std::size_t kPutBytes = 1;
+    static void put(ValuePut& p, bool v) { p.byte(v ? 1 : 0); }
     static void read(GraphBuilder&, const Value& v, bool& out) { out = v.bits != 0; }
     [[gnu::always_inline]] static bool member(DirectReader& r, bool& out, int) { return r.primitive(out); }
 };
@@ -342,6 +407,8 @@ struct Codec<std::int32_t> {
     static MemberType type() { return primitiveType(PrimitiveType::Int32); }
     static void collect(SchemaSet&) {}
     static void write(GraphWriter& g, std::int32_t v) { g.stream().int32(v); }
+    static constexpr std::size_t kPutBytes = 4;
+    static void put(ValuePut& p, std::int32_t v) { p.raw(v); }
     static void read(GraphBuilder&, const Value& v, std::int32_t& out) { out = static_cast<std::int32_t>(v.bits); }
     [[gnu::always_inline]] static bool member(DirectReader& r, std::int32_t& out, int) { return r.primitive(out); }
 };
@@ -351,6 +418,8 @@ struct Codec<std::int64_t> {
     static MemberType type() { return primitiveType(PrimitiveType::Int64); }
     static void collect(SchemaSet&) {}
     static void write(GraphWriter& g, std::int64_t v) { g.stream().int64(v); }
+    static constexpr std::size_t kPutBytes = 8;
+    static void put(ValuePut& p, std::int64_t v) { p.raw(v); }
     static void read(GraphBuilder&, const Value& v, std::int64_t& out) { out = v.bits; }
     [[gnu::always_inline]] static bool member(DirectReader& r, std::int64_t& out, int) { return r.primitive(out); }
 };
@@ -360,6 +429,8 @@ struct Codec<float> {
     static MemberType type() { return primitiveType(PrimitiveType::Single); }
     static void collect(SchemaSet&) {}
     static void write(GraphWriter& g, float v) { g.stream().single(v); }
+    static constexpr std::size_t kPutBytes = 4;
+    static void put(ValuePut& p, float v) { p.raw(v); }
     static void read(GraphBuilder&, const Value& v, float& out) {
         auto u = static_cast<std::uint32_t>(v.bits);
         std::memcpy(&out, &u, 4);
@@ -434,6 +505,10 @@ struct Codec<std::array<float, N>> {
     static void write(GraphWriter& g, const std::array<float, N>& v) {
         g.stream().memberReference(g.defer(&deferred, v.data()));
     }
+    static constexpr std::size_t kPutBytes = 5;
+    static void put(ValuePut& p, const std::array<float, N>& v) {
+        p.reference(p.g.defer(&GraphWriter::floatArrays, v.data(), N));
+    }
     static void deferred(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
         g.stream().singleArray<N>(id, static_cast<const float*>(p));
     }
@@ -445,15 +520,7 @@ struct Codec<std::array<float, N>> {
         std::memcpy(out.data(), b.data(*n), N * sizeof(float));
     }
     [[gnu::always_inline]] static bool member(DirectReader& r, std::array<float, N>& out, int depth) {
-        return referenceMember(r, &take, &out, depth, [] { return false; });
-    }
-    static bool take(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t, int) {
-        std::int32_t length;
-        const std::uint8_t* data;
-        if (!r.primitiveArray(record, PrimitiveType::Single, length, data) || static_cast<std::size_t>(length) != N)
-            return false;
-        std::memcpy(static_cast<float*>(dest), data, N * sizeof(float));
-        return true;
+        return referenceMember(r, &DirectReader::takeFloats, out.data(), depth, [] { return false; }, N);
     }
 };
 
@@ -464,6 +531,11 @@ struct Codec<std::optional<std::vector<P>>> {
     static void write(GraphWriter& g, const std::optional<std::vector<P>>& v) {
         if (!v) return g.stream().objectNull();
         g.stream().memberReference(g.defer(&deferred, &*v));
+    }
+    static constexpr std::size_t kPutBytes = 5;
+    static void put(ValuePut& p, const std::optional<std::vector<P>>& v) {
+        if (!v) return p.null();
+        p.reference(p.g.defer(&deferred, &*v));
     }
     static void deferred(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
         const auto& v = *static_cast<const std::vector<P>*>(p);
@@ -526,6 +598,11 @@ struct Codec<std::optional<R>> {
         if (!v) return g.stream().objectNull();
         g.stream().memberReference(g.defer(&writeRecord<R>, &*v));
     }
+    static constexpr std::size_t kPutBytes = 5;
+    static void put(ValuePut& p, const std::optional<R>& v) {
+        if (!v) return p.null();
+        p.reference(p.g.defer(&writeRecord<R>, &*v));
+    }
     static void read(GraphBuilder& b, const Value& v, std::optional<R>& out) {
         if (v.kind == Value::Kind::Null) return out.reset();
         Node* n = b.use(v, NodeKind::Class);
@@ -554,6 +631,11 @@ struct Codec<std::optional<std::vector<std::optional<R>>>> {
     static void write(GraphWriter& g, const std::optional<Array>& v) {
         if (!v) return g.stream().objectNull();
         g.stream().memberReference(g.defer(&deferred, &*v));
+    }
+    static constexpr std::size_t kPutBytes = 5;
+    static void put(ValuePut& p, const std::optional<Array>& v) {
+        if (!v) return p.null();
+        p.reference(p.g.defer(&deferred, &*v));
     }
     static void deferred(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
         const Array& a = *static_cast<const Array*>(p);
@@ -809,6 +891,11 @@ struct ListCodec<std::optional<std::vector<std::int32_t>>> {
         if (!v) return g.stream().objectNull();
         g.stream().memberReference(g.defer(&deferred, &*v));
     }
+    static constexpr std::size_t kPutBytes = 5;
+    static void put(ValuePut& p, const std::optional<List>& v) {
+        if (!v) return p.null();
+        p.reference(p.g.defer(&deferred, &*v));
+    }
     static void deferred(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
         const List& l = *static_cast<const List*>(p);
         auto n = static_cast<std::int32_t>(l.size());
@@ -876,6 +963,8 @@ struct ListCodec<std::vector<R>> {
         s.addArrayElement(recordElementType<R>());
     }
     static void write(GraphWriter& g, const List& v) { g.stream().memberReference(g.defer(&deferred, &v)); }
+    static constexpr std::size_t kPutBytes = 5;
+    static void put(ValuePut& p, const List& v) { p.reference(p.g.defer(&deferred, &v)); }
     static void deferred(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
         const List& l = *static_cast<const List*>(p);
         auto n = static_cast<std::int32_t>(l.size());

@@ -23,34 +23,30 @@ DirectReader::DirectReader(std::span<const std::uint8_t> in, const SchemaSet& se
     : StreamCursor(in, set), queue_(scratchAwaitQueue()), maxId_(in.size() / 5 + 16), budget_(budgetBytes) {}
 
 bool DirectReader::run(DirectTake root, void* out) {
+    // the records that carry an object id right after their type byte
+    constexpr std::uint32_t kObjects =
+        1u << byte(RecordType::ClassWithId) | 1u << byte(RecordType::SystemClassWithMembersAndTypes) |
+        1u << byte(RecordType::ClassWithMembersAndTypes) | 1u << byte(RecordType::BinaryObjectString) |
+        1u << byte(RecordType::BinaryArray) | 1u << byte(RecordType::ArraySinglePrimitive);
     std::int32_t rootId = 0;
     if (!header(rootId) || !expect(rootId, root, out, 0, 0)) return false;
     while (p_ != end_) {
-        std::size_t at = offset();
-        std::uint8_t t = *p_++;
-        switch (static_cast<RecordType>(t)) {
-            case RecordType::MessageEnd: return p_ == end_ && head_ == tail_;
-            case RecordType::BinaryLibrary:
-                library(at);
-                if (failed_) return false;
-                continue;
-            case RecordType::ClassWithId:
-            case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes:
-            case RecordType::BinaryObjectString:
-            case RecordType::BinaryArray:
-            case RecordType::ArraySinglePrimitive: break;
-            default: return false;
+        const std::uint8_t t = *p_++;
+        if (t < 32 && (kObjects >> t & 1)) {
+            if (remaining() < 4 || head_ == tail_) return false;
+            std::int32_t id;
+            std::memcpy(&id, p_, 4);
+            p_ += 4;
+            const Awaited a = q_[head_];  // a copy: the take may grow the queue, which moves it
+            if (id != a.id) return false;  // not the record asked for first
+            ++head_;
+            if (!a.take(*this, t, id, a.dest, a.aux, a.depth)) return false;
+        } else if (t == byte(RecordType::BinaryLibrary)) {
+            library(offset() - 1);
+            if (failed_) return false;
+        } else {
+            return t == byte(RecordType::MessageEnd) && p_ == end_ && head_ == tail_;
         }
-        if (remaining() < 4 || head_ == tail_) return false;
-        std::int32_t id;
-        std::memcpy(&id, p_, 4);
-        p_ += 4;
-        // the take may grow the queue, which moves it
-        const Awaited a = queue_[head_];
-        if (id != a.id) return false;  // not the record asked for first
-        ++head_;
-        if (!a.take(*this, t, id, a.dest, a.aux, a.depth)) return false;
     }
     return false;  // no end record
 }
@@ -62,7 +58,7 @@ int DirectReader::classOf(std::uint8_t record, std::int32_t id) {
         std::memcpy(&meta, p_, 4);
         p_ += 4;
         if (meta <= 0) return -1;
-        for (std::size_t slot = static_cast<std::size_t>(meta) % kMetadataSlots; metadata_[slot].id;
+        for (std::size_t slot = metadataSlot(meta); metadata_[slot].id;
              slot = (slot + 1) % kMetadataSlots)
             if (metadata_[slot].id == meta) return metadata_[slot].classIndex;
         return -1;
@@ -74,7 +70,7 @@ int DirectReader::classOf(std::uint8_t record, std::int32_t id) {
     // at most half its slots full, and a stream with more class records than that is left to
     // the general reader
     if (failed_ || metadataCount_ >= kMetadataSlots / 2) return -1;
-    std::size_t slot = static_cast<std::size_t>(id) % kMetadataSlots;
+    std::size_t slot = metadataSlot(id);
     while (metadata_[slot].id) slot = (slot + 1) % kMetadataSlots;
     metadata_[slot] = {id, index};
     ++metadataCount_;
@@ -123,6 +119,43 @@ std::int64_t DirectReader::nullRun() {
         return n;
     }
     return 0;
+}
+
+bool DirectReader::takeFloats(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t length, int) {
+    std::int32_t n;
+    const std::uint8_t* data;
+    if (!r.primitiveArray(record, PrimitiveType::Single, n, data) || static_cast<std::uint32_t>(n) != length) return false;
+    std::memcpy(dest, data, std::size_t{length} * 4);
+    // cursor and queue head in locals: the copies below may write anywhere, as far as the
+    // compiler knows, so the members would be read again after each
+    const std::uint8_t* p = r.p_;
+    const std::uint8_t* const end = r.end_;
+    std::size_t head = r.head_;
+    const std::size_t tail = r.tail_;
+    const Awaited* q = r.q_;
+    bool ok = true;
+    for (; head != tail && q[head].take == &takeFloats && end - p >= 10 && p[0] == byte(RecordType::ArraySinglePrimitive);
+         ++head) {
+        const Awaited& a = q[head];
+        std::int32_t id;
+        std::memcpy(&id, p + 1, 4);
+        std::memcpy(&n, p + 5, 4);
+        const std::size_t bytes = std::size_t{a.aux} * 4;
+        // anything else here would make the record's own take give up too
+        if (id != a.id || static_cast<std::uint32_t>(n) != a.aux ||
+            p[9] != static_cast<std::uint8_t>(PrimitiveType::Single) || bytes > static_cast<std::size_t>(end - p) - 10) {
+            ok = false;
+            break;
+        }
+        // the lengths records have, as copies of a size the compiler knows
+        if (a.aux == 3) std::memcpy(a.dest, p + 10, 12);
+        else if (a.aux == 4) std::memcpy(a.dest, p + 10, 16);
+        else std::memcpy(a.dest, p + 10, bytes);
+        p += 10 + bytes;
+    }
+    r.p_ = p;
+    r.head_ = head;
+    return ok;
 }
 
 bool DirectReader::floatRows(std::uint8_t record, std::int32_t firstId, float* out, std::int32_t count,

@@ -66,7 +66,11 @@ public:
             if (*p_ > 1) return false;
             out = *p_ != 0;
         } else {
-            std::memcpy(&out, p_, sizeof(T));
+            // a typed store: a copy into `out` could, as far as the compiler knows, overwrite the
+            // cursor, which it would then read again
+            T v;
+            std::memcpy(&v, p_, sizeof(T));
+            out = v;
         }
         p_ += sizeof(T);
         return true;
@@ -74,23 +78,21 @@ public:
     /// A null (answers 0) or a reference (answers the id, which is positive); anything else
     /// answers -1 and leaves the cursor where it was.
     [[gnu::always_inline]] std::int32_t reference() {
-        if (p_ == end_) return -1;
-        if (*p_ == static_cast<std::uint8_t>(RecordType::ObjectNull)) {
-            ++p_;
-            return 0;
+        if (remaining() >= 5 && *p_ == static_cast<std::uint8_t>(RecordType::MemberReference)) {
+            std::int32_t id;
+            std::memcpy(&id, p_ + 1, 4);
+            if (id <= 0) return -1;
+            p_ += 5;
+            return id;
         }
-        if (*p_ != static_cast<std::uint8_t>(RecordType::MemberReference) || remaining() < 5) return -1;
-        std::int32_t id;
-        std::memcpy(&id, p_ + 1, 4);
-        if (id <= 0) return -1;
-        p_ += 5;
-        return id;
+        if (p_ == end_ || *p_ != static_cast<std::uint8_t>(RecordType::ObjectNull)) return -1;
+        ++p_;
+        return 0;
     }
     /// Queues record `id`, still to come, to be decoded by `take` into `dest`.
     [[gnu::always_inline]] bool expect(std::int32_t id, DirectTake take, void* dest, std::uint32_t aux, int depth) {
         if (!fresh(id, 1)) return false;
-        if (tail_ == queue_.size()) growQueue();
-        queue_[tail_++] = {take, dest, id, aux, depth};
+        push({take, dest, id, aux, depth});
         return true;
     }
     /// Takes the `count` ids from `first` on, which must all be new, for one record that comes
@@ -98,8 +100,7 @@ public:
     bool expectBlock(std::int32_t first, std::int32_t count, DirectTake take, void* dest, std::uint32_t aux,
                      int depth) {
         if (count < 1 || !fresh(first, count)) return false;
-        if (tail_ == queue_.size()) growQueue();
-        queue_[tail_++] = {take, dest, first, aux, depth};
+        push({take, dest, first, aux, depth});
         return true;
     }
     /// An object written in place of a member value: passes its record type byte and id and
@@ -120,8 +121,17 @@ public:
 
     /// The class of the class record `id`: its own class record, or the class of the record whose
     /// metadata it reuses. Answers true when that is `c`.
-    bool isClass(std::uint8_t record, std::int32_t id, const ClassSchema& c) {
-        int index = classOf(record, id);
+    [[gnu::always_inline]] bool isClass(std::uint8_t record, std::int32_t id, const ClassSchema& c) {
+        int index = -1;
+        std::int32_t meta;
+        if (record == static_cast<std::uint8_t>(RecordType::ClassWithId) && remaining() >= 4 &&
+            (std::memcpy(&meta, p_, 4), meta > 0) && metadata_[metadataSlot(meta)].id == meta) {
+            // the usual case: a record of a class read before, found in its first slot
+            index = metadata_[metadataSlot(meta)].classIndex;
+            p_ += 4;
+        } else {
+            index = classOf(record, id);
+        }
         return index >= 0 && &set_.classAt(index) == &c;
     }
     /// A string object.
@@ -163,6 +173,12 @@ public:
     /// and id are passed.
     bool floatRows(std::uint8_t record, std::int32_t firstId, float* out, std::int32_t count, std::int32_t length);
 
+    /// The take of a float array of exactly `length` floats into `dest` (a float*). The float
+    /// arrays awaited right after it that come right after it, as the writer puts a record's
+    /// arrays, are taken in the same call.
+    static bool takeFloats(DirectReader& r, std::uint8_t record, std::int32_t id, void* dest, std::uint32_t length,
+                           int depth);
+
     /// Takes `bytes` from the allocation budget; false when it is spent.
     bool charge(std::size_t bytes) {
         if (bytes > budget_) return false;
@@ -179,12 +195,23 @@ private:
         lastId_ = id + count - 1;
         return true;
     }
-    [[gnu::noinline]] void growQueue() { queue_.resize(std::max<std::size_t>(256, 2 * queue_.size())); }
+    [[gnu::always_inline]] void push(const Awaited& a) {
+        if (tail_ == capacity_) growQueue();
+        q_[tail_++] = a;
+    }
+    [[gnu::noinline]] void growQueue() {
+        queue_.resize(std::max<std::size_t>(256, 2 * queue_.size()));
+        q_ = queue_.data();
+        capacity_ = queue_.size();
+    }
+    static std::size_t metadataSlot(std::int32_t id) { return static_cast<std::size_t>(id) % kMetadataSlots; }
     int classOf(std::uint8_t record, std::int32_t id);
     /// The count of a run of nulls at the cursor, or 0 when there is none.
     std::int64_t nullRun();
 
     std::vector<Awaited>& queue_;
+    Awaited* q_ = queue_.data();
+    std::size_t capacity_ = queue_.size();
     std::size_t head_ = 0, tail_ = 0;  ///< [head_, tail_) are awaited
     std::int32_t lastId_ = 0;
     std::size_t maxId_;

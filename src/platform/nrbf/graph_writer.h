@@ -69,6 +69,10 @@ public:
     /// reference to the first one's metadata. The member values follow.
     void beginClass(const ClassSchema& c, std::int32_t id);
 
+    /// The deferred write of a float array of `count` floats at `data`. The float arrays queued
+    /// right after it are written in the same call.
+    static void floatArrays(GraphWriter& g, const void* data, std::size_t count, std::int32_t id);
+
     /// Refuses the write: a value the reader would not accept (the first reason is kept).
     void fail(std::string reason) {
         if (error_.empty()) error_ = std::move(reason);
@@ -86,6 +90,7 @@ private:
     /// rest is room.
     std::vector<Pending>& pending_;
     std::size_t pendingCount_ = 0;
+    std::size_t next_ = 0;  ///< the next deferred object finish() writes
     /// Classes already written with their member types, and the id of that first object: a
     /// small open-addressed table, with the classes beyond half its size in a list.
     struct Metadata {

@@ -39,6 +39,9 @@ struct ClassSchema {
     bool system = false;
     std::vector<MemberSchema> members;
     FastValues fast = nullptr;  ///< the walk compiled for it, if any
+    /// Most bytes its member values take when strings and enumerations in place are not counted
+    /// (a writer reserves them for the whole record)
+    std::size_t valueBytes = 0;
 };
 
 /// How a parser takes a class's member values: one code per member, and the most bytes they can

@@ -16,7 +16,7 @@ void StreamWriter::library(std::int32_t id, std::string_view name) {
     string(name);
 }
 
-void StreamWriter::string(std::string_view s) {
+void StreamWriter::longString(std::string_view s) {
     auto n = static_cast<std::uint32_t>(s.size());
     std::uint8_t len[5];
     std::size_t used = 0;

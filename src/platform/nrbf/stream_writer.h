@@ -68,7 +68,12 @@ public:
     [[gnu::always_inline]] void single(float v) { std::memcpy(out_.append(4), &v, 4); }
     [[gnu::always_inline]] void byte(std::uint8_t v) { *out_.append(1) = v; }
     /// Length-prefixed UTF-8 string (7-bit encoded length).
-    void string(std::string_view s);
+    [[gnu::always_inline]] void string(std::string_view s) {
+        if (s.size() >= 0x80) return longString(s);
+        std::uint8_t* p = out_.append(1 + s.size());
+        p[0] = static_cast<std::uint8_t>(s.size());
+        std::memcpy(p + 1, s.data(), s.size());
+    }
 
     Bytes& bytes() { return out_; }
 
@@ -83,6 +88,8 @@ private:
         p[9] = static_cast<std::uint8_t>(t);
         return p + 10;
     }
+    /// string() of 128 bytes or more, whose length takes more than one byte.
+    void longString(std::string_view s);
     void memberTypes(const ClassSchema& c, std::int32_t libraryId);
     void typeInfo(const MemberType& t, std::int32_t libraryId);
 
