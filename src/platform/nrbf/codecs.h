@@ -295,7 +295,7 @@ struct PutVisitor {
 };
 
 template <Record R>
-void writeRecord(GraphWriter& g, const void* object, std::size_t, std::int32_t id) {
+[[gnu::flatten]] void writeRecord(GraphWriter& g, const void* object, std::size_t, std::int32_t id) {
     const ClassSchema& c = recordSchema<R>();
     g.beginClass(c, id);
     Bytes& b = g.stream().bytes();
@@ -354,7 +354,7 @@ struct DirectVisitor {
 /// Decodes the class record `id` into `out` after checking that it is of class R; `depth` is
 /// the nesting of the record that asked for it.
 template <Record R>
-bool decodeRecord(DirectReader& r, std::uint8_t record, std::int32_t id, R& out, int depth) {
+[[gnu::flatten]] bool decodeRecord(DirectReader& r, std::uint8_t record, std::int32_t id, R& out, int depth) {
     if (depth >= kMaxRecordDepth || !r.isClass(record, id, recordSchema<R>())) return false;
     DirectVisitor<R> v{r, out, depth + 1};
     R::describe(v);
@@ -471,8 +471,12 @@ struct Codec<std::optional<std::string>> {
         auto& out = *static_cast<std::optional<std::string>*>(dest);
         std::string_view s;
         if (!r.string(record, s) || !r.charge(s.size())) return false;
-        if (out) out->assign(s);
-        else out.emplace(s);
+        if (!out) {
+            out.emplace(s);
+        } else {  // keeps the storage it has; resizing within it is cheaper than a general assign
+            out->resize(s.size());
+            if (!s.empty()) std::memcpy(out->data(), s.data(), s.size());
+        }
         return true;
     }
 };

@@ -77,11 +77,12 @@ int DirectReader::classOf(std::uint8_t record, std::int32_t id) {
     return index;
 }
 
-bool DirectReader::string(std::uint8_t record, std::string_view& out) {
-    if (record != byte(RecordType::BinaryObjectString)) return false;
+bool DirectReader::longString(std::string_view& out) {
     out = lps("string");
     return !failed_ && isValidUtf8(out);
 }
+
+bool DirectReader::validUtf8(std::string_view s) { return isValidUtf8(s); }
 
 bool DirectReader::objectArray(std::uint8_t record, const MemberType& element, std::int32_t& length) {
     if (record != byte(RecordType::BinaryArray) || remaining() < 10) return false;
@@ -97,11 +98,21 @@ bool DirectReader::objectArray(std::uint8_t record, const MemberType& element, s
     switch (element.binary) {
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray: return u8("primitive type") == static_cast<std::uint8_t>(element.primitive) && !failed_;
-        case BinaryType::SystemClass: return lps("element type name") == element.typeName && !failed_;
+        case BinaryType::SystemClass:
         case BinaryType::Class: {
-            std::string_view name = lps("element type name");
-            std::int32_t lib = i32("library id");
-            return !failed_ && name == element.typeName && knownLibrary(lib);
+            // the type name as the writer puts it, with a length of one byte, then for a class
+            // the library id
+            const std::string_view name = element.typeName;
+            const std::size_t lib = element.binary == BinaryType::Class ? 4 : 0;
+            if (name.size() >= 0x80 || remaining() < 1 + name.size() + lib || p_[0] != name.size() ||
+                std::memcmp(p_ + 1, name.data(), name.size()) != 0)
+                return false;
+            p_ += 1 + name.size();
+            if (!lib) return true;
+            std::int32_t id;
+            std::memcpy(&id, p_, 4);
+            p_ += 4;
+            return knownLibrary(id);
         }
         default: return false;
     }

@@ -135,7 +135,15 @@ public:
         return index >= 0 && &set_.classAt(index) == &c;
     }
     /// A string object.
-    bool string(std::uint8_t record, std::string_view& out);
+    [[gnu::always_inline]] bool string(std::uint8_t record, std::string_view& out) {
+        if (record != static_cast<std::uint8_t>(RecordType::BinaryObjectString) || p_ == end_) return false;
+        if (*p_ >= 0x80 || remaining() - 1 < *p_) return longString(out);
+        out = {reinterpret_cast<const char*>(p_ + 1), *p_};  // a length of one byte, the usual
+        p_ += 1 + out.size();
+        std::uint8_t high = 0;  // plain ASCII needs no further check
+        for (char c : out) high |= static_cast<std::uint8_t>(c);
+        return high < 0x80 || validUtf8(out);
+    }
     /// An array of primitives of type `t`: its length and where its data starts.
     [[gnu::always_inline]] bool primitiveArray(std::uint8_t record, PrimitiveType t, std::int32_t& length,
                                                const std::uint8_t*& data) {
@@ -206,6 +214,8 @@ private:
     }
     static std::size_t metadataSlot(std::int32_t id) { return static_cast<std::size_t>(id) % kMetadataSlots; }
     int classOf(std::uint8_t record, std::int32_t id);
+    bool longString(std::string_view& out);
+    static bool validUtf8(std::string_view s);
     /// The count of a run of nulls at the cursor, or 0 when there is none.
     std::int64_t nullRun();
 

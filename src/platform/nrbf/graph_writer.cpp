@@ -1,5 +1,7 @@
 #include "platform/nrbf/graph_writer.h"
 
+#include <cstring>
+
 namespace tarvex::nrbf {
 
 namespace {
@@ -37,14 +39,35 @@ Status GraphWriter::finish() {
     return {};
 }
 
+namespace {
+
+// A float array record of `n` floats at `p`; answers the end of it.
+std::uint8_t* putFloats(std::uint8_t* p, std::int32_t id, const void* data, std::size_t n) {
+    const auto length = static_cast<std::int32_t>(n);
+    p[0] = static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive);
+    std::memcpy(p + 1, &id, 4);
+    std::memcpy(p + 5, &length, 4);
+    p[9] = static_cast<std::uint8_t>(PrimitiveType::Single);
+    // the lengths records have, as copies of a size the compiler knows
+    if (n == 3) std::memcpy(p + 10, data, 12);
+    else if (n == 4) std::memcpy(p + 10, data, 16);
+    else if (n) std::memcpy(p + 10, data, 4 * n);
+    return p + 10 + 4 * n;
+}
+
+}  // namespace
+
 void GraphWriter::floatArrays(GraphWriter& g, const void* data, std::size_t count, std::int32_t id) {
-    g.w_.primitiveArray(id, PrimitiveType::Single, data, static_cast<std::int32_t>(count));
-    // the float arrays of one record, and of records written one after another, are queued
-    // one after another
-    for (; g.next_ < g.pendingCount_ && g.pending_[g.next_].fn == &floatArrays; ++g.next_) {
-        const Pending& p = g.pending_[g.next_];
-        g.w_.primitiveArray(p.id, PrimitiveType::Single, p.object, static_cast<std::int32_t>(p.extra));
-    }
+    // the float arrays of one record, and of records written one after another, are queued one
+    // after another: the run of them is written at once
+    std::size_t end = g.next_, bytes = 10 + 4 * count;
+    while (end < g.pendingCount_ && g.pending_[end].fn == &floatArrays) bytes += 10 + 4 * g.pending_[end++].extra;
+    Bytes& b = g.w_.bytes();
+    std::uint8_t* p = putFloats(b.room(bytes), id, data, count);
+    const Pending* q = g.pending_.data();
+    for (std::size_t k = g.next_; k < end; ++k) p = putFloats(p, q[k].id, q[k].object, q[k].extra);
+    b.commit(p);
+    g.next_ = end;
 }
 
 void GraphWriter::beginClass(const ClassSchema& c, std::int32_t id) {

@@ -20,12 +20,9 @@ T roundTrip(const T& in) {
     EXPECT_EQ(direct, graph) << T::kClassName;
     return graph;
 }
-}  // namespace
 
-TEST(NrbfRoundTrip, DefaultsAndFullValues) {
-    Node d;
-    EXPECT_EQ(roundTrip(d), d);
-
+// A Node whose every field differs from its default.
+Node everyField() {
     Node n;
     n.flag = false;
     n.i = -2147483647 - 1;
@@ -45,6 +42,14 @@ TEST(NrbfRoundTrip, DefaultsAndFullValues) {
     n.colour = Colour::Blue;
     n.intList = std::nullopt;
     n.leafList = {Leaf{}, Leaf{5, "five"}};
+    return n;
+}
+}  // namespace
+
+TEST(NrbfRoundTrip, DefaultsAndFullValues) {
+    Node d;
+    EXPECT_EQ(roundTrip(d), d);
+    Node n = everyField();
     EXPECT_EQ(roundTrip(n), n);
 }
 
