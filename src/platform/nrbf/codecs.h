@@ -54,6 +54,28 @@ namespace tarvex::nrbf {
 /// into a string move, which is several times slower for rows of a few hundred bytes.
 void copyBytes(void* dst, const void* src, std::size_t n);
 
+/// Empties `v`: out of line, so that the member walks compiled whole (see writeRecord and
+/// decodeRecord) call the destructors of what it held instead of taking them in.
+template <class T>
+[[gnu::noinline]] void emptyOut(T& v) {
+    if constexpr (requires { v.reset(); }) v.reset();
+    else v.clear();
+}
+/// emptyOut(v) when `v` holds anything.
+template <class T>
+[[gnu::always_inline]] inline void makeEmpty(T& v) {
+    if constexpr (requires { v.reset(); }) {
+        if (v) emptyOut(v);
+    } else if (!v.empty()) {
+        emptyOut(v);
+    }
+}
+/// GraphWriter::fail(cat(parts...)), out of line for the same reason.
+template <class... A>
+[[gnu::cold, gnu::noinline]] void refuseWrite(GraphWriter& g, const A&... parts) {
+    g.fail(cat(parts...));
+}
+
 template <class T>
 concept Record = requires {
     { T::kClassName } -> std::convertible_to<std::string_view>;
@@ -189,35 +211,40 @@ template <Record R>
     return t.k;
 }
 
+// The schemas are made once, on first use, by functions kept out of line: the look-ups below
+// are inlined into the member walks compiled whole, which must not take the making in with them.
+
+template <Record R>
+[[gnu::noinline]] ClassSchema makeRecordSchema() {
+    ClassSchema c;
+    c.name = std::string(R::kClassName);
+    SchemaVisitor v{c};
+    R::describe(v);
+    c.fast = &fastValuesOf<R>;
+    ValueBytesVisitor bytes{c.valueBytes};
+    R::describe(bytes);
+    return c;
+}
+
 template <Record R>
 [[gnu::always_inline]] inline const ClassSchema& recordSchema() {
-    static const ClassSchema schema = [] {
-        ClassSchema c;
-        c.name = std::string(R::kClassName);
-        SchemaVisitor v{c};
-        R::describe(v);
-        c.fast = &fastValuesOf<R>;
-        ValueBytesVisitor bytes{c.valueBytes};
-        R::describe(bytes);
-        return c;
-    }();
+    static const ClassSchema schema = makeRecordSchema<R>();
     return schema;
 }
 
 template <Enumeration E>
+[[gnu::noinline]] ClassSchema makeEnumSchema() {
+    return {std::string(nrbfClassName(E{})), false, {{"value__", primitiveType(PrimitiveType::Int32)}}};
+}
+
+template <Enumeration E>
 [[gnu::always_inline]] inline const ClassSchema& enumSchema() {
-    static const ClassSchema schema{std::string(nrbfClassName(E{})), false,
-                                    {{"value__", primitiveType(PrimitiveType::Int32)}}};
+    static const ClassSchema schema = makeEnumSchema<E>();
     return schema;
 }
 
-[[gnu::always_inline]] inline const ClassSchema& intListSchema() {
-    static const ClassSchema schema{std::string(kIntListName), true,
-                                    {{"_items", primitiveArrayType(PrimitiveType::Int32)},
-                                     {"_size", primitiveType(PrimitiveType::Int32)},
-                                     {"_version", primitiveType(PrimitiveType::Int32)}}};
-    return schema;
-}
+/// The class of the runtime's generic list of Int32.
+const ClassSchema& intListSchema();
 
 template <Record R>
 const std::string& recordListName() {
@@ -227,18 +254,28 @@ const std::string& recordListName() {
 }
 
 template <Record R>
+[[gnu::noinline]] ClassSchema makeRecordListSchema() {
+    return {recordListName<R>(), true,
+            {{"_items", classType(cat(R::kClassName, "[]"))},
+             {"_size", primitiveType(PrimitiveType::Int32)},
+             {"_version", primitiveType(PrimitiveType::Int32)}}};
+}
+
+template <Record R>
 [[gnu::always_inline]] inline const ClassSchema& recordListSchema() {
-    static const ClassSchema schema{recordListName<R>(), true,
-                                    {{"_items", classType(cat(R::kClassName, "[]"))},
-                                     {"_size", primitiveType(PrimitiveType::Int32)},
-                                     {"_version", primitiveType(PrimitiveType::Int32)}}};
+    static const ClassSchema schema = makeRecordListSchema<R>();
     return schema;
+}
+
+template <Record R>
+[[gnu::noinline]] MemberType makeRecordElementType() {
+    return classType(std::string(R::kClassName));
 }
 
 /// Element type of arrays of R.
 template <Record R>
 [[gnu::always_inline]] inline const MemberType& recordElementType() {
-    static const MemberType t = classType(std::string(R::kClassName));
+    static const MemberType t = makeRecordElementType<R>();
     return t;
 }
 
@@ -297,9 +334,17 @@ struct PutVisitor {
 template <Record R>
 [[gnu::flatten]] void writeRecord(GraphWriter& g, const void* object, std::size_t, std::int32_t id) {
     const ClassSchema& c = recordSchema<R>();
-    g.beginClass(c, id);
     Bytes& b = g.stream().bytes();
-    ValuePut v{g, b.room(c.valueBytes), c.valueBytes};
+    ValuePut v{g, nullptr, c.valueBytes};
+    if (std::int32_t meta = g.knownMetadata(c)) {  // the usual: its class was written before
+        v.p = b.room(9 + c.valueBytes);
+        v.byte(static_cast<std::uint8_t>(RecordType::ClassWithId));
+        v.raw(id);
+        v.raw(meta);
+    } else {
+        g.beginClass(c, id);
+        v.p = b.room(c.valueBytes);
+    }
     PutVisitor<R> put{v, *static_cast<const R*>(object)};
     R::describe(put);
     b.commit(v.p);
@@ -449,7 +494,7 @@ struct Codec<std::optional<std::string>> {
     static void collect(SchemaSet&) {}
     static void write(GraphWriter& g, const std::optional<std::string>& v) {
         if (!v) return g.stream().objectNull();
-        if (!isValidUtf8(*v)) g.fail(cat("string \"", *v, "\" is not valid UTF-8"));
+        if (!isValidUtf8(*v)) refuseWrite(g, "string \"", *v, "\" is not valid UTF-8");
         g.stream().objectString(g.newId(), *v);
     }
     [[gnu::always_inline]] static void read(GraphBuilder& b, const Value& v, std::optional<std::string>& out) {
@@ -462,7 +507,7 @@ struct Codec<std::optional<std::string>> {
     }
     [[gnu::always_inline]] static bool member(DirectReader& r, std::optional<std::string>& out, int depth) {
         std::int32_t id = r.reference();
-        if (id == 0) return out.reset(), true;
+        if (id == 0) return makeEmpty(out), true;
         if (id > 0) return r.expect(id, &take, &out, 0, depth);
         std::uint8_t record;  // written in place, as the writer does
         return r.objectInPlace(record, id) && take(r, record, id, &out, 0, depth);
@@ -569,7 +614,7 @@ struct Codec<std::optional<std::vector<P>>> {
         }
     }
     [[gnu::always_inline]] static bool member(DirectReader& r, std::optional<std::vector<P>>& out, int depth) {
-        return referenceMember(r, &take, &out, depth, [&] { return out.reset(), true; });
+        return referenceMember(r, &take, &out, depth, [&] { return makeEmpty(out), true; });
     }
     static bool take(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t, int) {
         auto& out = *static_cast<std::optional<std::vector<P>>*>(dest);
@@ -620,7 +665,7 @@ struct Codec<std::optional<R>> {
     [[gnu::always_inline]] static bool member(DirectReader& r, std::optional<R>& out, int depth) {
         std::int32_t id = r.reference();
         if (id > 0) return r.expect(id, &takeOptional<R>, &out, 1, depth);
-        return id == 0 && (out.reset(), true);
+        return id == 0 && (makeEmpty(out), true);
     }
 };
 
@@ -675,7 +720,7 @@ struct Codec<std::optional<std::vector<std::optional<R>>>> {
         }
     }
     [[gnu::always_inline]] static bool member(DirectReader& r, std::optional<Array>& out, int depth) {
-        return referenceMember(r, &take, &out, depth, [&] { return out.reset(), true; });
+        return referenceMember(r, &take, &out, depth, [&] { return makeEmpty(out), true; });
     }
     static bool take(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t, int depth) {
         auto& out = *static_cast<std::optional<Array>*>(dest);
@@ -702,7 +747,7 @@ struct Codec<E> {
     static void write(GraphWriter& g, E v) {
         auto x = static_cast<std::int32_t>(v);
         if (x < 0 || static_cast<std::size_t>(x) >= nrbfEnumNames(E{}).size())
-            g.fail(cat("value ", x, " is not a ", nrbfClassName(E{})));
+            refuseWrite(g, "value ", x, " is not a ", nrbfClassName(E{}));
         g.beginClass(enumSchema<E>(), g.newId());
         g.stream().int32(x);
     }
@@ -751,7 +796,7 @@ struct Codec<JaggedFloat3<A, B, C>> {
     }
     static void write(GraphWriter& g, const Table& v) {
         if (v.values.size() != Table::kSize)
-            g.fail(cat("table of ", v.values.size(), " values, expected ", A, "x", B, "x", C));
+            refuseWrite(g, "table of ", v.values.size(), " values, expected ", A, "x", B, "x", C);
         g.stream().memberReference(g.defer(&outer, &v));
     }
     static void outer(GraphWriter& g, const void* p, std::size_t, std::int32_t id) {
@@ -931,7 +976,7 @@ struct ListCodec<std::optional<std::vector<std::int32_t>>> {
         if (count) std::memcpy(out->data(), b.data(*a), static_cast<std::size_t>(count) * 4);
     }
     [[gnu::always_inline]] static bool member(DirectReader& r, std::optional<List>& out, int depth) {
-        return referenceMember(r, &takeList, &out, depth, [&] { return out.reset(), true; });
+        return referenceMember(r, &takeList, &out, depth, [&] { return makeEmpty(out), true; });
     }
     static bool takeList(DirectReader& r, std::uint8_t record, std::int32_t id, void* dest, std::uint32_t, int depth) {
         auto& out = *static_cast<std::optional<List>*>(dest);
@@ -1010,7 +1055,7 @@ struct ListCodec<std::vector<R>> {
         }
     }
     [[gnu::always_inline]] static bool member(DirectReader& r, List& out, int depth) {
-        return referenceMember(r, &takeList, &out, depth, [&] { return out.clear(), true; });
+        return referenceMember(r, &takeList, &out, depth, [&] { return makeEmpty(out), true; });
     }
     static bool takeList(DirectReader& r, std::uint8_t record, std::int32_t id, void* dest, std::uint32_t, int depth) {
         auto& out = *static_cast<List*>(dest);

@@ -17,6 +17,21 @@ namespace {
 
 constexpr auto byte(RecordType t) { return static_cast<std::uint8_t>(t); }
 
+// memcmp(a, b, n) == 0 for the short names of types, eight bytes at a time (the last eight
+// overlapping the ones before), without a call
+bool sameBytes(const std::uint8_t* a, const char* b, std::size_t n) {
+    if (n < 8) return std::memcmp(a, b, n) == 0;
+    std::uint64_t x, y, diff = 0;
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        diff |= x ^ y;
+    }
+    std::memcpy(&x, a + n - 8, 8);
+    std::memcpy(&y, b + n - 8, 8);
+    return (diff | (x ^ y)) == 0;
+}
+
 }  // namespace
 
 DirectReader::DirectReader(std::span<const std::uint8_t> in, const SchemaSet& set, std::size_t budgetBytes)
@@ -105,7 +120,7 @@ bool DirectReader::objectArray(std::uint8_t record, const MemberType& element, s
             const std::string_view name = element.typeName;
             const std::size_t lib = element.binary == BinaryType::Class ? 4 : 0;
             if (name.size() >= 0x80 || remaining() < 1 + name.size() + lib || p_[0] != name.size() ||
-                std::memcmp(p_ + 1, name.data(), name.size()) != 0)
+                !sameBytes(p_ + 1, name.data(), name.size()))
                 return false;
             p_ += 1 + name.size();
             if (!lib) return true;

@@ -71,7 +71,7 @@ void GraphWriter::floatArrays(GraphWriter& g, const void* data, std::size_t coun
 }
 
 void GraphWriter::beginClass(const ClassSchema& c, std::int32_t id) {
-    std::size_t slot = (reinterpret_cast<std::uintptr_t>(&c) >> 4) % kMetadataSlots;
+    std::size_t slot = slotOf(c);
     for (; metadata_[slot].schema; slot = (slot + 1) % kMetadataSlots) {
         if (metadata_[slot].schema == &c) return w_.classWithId(id, metadata_[slot].id);
     }

@@ -68,6 +68,12 @@ public:
     /// Starts the record of an object of class `c`: full class record the first time, else a
     /// reference to the first one's metadata. The member values follow.
     void beginClass(const ClassSchema& c, std::int32_t id);
+    /// The id of the object whose record described class `c`, when the quick look finds it (the
+    /// class's own slot); 0 otherwise, and beginClass() then knows.
+    [[gnu::always_inline]] std::int32_t knownMetadata(const ClassSchema& c) const {
+        const Metadata& m = metadata_[slotOf(c)];
+        return m.schema == &c ? m.id : 0;
+    }
 
     /// The deferred write of a float array of `count` floats at `data`. The float arrays queued
     /// right after it are written in the same call.
@@ -80,16 +86,23 @@ public:
 
 private:
     [[gnu::always_inline]] void push(const Pending& p) {
-        if (pendingCount_ == pending_.size()) growQueue();
+        if (pendingCount_ == pendingRoom_) growQueue();
         pending_[pendingCount_++] = p;
     }
-    [[gnu::noinline]] void growQueue() { pending_.resize(std::max<std::size_t>(256, 2 * pending_.size())); }
+    [[gnu::noinline]] void growQueue() {
+        pending_.resize(std::max<std::size_t>(256, 2 * pending_.size()));
+        pendingRoom_ = pending_.size();
+    }
+    static std::size_t slotOf(const ClassSchema& c) {
+        return (reinterpret_cast<std::uintptr_t>(&c) >> 4) % kMetadataSlots;
+    }
 
     StreamWriter w_;
     /// The thread's queue, reused from write to write: [0, pendingCount_) are this write's; the
     /// rest is room.
     std::vector<Pending>& pending_;
     std::size_t pendingCount_ = 0;
+    std::size_t pendingRoom_ = pending_.size();
     std::size_t next_ = 0;  ///< the next deferred object finish() writes
     /// Classes already written with their member types, and the id of that first object: a
     /// small open-addressed table, with the classes beyond half its size in a list.

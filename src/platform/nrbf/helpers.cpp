@@ -2,9 +2,19 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/nrbf/codecs.h"
+
 namespace tarvex::nrbf {
 
 void copyBytes(void* dst, const void* src, std::size_t n) { std::memcpy(dst, src, n); }
+
+const ClassSchema& intListSchema() {
+    static const ClassSchema schema{std::string(kIntListName), true,
+                                    {{"_items", primitiveArrayType(PrimitiveType::Int32)},
+                                     {"_size", primitiveType(PrimitiveType::Int32)},
+                                     {"_version", primitiveType(PrimitiveType::Int32)}}};
+    return schema;
+}
 
 bool isValidUtf8(std::string_view text) {
     const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());

@@ -108,13 +108,43 @@ void StreamWriter::booleanArrayHeader(std::int32_t id, std::int32_t count) {
 
 void StreamWriter::binaryArrayHeader(std::int32_t id, BinaryArrayType kind, std::int32_t length,
                                      const MemberType& element, std::int32_t libraryId) {
-    record(RecordType::BinaryArray);
-    int32(id);
-    byte(static_cast<std::uint8_t>(kind));
-    int32(1);  // rank
-    int32(length);
-    byte(static_cast<std::uint8_t>(element.binary));
-    typeInfo(element, libraryId);
+    const std::string_view name = element.typeName;
+    if (name.size() >= 0x80) {  // a length of more than one byte: the general way
+        record(RecordType::BinaryArray);
+        int32(id);
+        byte(static_cast<std::uint8_t>(kind));
+        int32(1);  // rank
+        int32(length);
+        byte(static_cast<std::uint8_t>(element.binary));
+        typeInfo(element, libraryId);
+        return;
+    }
+    // the whole header at once: at most 15 bytes, the element's type name and a library id
+    std::uint8_t* p = out_.room(15 + 1 + name.size() + 4);
+    const std::int32_t rank = 1;
+    p[0] = static_cast<std::uint8_t>(RecordType::BinaryArray);
+    std::memcpy(p + 1, &id, 4);
+    p[5] = static_cast<std::uint8_t>(kind);
+    std::memcpy(p + 6, &rank, 4);
+    std::memcpy(p + 10, &length, 4);
+    p[14] = static_cast<std::uint8_t>(element.binary);
+    p += 15;
+    switch (element.binary) {
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray: *p++ = static_cast<std::uint8_t>(element.primitive); break;
+        case BinaryType::SystemClass:
+        case BinaryType::Class:
+            *p++ = static_cast<std::uint8_t>(name.size());
+            std::memcpy(p, name.data(), name.size());
+            p += name.size();
+            if (element.binary == BinaryType::Class) {
+                std::memcpy(p, &libraryId, 4);
+                p += 4;
+            }
+            break;
+        default: break;
+    }
+    out_.commit(p);
 }
 
 void StreamWriter::messageEnd() { record(RecordType::MessageEnd); }
