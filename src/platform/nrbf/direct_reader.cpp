@@ -52,7 +52,7 @@ bool DirectReader::run(DirectTake root, void* out) {
             std::int32_t id;
             std::memcpy(&id, p_, 4);
             p_ += 4;
-            const Awaited a = q_[head_];  // a copy: the take may grow the queue, which moves it
+            const Awaited a = q_[head_];   // a copy: the take may grow the queue, which moves it
             if (id != a.id) return false;  // not the record asked for first
             ++head_;
             if (!a.take(*this, t, id, a.dest, a.aux, a.depth)) return false;
@@ -73,12 +73,12 @@ int DirectReader::classOf(std::uint8_t record, std::int32_t id) {
         std::memcpy(&meta, p_, 4);
         p_ += 4;
         if (meta <= 0) return -1;
-        for (std::size_t slot = metadataSlot(meta); metadata_[slot].id;
-             slot = (slot + 1) % kMetadataSlots)
+        for (std::size_t slot = metadataSlot(meta); metadata_[slot].id; slot = (slot + 1) % kMetadataSlots)
             if (metadata_[slot].id == meta) return metadata_[slot].classIndex;
         return -1;
     }
-    if (record != byte(RecordType::ClassWithMembersAndTypes) && record != byte(RecordType::SystemClassWithMembersAndTypes))
+    if (record != byte(RecordType::ClassWithMembersAndTypes) &&
+        record != byte(RecordType::SystemClassWithMembersAndTypes))
         return -1;
     int index = classHeader(record == byte(RecordType::SystemClassWithMembersAndTypes), offset());
     // the record itself is the metadata later records of its class may reuse; the table keeps
@@ -105,14 +105,16 @@ bool DirectReader::objectArray(std::uint8_t record, const MemberType& element, s
     std::int32_t rank;
     std::memcpy(&rank, p_ + 1, 4);
     std::memcpy(&length, p_ + 5, 4);
-    if ((kind != static_cast<std::uint8_t>(BinaryArrayType::Single) && kind != static_cast<std::uint8_t>(BinaryArrayType::Jagged)) ||
+    if ((kind != static_cast<std::uint8_t>(BinaryArrayType::Single) &&
+         kind != static_cast<std::uint8_t>(BinaryArrayType::Jagged)) ||
         rank != 1 || length < 0)
         return false;
     if (p_[9] != static_cast<std::uint8_t>(element.binary)) return false;
     p_ += 10;
     switch (element.binary) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: return u8("primitive type") == static_cast<std::uint8_t>(element.primitive) && !failed_;
+        case BinaryType::PrimitiveArray:
+            return u8("primitive type") == static_cast<std::uint8_t>(element.primitive) && !failed_;
         case BinaryType::SystemClass:
         case BinaryType::Class: {
             // the type name as the writer puts it, with a length of one byte, then for a class
@@ -129,7 +131,8 @@ bool DirectReader::objectArray(std::uint8_t record, const MemberType& element, s
             p_ += 4;
             return knownLibrary(id);
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -147,10 +150,12 @@ std::int64_t DirectReader::nullRun() {
     return 0;
 }
 
-bool DirectReader::takeFloats(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t length, int) {
+bool DirectReader::takeFloats(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t length,
+                              int) {
     std::int32_t n;
     const std::uint8_t* data;
-    if (!r.primitiveArray(record, PrimitiveType::Single, n, data) || static_cast<std::uint32_t>(n) != length) return false;
+    if (!r.primitiveArray(record, PrimitiveType::Single, n, data) || static_cast<std::uint32_t>(n) != length)
+        return false;
     std::memcpy(dest, data, std::size_t{length} * 4);
     // cursor and queue head in locals: the copies below may write anywhere, as far as the
     // compiler knows, so the members would be read again after each
@@ -160,7 +165,8 @@ bool DirectReader::takeFloats(DirectReader& r, std::uint8_t record, std::int32_t
     const std::size_t tail = r.tail_;
     const Awaited* q = r.q_;
     bool ok = true;
-    for (; head != tail && q[head].take == &takeFloats && end - p >= 10 && p[0] == byte(RecordType::ArraySinglePrimitive);
+    for (;
+         head != tail && q[head].take == &takeFloats && end - p >= 10 && p[0] == byte(RecordType::ArraySinglePrimitive);
          ++head) {
         const Awaited& a = q[head];
         std::int32_t id;
@@ -169,14 +175,18 @@ bool DirectReader::takeFloats(DirectReader& r, std::uint8_t record, std::int32_t
         const std::size_t bytes = std::size_t{a.aux} * 4;
         // anything else here would make the record's own take give up too
         if (id != a.id || static_cast<std::uint32_t>(n) != a.aux ||
-            p[9] != static_cast<std::uint8_t>(PrimitiveType::Single) || bytes > static_cast<std::size_t>(end - p) - 10) {
+            p[9] != static_cast<std::uint8_t>(PrimitiveType::Single) ||
+            bytes > static_cast<std::size_t>(end - p) - 10) {
             ok = false;
             break;
         }
         // the lengths records have, as copies of a size the compiler knows
-        if (a.aux == 3) std::memcpy(a.dest, p + 10, 12);
-        else if (a.aux == 4) std::memcpy(a.dest, p + 10, 16);
-        else std::memcpy(a.dest, p + 10, bytes);
+        if (a.aux == 3)
+            std::memcpy(a.dest, p + 10, 12);
+        else if (a.aux == 4)
+            std::memcpy(a.dest, p + 10, 16);
+        else
+            std::memcpy(a.dest, p + 10, bytes);
         p += 10 + bytes;
     }
     r.p_ = p;

@@ -1,18 +1,20 @@
 #pragma once
-// First way of reading a stream: one pass in the order the writer puts its records (graph_writer.h),
-// each record decoded straight into the field that referred to it. The writer numbers objects
-// as it first writes them and writes the records it defers in the order it deferred them, so here
-// every new id is larger than any before it, and a member that refers to a record still to come
-// joins a queue that the records then come in the order of. Anything else the writer does not do
-// (a record nobody asked for or out of that order, a shared object, an object in place other than
-// a string or an enumeration) makes this reader give up, and so does anything a reader must refuse: then the stream is read again the
-// general way (stream_reader.h, graph_builder.h), which accepts the same streams and more and
-// says what is wrong. This reader therefore never builds a message.
+// First way of reading a stream: one pass in the order the writer puts its records
+// (graph_writer.h), each record decoded straight into the field that referred to it. The writer
+// numbers objects as it first writes them and writes the records it defers in the order it
+// deferred them. So here every new id must be larger than any before it, and a member that refers
+// to a record still to come joins a queue, in whose order the records must then come.
+//
+// Anything else makes this reader give up: what the writer does not do (a record nobody asked for
+// or out of that order, a shared object, an object in place other than a string or an
+// enumeration), and anything a reader must refuse. The stream is then read again the general way
+// (stream_reader.h, graph_builder.h), which takes every valid stream and says what is wrong with
+// an invalid one; this reader never builds a message.
 //
 // It checks what the general reader checks on the same bytes (header, libraries, class shapes,
 // lengths against the bytes left, element types, booleans, UTF-8, enumeration values, nesting,
-// ids used once, the allocation budget), so whatever it accepts the general reader accepts
-// with the same result.
+// ids used once, the allocation budget), so whatever it takes the general reader takes too, and
+// reads to the same record.
 #include <algorithm>
 #include <array>
 #include <cstdint>

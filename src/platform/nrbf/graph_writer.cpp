@@ -49,9 +49,12 @@ std::uint8_t* putFloats(std::uint8_t* p, std::int32_t id, const void* data, std:
     std::memcpy(p + 5, &length, 4);
     p[9] = static_cast<std::uint8_t>(PrimitiveType::Single);
     // the lengths records have, as copies of a size the compiler knows
-    if (n == 3) std::memcpy(p + 10, data, 12);
-    else if (n == 4) std::memcpy(p + 10, data, 16);
-    else if (n) std::memcpy(p + 10, data, 4 * n);
+    if (n == 3)
+        std::memcpy(p + 10, data, 12);
+    else if (n == 4)
+        std::memcpy(p + 10, data, 16);
+    else if (n)
+        std::memcpy(p + 10, data, 4 * n);
     return p + 10 + 4 * n;
 }
 

@@ -49,8 +49,8 @@ Status StreamCursor::header(std::int32_t& rootId) {
     std::uint8_t first = u8("serialization header");
     if (failed_) return Status::failure("empty stream: no serialization header");
     if (first != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader))
-        return Status::failure(cat("not a save stream: first record is ", recordLabel(first),
-                                   ", expected the serialization header"));
+        return Status::failure(
+            cat("not a save stream: first record is ", recordLabel(first), ", expected the serialization header"));
     rootId = i32("root id");
     i32("header id");
     std::int32_t major = i32("major version");
@@ -88,8 +88,7 @@ int StreamCursor::classHeader(bool system, std::size_t at) {
     }
     const ClassSchema& c = set_.classAt(index);
     if (c.system != system) {
-        failWith("class '", name, "' at byte ", at, " is written as a ", system ? "system" : "library",
-                 " class");
+        failWith("class '", name, "' at byte ", at, " is written as a ", system ? "system" : "library", " class");
         return -1;
     }
     if (count != static_cast<std::int32_t>(c.members.size())) {
@@ -108,8 +107,8 @@ int StreamCursor::classHeader(bool system, std::size_t at) {
     for (const MemberSchema& m : c.members) {
         std::uint8_t b = *p_++;
         if (b != static_cast<std::uint8_t>(m.type.binary)) {
-            failWith("member '", m.name, "' of ", name, " at byte ", at, " has type ", binaryLabel(b),
-                     ", expected ", m.type.describe());
+            failWith("member '", m.name, "' of ", name, " at byte ", at, " has type ", binaryLabel(b), ", expected ",
+                     m.type.describe());
             return -1;
         }
     }
@@ -120,8 +119,8 @@ int StreamCursor::classHeader(bool system, std::size_t at) {
                 std::uint8_t pt = u8("primitive type");
                 if (!failed_ && pt != static_cast<std::uint8_t>(m.type.primitive)) {
                     MemberType found{m.type.binary, static_cast<PrimitiveType>(pt), {}};
-                    failWith("member '", m.name, "' of ", name, " at byte ", at, " has type ",
-                             found.describe(), ", expected ", m.type.describe());
+                    failWith("member '", m.name, "' of ", name, " at byte ", at, " has type ", found.describe(),
+                             ", expected ", m.type.describe());
                 }
                 break;
             }
@@ -132,15 +131,16 @@ int StreamCursor::classHeader(bool system, std::size_t at) {
                 if (failed_) break;
                 if (tn != m.type.typeName) {
                     failWith("member '", m.name, "' of ", name, " at byte ", at, " has type ",
-                             binaryTypeName(static_cast<std::uint8_t>(m.type.binary)), " ", printable(tn), ", expected ",
-                             m.type.describe());
+                             binaryTypeName(static_cast<std::uint8_t>(m.type.binary)), " ", printable(tn),
+                             ", expected ", m.type.describe());
                 } else if (m.type.binary == BinaryType::Class && !knownLibrary(lib)) {
                     failWith("member '", m.name, "' of ", name, " at byte ", at, " names library ", lib,
                              ", which is not defined before it");
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         if (failed_) return -1;
     }

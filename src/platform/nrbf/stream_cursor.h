@@ -46,8 +46,7 @@ protected:
     bool need(std::size_t n, std::string_view what) { return remaining() >= n || truncated(n, what); }
     [[gnu::cold, gnu::noinline]] bool truncated(std::size_t n, std::string_view what) {
         if (failed_) return false;
-        return failWith("truncated at byte ", offset(), ": ", what, " needs ", n, " bytes, ", remaining(),
-                        " left");
+        return failWith("truncated at byte ", offset(), ": ", what, " needs ", n, " bytes, ", remaining(), " left");
     }
     std::uint8_t u8(std::string_view what) {
         if (!need(1, what)) return 0;
