@@ -142,9 +142,16 @@ public:
         if (*p_ >= 0x80 || remaining() - 1 < *p_) return longString(out);
         out = {reinterpret_cast<const char*>(p_ + 1), *p_};  // a length of one byte, the usual
         p_ += 1 + out.size();
-        std::uint8_t high = 0;  // plain ASCII needs no further check
-        for (char c : out) high |= static_cast<std::uint8_t>(c);
-        return high < 0x80 || validUtf8(out);
+        // plain ASCII needs no further check: eight bytes at a time, then the rest
+        const std::uint8_t* text = p_ - out.size();
+        std::uint64_t high = 0, word;
+        std::size_t i = 0;
+        for (; i + 8 <= out.size(); i += 8) {
+            std::memcpy(&word, text + i, 8);
+            high |= word;
+        }
+        for (; i < out.size(); ++i) high |= text[i];
+        return (high & 0x8080808080808080ull) == 0 || validUtf8(out);
     }
     /// An array of primitives of type `t`: its length and where its data starts.
     [[gnu::always_inline]] bool primitiveArray(std::uint8_t record, PrimitiveType t, std::int32_t& length,

@@ -1,12 +1,32 @@
 // The UTF-8 check strings pass on reading and writing: well-formed text of any length is taken,
-// and a bad byte is found wherever it sits, also among long runs of plain ASCII.
+// and a bad byte is found wherever it sits, also among long runs of plain ASCII. The one-pass
+// reader's quick look at text in place agrees.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/nrbf/codecs.h"
+#include "platform/nrbf/serializer.h"
+#include "probe_records.h"
 
+using namespace tarvex;
 using tarvex::nrbf::isValidUtf8;
+
+namespace {
+
+// A Leaf whose label is `text` in place, written as the writer would but for the check.
+nrbf::Bytes leafWithLabel(const std::string& text) {
+    nrbf::Bytes b;
+    nrbf::StreamWriter w(b);
+    w.header(1);
+    w.library(2, nrbf::kLibraryName);
+    w.classWithMembersAndTypes(1, nrbf::recordSchema<probe::Leaf>(), 2);
+    w.int32(0);
+    w.objectString(3, text);
+    w.messageEnd();
+    return b;
+}
+
+}  // namespace
 
 TEST(NrbfUtf8, WellFormedAndMalformedText) {
     struct Case {
@@ -27,5 +47,9 @@ TEST(NrbfUtf8, WellFormedAndMalformedText) {
         {"beyond Unicode", "\xF4\x90\x80\x80", false},
         {"cut short at the end", std::string(15, 'a') + "\xE2\x82", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(isValidUtf8(c.text), c.valid) << c.name;
+    for (const Case& c : cases) {
+        EXPECT_EQ(isValidUtf8(c.text), c.valid) << c.name;
+        probe::Leaf leaf;
+        EXPECT_EQ(nrbf::readDirect(leafWithLabel(c.text).span(), leaf), c.valid) << c.name;
+    }
 }
