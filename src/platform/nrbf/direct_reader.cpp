@@ -1,9 +1,5 @@
 #include "platform/nrbf/direct_reader.h"
 
-#include <algorithm>
-
-#include "platform/nrbf/stream_reader.h"
-
 namespace tarvex::nrbf {
 
 bool isValidUtf8(std::string_view s);

@@ -46,11 +46,6 @@ public:
         std::uint8_t* p = arrayHeader(id, t, count, n);
         if (n) std::memcpy(p, data, n);
     }
-    /// A Single array of exactly N floats (a size the compiler knows, so the copy is a few moves).
-    template <std::size_t N>
-    void singleArray(std::int32_t id, const float* data) {
-        std::memcpy(arrayHeader(id, PrimitiveType::Single, static_cast<std::int32_t>(N), N * 4), data, N * 4);
-    }
     /// `rows` Single arrays of `length` floats each, with ids from `firstId` on, copied from
     /// consecutive rows of `data`.
     void singleRows(std::int32_t firstId, const float* data, std::int32_t rows, std::int32_t length);

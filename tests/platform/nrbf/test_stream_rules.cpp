@@ -48,6 +48,17 @@ struct Stream {
         w.classWithMembersAndTypes(kRoot, holder, kLib);
         members();
     }
+    /// A root whose only member is `leaves`, the array `leavesId`; colour Red, in place as object 4.
+    void rootWithLeaves(std::int32_t leavesId) {
+        root([&] {
+            w.objectNull();
+            w.objectNull();
+            w.memberReference(leavesId);
+            w.objectNull();
+            w.objectNull();
+            colour(4, 0);
+        });
+    }
     std::string error() {
         w.messageEnd();
         auto r = nrbf::read<Holder>(bytes.span());
@@ -181,14 +192,7 @@ TEST(NrbfStream, GraphRulesRefused) {
          "Holder.leafList[0]: is null"},
         {"bad field of an array entry",
          [](Stream& s) {
-             s.root([&] {
-                 s.w.objectNull();
-                 s.w.objectNull();
-                 s.w.memberReference(3);
-                 s.w.objectNull();
-                 s.w.objectNull();
-                 s.colour(4, 0);
-             });
+             s.rootWithLeaves(3);
              s.w.binaryArrayHeader(3, nrbf::BinaryArrayType::Single, 3, nrbf::recordElementType<Leaf>(), kLib);
              s.w.objectNull();
              s.w.memberReference(5);
@@ -203,28 +207,14 @@ TEST(NrbfStream, GraphRulesRefused) {
          "Holder.leaves[2].label: expected a string, found a primitive array (object 7 at byte"},
         {"null run longer than its array",
          [](Stream& s) {
-             s.root([&] {
-                 s.w.objectNull();
-                 s.w.objectNull();
-                 s.w.memberReference(3);
-                 s.w.objectNull();
-                 s.w.objectNull();
-                 s.colour(4, 0);
-             });
+             s.rootWithLeaves(3);
              s.w.binaryArrayHeader(3, nrbf::BinaryArrayType::Single, 2, nrbf::recordElementType<Leaf>(), kLib);
              s.w.nullRun(3);
          },
          "run of 3 nulls does not fit its 2 remaining entries"},
         {"array of a class outside the save format",
          [](Stream& s) {
-             s.root([&] {
-                 s.w.objectNull();
-                 s.w.objectNull();
-                 s.w.memberReference(3);
-                 s.w.objectNull();
-                 s.w.objectNull();
-                 s.colour(4, 0);
-             });
+             s.rootWithLeaves(3);
              s.w.binaryArrayHeader(3, nrbf::BinaryArrayType::Single, 1, nrbf::classType("System.Diagnostics.Process"), kLib);
              s.w.objectNull();
          },
