@@ -15,6 +15,14 @@ public:
     static void SaveGame(const std::string& slotString);
     /// Loads a slot, into scene `sceneOverride` unless it is -1.
     static void LoadGame(const std::string& slotString, int sceneOverride);
+    /// Loads the last used slot (the menu's continue), into `sceneOverride` unless it is -1.
+    static void LoadLastGame(int sceneOverride);
+    /// The save file of the last used slot exists.
+    static bool ExistLastSavedFile();
+    /// The first slot "0" … "99" without a save file becomes the current and last slot.
+    static void SetNextEmptyProfile();
+    /// Marks every scene as not yet entered and starts a fresh free-script record.
+    static void ResetPersistence();
     /// Stops the controller and forgets the running save or load.
     static void Clear();
 };

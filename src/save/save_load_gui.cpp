@@ -4,6 +4,7 @@ namespace tarvex {
 
 // No instance is ever live until this controller is built: every operation is silent.
 bool SaveLoadGUI::IsOpen() { return false; }
+void SaveLoadGUI::OpenGUI(int) {}
 void SaveLoadGUI::CloseGUI() {}
 
 }  // namespace tarvex

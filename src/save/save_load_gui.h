@@ -10,6 +10,8 @@ class SaveLoadGUI : public Component {
 public:
     static inline SaveLoadGUI* current = nullptr;
     static bool IsOpen();
+    /// Opens the screen in a mode (1 save, 2 load).
+    static void OpenGUI(int mode);
     static void CloseGUI();
 };
 
