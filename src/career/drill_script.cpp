@@ -268,7 +268,8 @@ Routine DrillScript::RunDrill() {
     GameProgress::SetIndex(world, level, 0);
     if (GameProgress::current) GameProgress::current->callSaveOnLevelScreen = true;
 
-    // 3. turning towards lookTo waits for the first-person controller's steered look
+    // 3. face the lane
+    if (const Transform* t = lookTo.get()) PlayerFPS::LookTo(t, speedLookTo);
     if (clearHoles) BulletHolePool::ClearPool(false, false);
 
     // 4. weapon and ammunition
