@@ -356,6 +356,7 @@ void MainControl::restore(const StateBefore& s) {
 }
 
 void MainControl::loadGame(const std::string& slot, int sceneOverride) {
+    if (watchingLoad_) return;  // the load asked for before is still under way
     const StateBefore before = stateNow();
     ClearPauseGame();
     SaveGameControl::LoadGame(slot, sceneOverride);
@@ -393,6 +394,7 @@ void MainControl::restartGame() {
         Log::warn("MainControl: restart refused: no scene loader to open the first scene");
         return;
     }
+    watchingLoad_ = false;  // the restart replaces any game load under way
     SndControl::PlaySndGui(0, 1);
     SceneControl::SetOutScreen();
     SndControl::StopBackground();
