@@ -19,6 +19,7 @@
 #include "shell/scene_control.h"
 #include "shell/snd_control.h"
 #include "targets/target_count.h"
+#include "targets/target_hit.h"
 #include "text/console_msg.h"
 #include "text/string_data_base.h"
 #include "weapons/weapon_control.h"
@@ -53,6 +54,7 @@ void DrillScript::describe(ClassInfo<DrillScript>& c) {
         .field("useWind", &DrillScript::useWind).field("windVel", &DrillScript::windVel)
         .field("windDir", &DrillScript::windDir).field("useTargetHit", &DrillScript::useTargetHit)
         .field("resetPlates", &DrillScript::resetPlates).field("resetSnd", &DrillScript::resetSnd)
+        .field("targetPlates", &DrillScript::targetPlates).field("targetHits", &DrillScript::targetHits)
         .field("goToIndex", &DrillScript::goToIndex).field("nextWorld", &DrillScript::nextWorld)
         .field("nextLevel", &DrillScript::nextLevel).field("nextEnterPoint", &DrillScript::nextEnterPoint)
         .field("openLevelScreen", &DrillScript::openLevelScreen).field("goToRootLevel", &DrillScript::goToRootLevel)
@@ -62,7 +64,8 @@ void DrillScript::describe(ClassInfo<DrillScript>& c) {
         .field("narrator", &DrillScript::narrator).field("multiNarrator", &DrillScript::multiNarrator)
         .field("startMsgs", &DrillScript::startMsgs).field("finalMsgs", &DrillScript::finalMsgs)
         .method("triggerScript", &DrillScript::triggerScript).method("restartDrill", &DrillScript::restartDrill)
-        .method("clickNext", &DrillScript::clickNext).method("unlockAllExtraLevel", &DrillScript::unlockAllExtraLevel);
+        .method("clickNext", &DrillScript::clickNext).method("unlockAllExtraLevel", &DrillScript::unlockAllExtraLevel)
+        .method("getAllTargetHitsContext", &DrillScript::getAllTargetHitsContext);
 }
 
 // ---- operations ---------------------------------------------------------------------------------
@@ -89,6 +92,11 @@ void DrillScript::restartDrill() {
 
 void DrillScript::ResetValues() {
     if (current) current->currentResetPlates = current->resetPlates;
+}
+
+bool DrillScript::TakingResultFrom(const TargetCount& counter) {
+    const DrillScript* d = current;
+    return d && d->isRunning && (d->targetCount.get() == &counter || TargetCount::currentTargetCount == &counter);
 }
 
 void DrillScript::clickNext() {
@@ -172,13 +180,40 @@ bool DrillScript::checkTargetHits() {
         return false;
     }
     n = 0;
-    // the watched hit zones and the plates to reset join with the targets; an empty list counts as
-    // every zone hit
+    // every watched zone hit (an empty list counts as all hit); a missing zone, one not hit or
+    // one with hits still to take stops the scan
+    for (const Ref<TargetHit>& ref : targetHits) {
+        const TargetHit* zone = ref.get();
+        if (!zone || !zone->isHit || zone->disableOnHits > 0) {
+            isCheckingTargetHits = false;
+            return false;
+        }
+    }
     if (currentResetPlates == 0) return true;  // the guard stays set: this check ended the drill
     --currentResetPlates;
+    for (const Ref<Component>& plate : targetPlates)
+        if (Component* p = plate.get()) p->call("resetPlate");
     if (resetSnd) SndControl::PlaySnd(resetSnd, 1);
     isCheckingTargetHits = false;
     return false;
+}
+
+void DrillScript::resetTargetHits() {
+    if (!useTargetHit) return;
+    for (const Ref<TargetHit>& ref : targetHits)
+        if (TargetHit* zone = ref.get()) zone->isHit = false;
+}
+
+void DrillScript::getAllTargetHitsContext() {
+    targetPlates.clear();
+    targetHits.clear();
+    std::vector<Component*> all;
+    gameObject().getComponentsInChildren(all, true);
+    for (Component* c : all) {
+        // plates are found by their class name, so the runner needs no plate declarations
+        if (c->typeName() == "TargetPlate") targetPlates.emplace_back(c);
+        else if (auto* zone = dynamic_cast<TargetHit*>(c)) targetHits.emplace_back(zone);
+    }
 }
 
 // ---- the run ------------------------------------------------------------------------------------
@@ -233,7 +268,8 @@ Routine DrillScript::RunDrill() {
     GameProgress::SetIndex(world, level, 0);
     if (GameProgress::current) GameProgress::current->callSaveOnLevelScreen = true;
 
-    // 3. turning towards lookTo waits for the first-person controller's steered look
+    // 3. face the lane
+    if (const Transform* t = lookTo.get()) PlayerFPS::LookTo(t, speedLookTo);
     if (clearHoles) BulletHolePool::ClearPool(false, false);
 
     // 4. weapon and ammunition
@@ -268,6 +304,7 @@ Routine DrillScript::RunDrill() {
 
     // 9. shooting
     co_await wait(0.25f);
+    resetTargetHits();
     MainControl::GameMode(1);
     isShooting = true;
     applyTargetCam();
@@ -277,9 +314,12 @@ Routine DrillScript::RunDrill() {
     // 10. run until the counter ends the drill
     bool perfect = false;
     for (;;) {
-        TargetCount* tc = TargetCount::currentTargetCount;
-        if (!tc || !tc->active) break;
-        for (WeaponFPS* w = currentWeapon(); w && w->isReloading; w = currentWeapon()) co_await nextFrame();
+        auto ended = [] { return !TargetCount::currentTargetCount || !TargetCount::currentTargetCount->active; };
+        if (ended()) break;
+        // a reload after the last shot must not hide the end: the end is read before, during and
+        // after the wait
+        for (WeaponFPS* w = currentWeapon(); w && w->isReloading && !ended(); w = currentWeapon()) co_await nextFrame();
+        if (ended()) break;
         if (useTargetHit && !isCheckingTargetHits && checkTargetHits()) {
             MainControl::GameMode(2);
             TargetCount::Finish();

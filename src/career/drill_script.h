@@ -16,6 +16,7 @@ namespace tarvex {
 
 class AudioClip;
 class TargetCount;
+class TargetHit;
 class WeaponFPS;
 
 class DrillScript : public Component {
@@ -43,6 +44,9 @@ public:
     bool useTargetHit = false;        ///< the drill also ends when every watched hit zone is hit
     int resetPlates = 0;              ///< plate resets allowed before the all-hit condition ends the drill
     std::shared_ptr<AudioClip> resetSnd;  ///< played when the plates are reset
+    /// Plates raised again when every watched zone was hit and resets remain (told "resetPlate").
+    std::vector<Ref<Component>> targetPlates;
+    std::vector<Ref<TargetHit>> targetHits;  ///< hit zones watched by the all-hit condition
     int currentResetPlates = 0;       ///< plate resets left in this run
     bool isCheckingTargetHits = false;  ///< guard of the all-hit check; stays set once it ended the drill
     bool goToIndex = false;           ///< next: load (nextWorld, nextLevel, nextEnterPoint)
@@ -73,6 +77,9 @@ public:
     void restartDrill();
     /// Refills the plate resets of the current drill.
     static void ResetValues();
+    /// A running drill has `counter` as its counter and has not recorded its result yet: an ended
+    /// counter must keep its figures until then.
+    static bool TakingResultFrom(const TargetCount& counter);
     /// The results screen's next action.
     void clickNext();
     void unlockAllExtraLevel();
@@ -86,6 +93,11 @@ public:
     int getMoneyFromScore(float value);
     /// The all-hit check (a full scan every 60th evaluation); true when it ends the drill.
     bool checkTargetHits();
+    /// With useTargetHit: clears the hit flag of every watched zone.
+    void resetTargetHits();
+    /// Fills targetPlates and targetHits with the plates and hit zones below this object,
+    /// inactive ones included.
+    void getAllTargetHitsContext();
 
     /// The developer chord that ends a run as perfect: Delete held, F10 and F11 pressed together.
     static bool devChord(const class Input& in);

@@ -37,8 +37,8 @@ void FPC::describe(ClassInfo<FPC>& c) {
         .field("m_JumpBob", &FPC::m_JumpBob).field("m_StepInterval", &FPC::m_StepInterval)
         .field("m_FootstepSounds", &FPC::m_FootstepSounds).field("m_JumpSound", &FPC::m_JumpSound)
         .field("m_LandSound", &FPC::m_LandSound).field("m_Camera", &FPC::m_Camera)
-        .field("fieldOfView", &FPC::fieldOfView)
-        .method("updatePositionDebug", &FPC::updatePositionDebug);
+        .field("fieldOfView", &FPC::fieldOfView).field("fallResetHeight", &FPC::fallResetHeight)
+        .method("updatePositionDebug", &FPC::updatePositionDebug).method("returnToStart", &FPC::returnToStart);
 }
 
 void FPC::awake() {
@@ -63,6 +63,9 @@ void FPC::start() {
     m_Jumping = false;
     m_PreviouslyGrounded = true;
     if (cam) m_MouseLook.Init(transform(), *cam);
+    startPosition_ = GetPosition();
+    startPlayerAngle_ = GetPlayerAngle();
+    startCameraAngle_ = GetCameraAngle();
 }
 
 float FPC::smoothAxis(float current, float target, float& vel) {
@@ -193,8 +196,21 @@ void FPC::fixedUpdate() {
         m_MoveDir += g * m_GravityMultiplier * dt;
     }
     m_CollisionFlags = cc->move(m_MoveDir * dt);
+    if (body.position().y < fallResetHeight) {
+        Log::info("FPC '" + gameObject().name + "': fell below the floor of the world; back at the start point");
+        returnToStart();
+        return;
+    }
     progressStepCycle(speed, dt);
     updateCameraPosition(speed, dt);
+}
+
+void FPC::returnToStart() {
+    UpdatePosition(startPosition_.x, startPosition_.y, startPosition_.z, startPlayerAngle_, startCameraAngle_);
+    m_MoveDir = Vec3{};
+    moveInput = moveTarget = moveVel = Vec2{};
+    m_Jump = m_Jumping = false;
+    m_PreviouslyGrounded = true;
 }
 
 void FPC::progressStepCycle(float spd, float dt) {

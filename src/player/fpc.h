@@ -46,6 +46,9 @@ public:
     Ref<Transform> m_Camera;   ///< the camera head; the child "Camera" when empty
     /// The camera's field of view, degrees: the kick drives it, the camera reads it.
     float fieldOfView = 60;
+    /// m, world height of the floor of the world: a body that falls below it is put back at its
+    /// start point, at rest.
+    float fallResetHeight = -50;
     bool m_Jump = false;       ///< a jump is requested for the next physics step
     Vec2 moveInput;            ///< smoothed movement input, x strafe, y forward
     Vec2 moveTarget;           ///< raw movement input of this frame
@@ -69,6 +72,8 @@ public:
     /// The camera head's local pitch, degrees 0..360.
     float GetCameraAngle() const;
     void updatePositionDebug();
+    /// Puts the body back where the scene started it (position, heading, pitch), at rest.
+    void returnToStart();
 
     /// The speed for the current walking and crouching state, scaled by the player's factors.
     float currentSpeed() const;
@@ -92,6 +97,8 @@ private:
     void onHit(const ControllerColliderHit& hit);
 
     Ref<CharacterController> m_CharacterController;
+    Vec3 startPosition_;
+    float startPlayerAngle_ = 0, startCameraAngle_ = 0;
 };
 
 }  // namespace tarvex

@@ -8,10 +8,17 @@
 #include "platform/physics/scene/character_controller.h"
 #include "player/fpc.h"
 #include "scripting/audio_obj.h"
+#include "scripting/pending_calls.h"
 
 namespace tarvex {
 
 TARVEX_COMPONENT(PlayerFPS);
+
+namespace {
+// the scripted actions' steered look reaches the selected player through these
+void steerLook(Transform* target, float lookVelocity) { PlayerFPS::LookTo(target, lookVelocity); }
+bool steeredLookRunning() { return PlayerFPS::IsLooking(); }
+}  // namespace
 
 void PlayerFPS::describe(ClassInfo<PlayerFPS>& c) {
     c.field("isCrouching", &PlayerFPS::isCrouching).field("isRunning", &PlayerFPS::isRunning)
@@ -62,19 +69,25 @@ void PlayerFPS::deselect() {
     isMoving = false;
     isAiming = false;
     lookFinished = true;
-    if (selectedPlayer == this) selectedPlayer = nullptr;
+    if (selectedPlayer == this) {
+        selectedPlayer = nullptr;
+        PlayerCalls::lookTo = nullptr;
+        PlayerCalls::isLooking = nullptr;
+    }
 }
 
 void PlayerFPS::selectPlayer() {
     if (selectedPlayer && selectedPlayer != this) selectedPlayer->deselect();
     selectedPlayer = this;
     playerActive = true;
+    PlayerCalls::lookTo = steerLook;
+    PlayerCalls::isLooking = steeredLookRunning;
 }
 
 void PlayerFPS::onDisable() { deselect(); }
 
 void PlayerFPS::onDestroy() {
-    if (selectedPlayer == this) selectedPlayer = nullptr;
+    if (selectedPlayer == this) deselect();
 }
 
 float PlayerFPS::fieldOfView() const {

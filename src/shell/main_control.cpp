@@ -1,5 +1,6 @@
 #include "shell/main_control.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -12,6 +13,8 @@
 #include "career/quick_tips.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/files/files.h"
+#include "platform/graphics/graphics_system.h"
 #include "player/inputs.h"
 #include "player/player_fps.h"
 #include "save/save_game_control.h"
@@ -106,17 +109,15 @@ void MainControl::update() {
     isLoadingGame = SaveGameControl::current && SaveGameControl::isLoading;
     IsInteractable = !isLoading && !isNavigating && !isSavingGame && !isLoadingGame &&
                      (gameMode == 1 || gameMode == 3 || gameMode == 4);
+    watchLoad();
 
-    if (in.getKeyDown(Inputs::F7) && (gameMode != 0 || GamePaused)) {
+    if (in.getKeyDown(Inputs::F7) && (gameMode != 0 || GamePaused) && restartPossible()) {
         if (SettingsControl::IsOpen()) SettingsControl::CloseMenu();
         if (SaveLoadGUI::IsOpen()) SaveLoadGUI::CloseGUI();
         RestartGame();
     }
     if (in.getKeyDown(Inputs::F5) && gameMode != 0 && gameMode != 4) SaveGameControl::SaveGame("Quick");
-    if (in.getKeyDown(Inputs::F9)) {
-        ClearPauseGame();
-        SaveGameControl::LoadGame("Quick", -1);
-    }
+    if (in.getKeyDown(Inputs::F9)) loadGame("Quick", -1);
     if (in.getKeyDown(Inputs::Escape)) pauseGame(true);
     if (in.getKeyDown(Inputs::O) || in.getKeyDown(Inputs::Menu) || in.getKeyDown(Inputs::Pause)) pauseGame(false);
 }
@@ -173,14 +174,26 @@ void MainControl::developerKeys() {
     }
     if (del && in.getKeyDown(KeyCode::A) && in.getKeyDown(KeyCode::W) && in.getKeyDown(KeyCode::D)) {
         SndControl::PlaySndGui(0, 1);
-        // unlocking the first-person player comes with the first-person controller
+        PlayerFPS::LockPlayer(false);
     }
     if (chord(KeyCode::Return)) {
-        // the window layer captures the frame; until it exists the file name is logged
-        Log::info("Screenshot: " + screenshotName() + " (x" + std::to_string(screenShotSize) + ")");
+        takeScreenshot();
         SndControl::PlaySndGui(0, 1);
     }
     if (chord(KeyCode::Insert)) ClearConsole();
+}
+
+void MainControl::takeScreenshot() {
+    const std::string name = screenshotName();
+    GraphicsSystem* g = GraphicsSystem::of(&world());
+    if (!g || !g->attached()) {
+        Log::info("Screenshot " + name + " not taken: no window");
+        return;
+    }
+    // the per-user data folder: the working folder may be anywhere, or not writable
+    const std::string path = (files::dataDir() / name).string();
+    g->screenshot(path, std::max(1, screenShotSize));
+    Log::info("Screenshot: " + path + " (x" + std::to_string(std::max(1, screenShotSize)) + ")");
 }
 
 std::string MainControl::screenshotName() {
@@ -201,6 +214,10 @@ std::string MainControl::screenshotName() {
 
 void MainControl::PauseGame() {
     if (current) current->pauseGame(false);
+}
+
+void MainControl::LoadGame(const std::string& slot, int sceneOverride) {
+    if (current) current->loadGame(slot, sceneOverride);
 }
 
 void MainControl::ClearPauseGame() {
@@ -307,7 +324,77 @@ void MainControl::pauseGame(bool escapeKey) {
     }
 }
 
+// ---- loads that may not go ahead -----------------------------------------------------------------
+
+MainControl::StateBefore MainControl::stateNow() const {
+    StateBefore s;
+    s.mode = gameMode;
+    s.previousMode = previousGameMode;
+    s.lastMode = LastGameMode;
+    s.paused = GamePaused;
+    s.cursorWasLocked = cursorWasLocked;
+    s.cursorLocked = input().cursorLocked();
+    s.cursorVisible = input().cursorVisible();
+    s.timeScale = time().timeScale();
+    return s;
+}
+
+void MainControl::restore(const StateBefore& s) {
+    if (s.paused && !GamePaused) {
+        GamePaused = true;
+        SndControl::PauseSound(true);
+        SndControl::PauseMusic(true);
+        GuiControl::OpenPauseMenu();
+    }
+    world().time().setTimeScale(s.timeScale);
+    gameMode = s.mode;
+    previousGameMode = s.previousMode;
+    LastGameMode = s.lastMode;
+    cursorWasLocked = s.cursorWasLocked;
+    input().setCursorLocked(s.cursorLocked);
+    input().setCursorVisible(s.cursorVisible);
+}
+
+void MainControl::loadGame(const std::string& slot, int sceneOverride) {
+    if (watchingLoad_) return;  // the load asked for before is still under way
+    const StateBefore before = stateNow();
+    ClearPauseGame();
+    SaveGameControl::LoadGame(slot, sceneOverride);
+    // the save controller marks an accepted load at once; anything else (no controller, no such
+    // save, a save or load already running) was refused, and the pause or play goes on as before
+    if (!SaveGameControl::current || !SaveGameControl::isLoading) {
+        restore(before);
+        return;
+    }
+    beforeLoad_ = before;
+    watchingLoad_ = true;
+    loadOpenedScene_ = false;
+}
+
+void MainControl::watchLoad() {
+    if (!watchingLoad_) return;
+    if (SceneControl::current && SceneControl::current->isLoading) loadOpenedScene_ = true;
+    if (SaveGameControl::current && SaveGameControl::isLoading) return;
+    watchingLoad_ = false;
+    // with a scene loader a load that went through opened its scene; one that ended without it
+    // was given up (a save of another version) and must not leave the game out of play
+    if (!loadOpenedScene_ && SceneControl::current) {
+        Log::warn("MainControl: the game load ended without opening its scene; back to the state before it");
+        restore(beforeLoad_);
+    }
+}
+
+// ---- restart ------------------------------------------------------------------------------------
+
+bool MainControl::restartPossible() { return SceneControl::current && SceneControl::current->isActive; }
+
 void MainControl::restartGame() {
+    // without a scene loader nothing would open scene 0: refused before anything is reset
+    if (!restartPossible()) {
+        Log::warn("MainControl: restart refused: no scene loader to open the first scene");
+        return;
+    }
+    watchingLoad_ = false;  // the restart replaces any game load under way
     SndControl::PlaySndGui(0, 1);
     SceneControl::SetOutScreen();
     SndControl::StopBackground();

@@ -38,6 +38,10 @@ public:
         gameMode = value;
     }
     static void PauseGame();
+    /// Ends a pause and loads a saved game (`sceneOverride` −1: the saved scene). A load that does
+    /// not go ahead, or that ends without opening its scene, leaves mode, pause and cursor as they
+    /// were before the request.
+    static void LoadGame(const std::string& slot, int sceneOverride);
     /// Ends a pause without restoring the mode.
     static void ClearPauseGame();
     static void LockCursor(bool locked);
@@ -75,7 +79,23 @@ public:
     static void describe(ClassInfo<MainControl>& c);
 
 private:
+    /// Mode, pause, time scale and cursor at one moment, to go back to when a request fails.
+    struct StateBefore {
+        int mode = 0, previousMode = 1, lastMode = 1;
+        bool paused = false, cursorWasLocked = false, cursorLocked = false, cursorVisible = true;
+        float timeScale = 1;
+    };
     void developerKeys();
+    static bool restartPossible();
+    void loadGame(const std::string& slot, int sceneOverride);
+    void watchLoad();
+    StateBefore stateNow() const;
+    void restore(const StateBefore& s);
+    void takeScreenshot();
+
+    StateBefore beforeLoad_;
+    bool watchingLoad_ = false;    ///< a load asked for here is under way
+    bool loadOpenedScene_ = false; ///< the scene loader has been loading since
 };
 
 }  // namespace tarvex

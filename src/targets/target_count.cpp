@@ -214,6 +214,8 @@ void TargetCount::resetPoints(bool autoWieldUp) {
 }
 
 void TargetCount::resetPointsReload() {
+    // an ended drill keeps its figures until its runner has taken the result
+    if (finished_ && DrillScript::TakingResultFrom(*this)) return;
     if (active && resetOnReload && allowReloadCases && shotsFired < fixedShots) return;
     if (useTimer && TargetHud::current && TargetHud::current->hudTimeLeft() <= 1.5f) return;
     if (resetOnReload) resetPoints(true);

@@ -68,7 +68,8 @@ public:
     void clearCurrentTarget();
     /// Re-arms the drill; `autoWieldUp` raises a lowered weapon.
     void resetPoints(bool autoWieldUp);
-    /// The reset rule applied after every completed reload.
+    /// The reset rule applied after every completed reload; an ended counter whose drill has not
+    /// taken the result yet is kept.
     void resetPointsReload();
     /// Books a hit of `point` points, or a miss when it is 0; ends a fixed-shot drill once the
     /// last shot's booking arrived.

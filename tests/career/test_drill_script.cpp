@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "career_world.h"
+#include "targets/target_hit.h"
 
 namespace tarvex::test {
 namespace {
@@ -228,6 +229,138 @@ TEST_F(DrillRun, AllHitCheckWithNoZonesEndsAfterTheFullChecks) {
     EXPECT_TRUE(drill->isShooting);
     ASSERT_TRUE(runUntil([&] { return drill->isCheckingTargetHits; }));
     EXPECT_EQ(MainControl::gameMode, 2) << "the third full check ends the drill";
+}
+
+/// Stands in for a plate: counts the raises the drill asks for.
+class PlateProbe : public Component {
+public:
+    int raised = 0;
+    void resetPlate() { ++raised; }
+    static void describe(ClassInfo<PlateProbe>& c) { c.method("resetPlate", &PlateProbe::resetPlate); }
+};
+TARVEX_COMPONENT(PlateProbe);
+
+TEST_F(DrillRun, AllHitEndWatchesTheListedZones) {
+    enum class Zone { Hit, NotHit, HitWithHitsToGo, Destroyed, Missing };
+    struct Case {
+        const char* name;
+        std::vector<Zone> zones;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"every zone hit", {Zone::Hit, Zone::Hit, Zone::Hit}, true},
+        {"one zone not hit", {Zone::Hit, Zone::NotHit, Zone::Hit}, false},
+        {"a hit zone that still takes hits", {Zone::Hit, Zone::HitWithHitsToGo}, false},
+        {"a destroyed zone", {Zone::Hit, Zone::Destroyed}, false},
+        {"a missing entry", {Zone::Missing, Zone::Hit}, false},
+        {"no zones and no plates", {}, true},
+    };
+    makeCareer();
+    makeArsenal(-1, -1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeLane();
+        drill->useTargetHit = true;
+        drill->finalMsgs.clear();
+        drill->startMsgs.clear();
+        std::vector<TargetHit*> zones;
+        for (Zone z : c.zones) {
+            TargetHit* zone = z == Zone::Missing ? nullptr : w.createObject("Zone", &tc->transform())->addComponent<TargetHit>();
+            if (zone) zone->isHit = true;  // hit before the start: the start clears it
+            drill->targetHits.emplace_back(zone);
+            zones.push_back(zone);
+        }
+        drill->triggerScript();
+        ASSERT_TRUE(runUntil([&] { return drill->isShooting; }));
+        for (TargetHit* zone : zones) {
+            if (zone) {
+                EXPECT_FALSE(zone->isHit) << "the start clears the hit flags";
+            }
+        }
+        for (size_t i = 0; i < zones.size(); ++i) {
+            if (!zones[i]) continue;
+            zones[i]->isHit = c.zones[i] != Zone::NotHit;
+            if (c.zones[i] == Zone::HitWithHitsToGo) zones[i]->disableOnHits = 2;
+            if (c.zones[i] == Zone::Destroyed) w.destroy(&zones[i]->gameObject());
+        }
+        // 60 evaluations of the check, three frames each, and the end's own waits
+        w.runFrames(200, kDt);
+        EXPECT_EQ(tc->finished(), c.ends);
+        if (c.ends) {
+            EXPECT_TRUE(runUntil([&] { return !drill->isRunning; }));
+        } else {
+            EXPECT_TRUE(drill->isShooting);
+            tc->active = false;
+            EXPECT_TRUE(runUntil([&] { return !drill->isRunning; }));
+        }
+        GameProgress::CloseResults(true);
+        w.destroy(&tc->gameObject());
+        w.step(kDt);
+    }
+}
+
+TEST_F(DrillRun, AllHitResetsRaiseThePlatesThenEnd) {
+    makeCareer();
+    makeArsenal();
+    makeLane();
+    drill->useTargetHit = true;
+    drill->resetPlates = 2;
+    auto* zone = w.createObject("Zone", &tc->transform())->addComponent<TargetHit>();
+    auto* plate = w.createObject("Plate", &tc->transform())->addComponent<PlateProbe>();
+    drill->targetHits = {zone};
+    drill->targetPlates = {plate, nullptr};
+    drill->triggerScript();
+    ASSERT_TRUE(runUntil([&] { return drill->isShooting; }));
+    zone->isHit = true;
+    ASSERT_TRUE(runUntil([&] { return plate->raised == 1; }));
+    EXPECT_FALSE(tc->finished());
+    ASSERT_TRUE(runUntil([&] { return plate->raised == 2; }));
+    EXPECT_FALSE(tc->finished());
+    ASSERT_TRUE(runUntil([&] { return tc->finished(); }));
+    EXPECT_EQ(plate->raised, 2) << "the last full check ends the drill instead of raising the plates";
+}
+
+TEST_F(DrillRun, ZonesBelowTheDrillAreCollectedInactiveOnesToo) {
+    makeLane();
+    GameObject* target = w.createObject("Target", &drill->transform());
+    auto* a = target->addComponent<TargetHit>();
+    GameObject* hidden = w.createObject("Hidden", &target->transform());
+    auto* b = hidden->addComponent<TargetHit>();
+    hidden->setActive(false);
+    w.createObject("Elsewhere")->addComponent<TargetHit>();
+    drill->targetHits = {nullptr};
+    drill->getAllTargetHitsContext();
+    ASSERT_EQ(drill->targetHits.size(), 2u);
+    EXPECT_EQ(drill->targetHits[0].get(), a);
+    EXPECT_EQ(drill->targetHits[1].get(), b);
+    EXPECT_TRUE(drill->targetPlates.empty());
+}
+
+TEST_F(DrillRun, ReloadAfterTheLastShotKeepsTheEndedDrill) {
+    makeCareer(17, 100);
+    makeArsenal();
+    makeLane(1, 3);
+    drill->triggerScript();
+    ASSERT_TRUE(runUntil([&] { return drill->isShooting; }));
+    tc->points = 25;
+    tc->maxPointRef = 50;
+    // R right after the last shot: the reload runs while the last booking ends the counter
+    wep->isReloading = true;
+    w.runFrames(5, kDt);
+    tc->finish();
+    w.runFrames(30, kDt);
+    tc->resetPointsReload();  // as the weapon does when the reload completes
+    wep->isReloading = false;
+    EXPECT_FALSE(tc->active);
+    EXPECT_FLOAT_EQ(tc->points, 25);
+    ASSERT_TRUE(runUntil([&] { return !drill->isRunning; }, 20));
+    EXPECT_FLOAT_EQ(drill->score, 2.5f);
+    EXPECT_FLOAT_EQ(cell(1, 3), 2.5f);
+    EXPECT_EQ(gp->gameProgressData.money, 150);
+    // once the result is taken, a reload re-arms the lane as before
+    tc->resetPointsReload();
+    EXPECT_TRUE(tc->active);
+    EXPECT_FLOAT_EQ(tc->points, 0);
 }
 
 TEST_F(DrillRun, RatingWithoutCounterIsFive) {

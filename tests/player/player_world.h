@@ -53,15 +53,15 @@ struct PlayerWorld {
         resetStatics();
     }
 
-    void floor() {
+    void floor(Vec3 size = {400, 1, 400}) {
         GameObject* g = world.createObject("Ground");
         g->transform().localPosition = {0, -0.5f, 0};
-        g->addComponent<BoxCollider>()->size = {400, 1, 400};
+        g->addComponent<BoxCollider>()->size = size;
     }
 
-    /// The player template on the floor, settled for a second.
-    void spawn(Vec3 at = {0, 0.92f, 0}) {
-        floor();
+    /// The player template on a floor (centred, top at y = 0), settled for a second.
+    void spawn(Vec3 at = {0, 0.92f, 0}, Vec3 floorSize = {400, 1, 400}) {
+        floor(floorSize);
         player = world.instantiate(Template::load("player/player"), at, Quat::identity());
         fpc = player->getComponent<FPC>();
         pfps = player->getComponent<PlayerFPS>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/audio_clip.h"
@@ -10,6 +11,7 @@
 #include "scripting/audio_obj.h"
 
 using namespace tarvex;
+using tarvex::test::kDt;
 using tarvex::test::PlayerWorld;
 
 TEST(PlayerTemplate, BuildsTheBodyWithCameraAndWeaponSlot) {
@@ -278,4 +280,70 @@ TEST(PlayerFov, RunningKicksTheFieldOfViewAndWalkingBringsItBack) {
     EXPECT_NEAR(w.pfps->fieldOfView(), w.fpc->fieldOfView, 1e-6f);
     w.run(80);
     EXPECT_FLOAT_EQ(w.fpc->fieldOfView, 60);
+}
+
+TEST(PlayerFall, BelowTheFloorOfTheWorldTheBodyReturnsToItsStartAtRest) {
+    PlayerWorld w;
+    w.spawn({0, 0.92f, 0}, {6, 1, 6});  // a ledge 3 m ahead
+    const Vec3 start = w.pos();
+    w.script("1 down W\n25 up W");
+    float lowest = start.y;
+    bool back = false;
+    for (int i = 0; i < 400 && !back; ++i) {
+        w.run(1);
+        lowest = std::min(lowest, w.pos().y);
+        back = lowest < w.fpc->fallResetHeight + 5 && (w.pos() - start).length() < 0.5f;
+    }
+    ASSERT_TRUE(back) << "lowest " << lowest << ", now at y " << w.pos().y;
+    EXPECT_LT(lowest, w.fpc->fallResetHeight + 5) << "it fell off the ledge first";
+    EXPECT_NEAR(w.fpc->GetPlayerAngle(), 0, 0.1f);
+    w.run(50);
+    EXPECT_LT((w.pos() - start).length(), 0.1f) << "put back at rest, it stays on the ledge";
+    EXPECT_LT(w.fpc->characterController()->velocity().length(), 0.5f);
+}
+
+TEST(RangeBounds, EveryWayOffTheRangeIsClosed) {
+    struct Case {
+        const char* name;
+        Vec3 from;
+        float heading;  // degrees, 0 = downrange (+z)
+    };
+    const Case cases[] = {
+        {"behind the firing line", {0, 1, -3}, 180},
+        {"left behind the berm", {-15, 1, -10}, 270},
+        {"right behind the berm", {15, 1, -10}, 90},
+        {"the back left corner", {-15, 1, -15}, 225},
+        {"left past the berm's end", {-15, 1, 180}, 270},
+        {"right past the berm's end", {15, 1, 180}, 90},
+        {"into the backstop", {0, 1, 190}, 0},
+    };
+    World world(WorldOptions{.headless = true});
+    tarvex::test::resetStatics();
+    ASSERT_TRUE(world.loadSceneNow(TARVEX_SOURCE_DIR "/assets/scenes/range.json"));
+    world.runFrames(5, kDt);
+    GameObject* player = world.find("Player");
+    ASSERT_NE(player, nullptr);
+    FPC* fpc = player->getComponent<FPC>();
+    ASSERT_NE(fpc, nullptr);
+    // the booths' start pads would start drills that hold the player
+    for (const char* lane : {"Lane1", "Lane2", "Lane3"}) world.find(lane)->transform().find("StartPad")->gameObject().setActive(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fpc->UpdatePosition(c.from.x, c.from.y, c.from.z, c.heading, 0);
+        MainControl::GameMode(1);
+        const long long f = world.time().frameCount();
+        world.setInputScript(InputScript::parse("f" + std::to_string(f + 1) + " down W\nf" + std::to_string(f + 1) +
+                                                " down LeftShift\nf" + std::to_string(f + 600) + " up W\nf" +
+                                                std::to_string(f + 600) + " up LeftShift\n").value());
+        float lowest = c.from.y;
+        for (int i = 0; i < 620; ++i) {
+            world.runFrames(1, kDt);
+            lowest = std::min(lowest, player->transform().position().y);
+        }
+        EXPECT_GT(lowest, -1) << "fell off the range";
+        const Vec3 p = player->transform().position();
+        EXPECT_LT(std::fabs(p.x), 24.5f);
+        EXPECT_GT(p.z, -20.0f);
+        EXPECT_LT(p.z, 202.5f);
+    }
 }

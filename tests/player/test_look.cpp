@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "career/drill_script.h"
 #include "player/mouse_look_fpc.h"
+#include "scripting/look_to_obj.h"
+#include "scripting/pending_calls.h"
 #include "player_world.h"
 
 using namespace tarvex;
@@ -95,6 +100,65 @@ TEST(PlayerLook, SteeredLookTurnsToTheTargetAndFreesTheBody) {
     EXPECT_FALSE(w.fpc->Lock_Move);
     EXPECT_NEAR(heading(w), 90, 0.1f);
     EXPECT_NEAR(pitch(w), 0, 0.1f);
+}
+
+TEST(PlayerLook, ScriptedLooksTurnTheSelectedPlayer) {
+    struct Case {
+        const char* name;
+        std::function<void(PlayerWorld&, Transform*)> start;
+    };
+    const Case cases[] = {
+        {"look action",
+         [](PlayerWorld& w, Transform* target) {
+             auto* look = w.world.createObject("Look")->addComponent<LookToObj>();
+             look->lookToTarget = target;
+             look->lookVelocity = 1;
+             look->waitLook = true;
+             look->TriggerAction();
+         }},
+        {"drill start",
+         [](PlayerWorld& w, Transform* target) {
+             GameObject* g = w.world.createObject("Drill");
+             g->setActive(false);
+             auto* drill = g->addComponent<DrillScript>();
+             drill->runOnEnable = false;
+             drill->lookTo = target;
+             drill->speedLookTo = 1;
+             g->setActive(true);
+             drill->triggerScript();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerWorld w;
+        w.spawn();
+        Transform* target = &w.world.createObject("Target")->transform();
+        target->localPosition = w.camera->position() + Vec3{10, 0, 0};  // due east, level
+        ASSERT_NEAR(heading(w), 0, 0.1f);
+        c.start(w, target);
+        w.run(150);
+        EXPECT_NEAR(heading(w), 90, 0.1f);
+        EXPECT_NEAR(pitch(w), 0, 0.1f);
+        EXPECT_TRUE(w.pfps->lookFinished);
+    }
+}
+
+TEST(PlayerLook, OnlyTheSelectedPlayerAnswersScriptedLooks) {
+    PlayerWorld w;
+    w.spawn();
+    EXPECT_NE(PlayerCalls::lookTo, nullptr);
+    Transform* target = &w.world.createObject("Target")->transform();
+    target->localPosition = w.camera->position() + Vec3{0, 0, -10};
+    w.player->setActive(false);
+    EXPECT_EQ(PlayerCalls::lookTo, nullptr);
+    EXPECT_EQ(PlayerCalls::isLooking, nullptr);
+    PlayerCalls::LookTo(target, 1);
+    EXPECT_FALSE(PlayerCalls::IsLooking());
+    w.player->setActive(true);
+    PlayerCalls::LookTo(target, 1);
+    EXPECT_TRUE(PlayerCalls::IsLooking());
+    w.run(150);
+    EXPECT_NEAR(heading(w), 180, 0.1f);
 }
 
 TEST(PlayerState, SaveAndLoadRestorePlaceAnglesAndFlags) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "player/player_fps.h"
 #include "save/save_game_control.h"
 #include "shell/level_control.h"
 #include "shell/main_control.h"
@@ -189,27 +190,102 @@ TEST(MainControl, AbsentControllersAreNotBusy) {
     EXPECT_TRUE(MainControl::IsInteractable);
 }
 
-TEST(MainControl, QuickLoadEndsThePauseFirst) {
-    ShellWorld t;
-    MainControl::GameMode(1);
-    t.chord({"Escape"});
-    ASSERT_TRUE(MainControl::GamePaused);
-    t.chord({"F9"});
-    EXPECT_FALSE(MainControl::GamePaused);
-    EXPECT_EQ(t.world.time().timeScale(), 1);
-    EXPECT_EQ(MainControl::gameMode, 0);  // the load sets the mode, not the pause's end
+TEST(MainControl, RequestsThatDoNotGoAheadLeaveModePauseAndCursor) {
+    struct Case {
+        const char* name;
+        int mode;
+        bool paused;
+        const char* key;
+        bool saveController;  ///< a save controller is live (it has no quick save to load)
+    };
+    const Case cases[] = {
+        {"quick load while paused, no save controller", 1, true, "F9", false},
+        {"quick load while paused, no quick save", 4, true, "F9", true},
+        {"quick load in play, no quick save", 1, false, "F9", true},
+        {"restart while paused without a scene loader", 1, true, "F7", false},
+        {"restart in play without a scene loader", 2, false, "F7", false},
+        {"quick save while paused", 1, true, "F5", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellWorld t;
+        if (c.saveController) SaveGameControl::current = t.world.createObject("Saver")->addComponent<SaveGameControl>();
+        MainControl::GameMode(c.mode);
+        t.world.input().setCursorLocked(true);
+        t.world.input().setCursorVisible(false);
+        if (c.paused) t.chord({"Escape"});
+        ASSERT_EQ(MainControl::GamePaused, c.paused);
+        const int mode = MainControl::gameMode, previous = MainControl::previousGameMode, last = MainControl::LastGameMode;
+        const bool locked = t.world.input().cursorLocked(), visible = t.world.input().cursorVisible();
+        const float scale = t.world.time().timeScale();
+        t.chord({c.key});
+        EXPECT_EQ(MainControl::GamePaused, c.paused);
+        EXPECT_EQ(MainControl::gameMode, mode);
+        EXPECT_EQ(MainControl::previousGameMode, previous);
+        EXPECT_EQ(MainControl::LastGameMode, last);
+        EXPECT_EQ(t.world.input().cursorLocked(), locked);
+        EXPECT_EQ(t.world.input().cursorVisible(), visible);
+        EXPECT_EQ(t.world.time().timeScale(), scale);
+        if (!c.paused) continue;
+        t.chord({"Escape"});  // the pause still ends as it would have
+        EXPECT_FALSE(MainControl::GamePaused);
+        EXPECT_EQ(MainControl::gameMode, c.mode);
+        EXPECT_TRUE(t.world.input().cursorLocked());
+        EXPECT_EQ(t.world.time().timeScale(), 1);
+    }
+}
+
+TEST(MainControl, AGameLoadThatEndsWithoutItsSceneReturnsToThePause) {
+    for (bool opensScene : {false, true}) {
+        SCOPED_TRACE(opensScene ? "the load opens its scene" : "the load is given up");
+        ShellWorld t;
+        auto* sc = t.world.createObject("Loader")->addComponent<SceneControl>();
+        SceneControl::current = sc;
+        SaveGameControl::current = t.world.createObject("Saver")->addComponent<SaveGameControl>();
+        MainControl::GameMode(1);
+        t.chord({"Escape"});
+        ASSERT_TRUE(MainControl::GamePaused);
+        SaveGameControl::isLoading = true;  // stands in for a save controller that took the load
+        t.chord({"F9"});
+        EXPECT_FALSE(MainControl::GamePaused) << "the load ends the pause first";
+        EXPECT_EQ(t.world.time().timeScale(), 1);
+        EXPECT_EQ(MainControl::gameMode, 0) << "the load sets the mode, not the pause's end";
+        if (opensScene) sc->isLoading = true;
+        t.world.step(1.0f / 60);
+        sc->isLoading = false;
+        SaveGameControl::isLoading = false;
+        t.world.step(1.0f / 60);
+        EXPECT_EQ(MainControl::GamePaused, !opensScene);
+        EXPECT_EQ(t.world.time().timeScale(), opensScene ? 1 : 0);
+        if (opensScene) continue;
+        t.chord({"Escape"});
+        EXPECT_EQ(MainControl::gameMode, 1);
+    }
 }
 
 TEST(MainControl, RestartKeyWorksInPlayAndWhilePausedButNotInTheMenu) {
     ShellWorld t;
+    SceneControl::current = t.world.createObject("Loader")->addComponent<SceneControl>();
     t.chord({"F7"});
     EXPECT_EQ(MainControl::previousGameMode, 1);  // untouched: no restart in mode 0
+    EXPECT_FALSE(SceneControl::current->isLoading);
     MainControl::GameMode(1);
     t.chord({"Escape"});
     t.chord({"F7"});
     EXPECT_FALSE(MainControl::GamePaused);
     EXPECT_EQ(MainControl::gameMode, 0);
     EXPECT_EQ(t.world.time().timeScale(), 1);
+    EXPECT_TRUE(SceneControl::current->isLoading) << "scene 0 is being opened";
+}
+
+TEST(MainControl, DeleteWithAWDUnlocksThePlayer) {
+    ShellWorld t;
+    auto* player = t.world.createObject("Player")->addComponent<PlayerFPS>();
+    player->lockPlayerMove(true);
+    t.chord({"Delete", "A", "W"});
+    EXPECT_TRUE(player->lockPlayer) << "all three keys are needed";
+    t.chord({"Delete", "A", "W", "D"});
+    EXPECT_FALSE(player->lockPlayer);
 }
 
 TEST(MainControl, FrameRateCycleVisitsEachRateAndLeavesOthers) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/files/files.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/renderer_impl.h"
 #include "platform/render/shaders.h"
@@ -562,8 +563,19 @@ bool writePng(const TextureData& image, const std::string& path, std::string* er
     std::vector<std::uint8_t> flipped(image.rgba.size());
     for (int y = 0; y < image.height; ++y)
         std::copy_n(image.rgba.data() + std::size_t(image.height - 1 - y) * row, row, flipped.data() + std::size_t(y) * row);
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, flipped.data(), int(row))) {
-        if (error) *error = "png '" + path + "': cannot write the file";
+    // encoded in memory and written atomically: an interrupted write never leaves half a picture
+    std::vector<std::uint8_t> png;
+    auto append = [](void* ctx, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(ctx);
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, flipped.data(), int(row))) {
+        if (error) *error = "png '" + path + "': cannot encode the image";
+        return false;
+    }
+    if (files::WriteResult w = files::writeAtomic(path, std::span<const std::uint8_t>(png)); !w) {
+        if (error) *error = "png '" + path + "': " + w.error;
         return false;
     }
     return true;
