@@ -178,6 +178,38 @@ TEST(InputScripts, TimedEventsDriveTheInput) {
     }
 }
 
+TEST(InputScripts, TimesFramesAndNumbersArePlainAndFinite) {
+    // each bad line comes third, after two good ones, so the message must name line 3
+    struct Bad {
+        const char* line;
+        const char* expect;
+    } bad[] = {
+        {"-2 tap R", "bad time '-2'"},       {"nan tap R", "bad time 'nan'"},    {"inf tap R", "bad time"},
+        {"1e400 tap R", "bad time"},          {"0x10 tap R", "bad time"},         {"1.5s tap R", "bad time"},
+        {"f1.5 tap R", "bad frame 'f1.5'"},   {"f-5 tap R", "bad frame 'f-5'"},   {"f tap R", "bad frame"},
+        {"f99999999999999999999 tap R", "bad frame"},
+        {"1 tap R now", "unexpected 'now'"},  {"1 lock please", "unexpected 'please'"},
+        {"1 move 3 4 5", "unexpected '5'"},   {"1 hold R 0.5 0.5", "unexpected '0.5'"},
+        {"1 move nan 0", "move needs two numbers"}, {"1 move 1e39 0", "move needs two numbers"},
+        {"1 scroll 2x", "scroll needs a number"},   {"1 hold R inf", "hold needs a duration"},
+        {"1 hold R -1", "hold needs a duration"},   {"1 touch 1.5 began 0 0", "touch needs ID PHASE X Y"},
+        {"1 touch 0 began 0 nan", "touch needs ID PHASE X Y"},
+    };
+    for (const Bad& b : bad) {
+        auto r = InputScript::parse(std::string("0 lock\n# a comment\n") + b.line + "\n1 unlock\n", "s.txt");
+        ASSERT_FALSE(r) << b.line;
+        EXPECT_NE(r.error().find("s.txt:3: "), std::string::npos) << b.line << " -> " << r.error();
+        EXPECT_NE(r.error().find(b.expect), std::string::npos) << b.line << " -> " << r.error();
+    }
+    const char* good[] = {"0 tap R", "f0 tap R", "0.25 hold R 1.5 # held", "1e1 lock", "2 move -3 2.5",
+                          "3 touch 2 moved 10 20", "4 scroll -1"};
+    for (const char* g : good) EXPECT_TRUE(InputScript::parse(g)) << g << " -> " << InputScript::parse(g).error();
+    auto hold = InputScript::parse("0.25 hold R 1.5");
+    ASSERT_TRUE(hold);
+    ASSERT_EQ(hold.value().events().size(), 2u);
+    EXPECT_DOUBLE_EQ(hold.value().events()[1].time, 1.75);
+}
+
 TEST(KeyCodes, NamesAndNumbers) {
     EXPECT_EQ(keyCodeName(323), "Mouse0");
     EXPECT_EQ(keyCodeName(KeyCode::LeftShift), "LeftShift");
