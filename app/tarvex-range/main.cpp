@@ -98,6 +98,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     Log::openFile(files::dataDir() / "tarvex.log");
+    // what a write cut short by a crash or a kill left beside the saves (the settings store clears its own)
+    if (int stale = files::removeStaleTemporariesIn(files::dataDir()))
+        Log::info("removed " + std::to_string(stale) + " unfinished temporary file(s) from " + files::dataDir().string());
 
     std::uint64_t seed = o.seed ? o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     World world(WorldOptions{.headless = false, .seed = seed, .settingsFile = (files::configDir() / "settings.json").string()});
