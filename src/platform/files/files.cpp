@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -214,6 +215,26 @@ std::optional<std::string> readText(const std::filesystem::path& path, std::uint
     auto bytes = readAll(path, maxBytes);
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
+}
+
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path, std::string_view tag) {
+    for (int n = 1; n <= 999; ++n) {
+        std::filesystem::path aside = path.string() + "." + std::string(tag) + std::to_string(n);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return std::nullopt;
+        // a file system without renameat2: a hard link is refused just as surely when the name is taken
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            if (::unlink(path.c_str()) == 0) return aside;
+            int err = errno;
+            ::unlink(aside.c_str());
+            errno = err;
+            return std::nullopt;
+        }
+        if (errno != EEXIST) return std::nullopt;
+    }
+    errno = EEXIST;
+    return std::nullopt;
 }
 
 void setWriteFailureAfterBytesForTesting(long long bytes, bool exitProcess) {

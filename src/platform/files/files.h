@@ -57,6 +57,10 @@ std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& pa
 std::optional<std::string> readText(const std::filesystem::path& path,
                                     std::uintmax_t maxBytes = 256u << 20);
 
+/// Renames `path` to the first free name `path` + "." + `tag` + N (N = 1, 2, ...), never replacing
+/// an existing file; the new path, or nothing (errno set) when it could not be moved.
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path, std::string_view tag);
+
 /// Test hook: when set, writeAtomic fails after writing this many bytes of the temporary file,
 /// as a full disk would (or, with `exitProcess`, ends the process there as a crash would). -1
 /// turns it off.
