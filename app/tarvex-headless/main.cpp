@@ -1,11 +1,13 @@
 // tarvex-headless: runs a scene without window or audio device and prints the engine log and every
 // player-visible message with its frame number, then a report of the run as one JSON object.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/core/headless_report.h"
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/core/world.h"
 
 using namespace tarvex;
@@ -19,17 +21,13 @@ int usage(const char* why) {
     return 2;
 }
 
-bool parseNumber(const char* s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s, &end);
-    return end && *end == 0 && end != s;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string scene, input;
-    double frames = -1, dt = 1.0 / 60.0, seed = 1;
+    long long frames = -1;
+    double dt = 1.0 / 60.0;
+    std::uint64_t seed = 1;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (i + 1 >= argc) return usage(("missing value after " + a).c_str());
@@ -37,16 +35,26 @@ int main(int argc, char** argv) {
         if (a == "--scene") scene = v;
         else if (a == "--input") input = v;
         else if (a == "--frames") {
-            if (!parseNumber(v, frames) || frames < 0) return usage("--frames needs a whole number >= 0");
+            auto n = parseWholeNumber(v, 0, INT_MAX);
+            if (!n) return usage("--frames needs a whole number from 0 to 2147483647");
+            frames = *n;
         } else if (a == "--dt") {
-            if (!parseNumber(v, dt) || dt <= 0 || dt > 1) return usage("--dt needs seconds between 0 and 1");
+            // at least a microsecond: smaller steps vanish in the float game clock
+            auto n = parseFiniteNumber(v, 1e-6, 1);
+            if (!n) return usage("--dt needs seconds from 0.000001 to 1");
+            dt = *n;
         } else if (a == "--seed") {
-            if (!parseNumber(v, seed) || seed < 0) return usage("--seed needs a whole number >= 0");
+            auto n = parseUnsignedNumber(v);
+            if (!n) return usage("--seed needs a whole number from 0 to 18446744073709551615");
+            seed = *n;
         } else {
             return usage(("unknown option " + a).c_str());
         }
     }
     if (scene.empty() || frames < 0) return usage("--scene and --frames are required");
+    bool isIndex = scene.find_first_not_of("0123456789") == std::string::npos;
+    auto sceneIndex = isIndex ? parseWholeNumber(scene, 0, INT_MAX) : std::nullopt;
+    if (isIndex && !sceneIndex) return usage("--scene index is out of range");
 
     setenv("TARVEX_HEADLESS", "1", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
@@ -57,7 +65,7 @@ int main(int argc, char** argv) {
         std::printf("[frame %lld] %s: %.*s\n", f, l, static_cast<int>(line.size()), line.data());
     });
 
-    World world(WorldOptions{.headless = true, .seed = static_cast<std::uint64_t>(seed)});
+    World world(WorldOptions{.headless = true, .seed = seed});
     world.addPlayerMessageListener([](long long frame, const std::string& text, const std::string& who) {
         if (who.empty()) std::printf("[frame %lld] message: %s\n", frame, text.c_str());
         else std::printf("[frame %lld] message (%s): %s\n", frame, who.c_str(), text.c_str());
@@ -70,8 +78,7 @@ int main(int argc, char** argv) {
         }
         world.setInputScript(std::move(script.value()));
     }
-    bool isIndex = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos;
-    Status loaded = isIndex ? world.loadSceneNow(std::atoi(scene.c_str())) : world.loadSceneNow(scene);
+    Status loaded = isIndex ? world.loadSceneNow(static_cast<int>(*sceneIndex)) : world.loadSceneNow(scene);
     if (!loaded) {
         std::fprintf(stderr, "tarvex-headless: %s\n", loaded.error.c_str());
         return 1;

@@ -7,6 +7,7 @@
 // a scripted player, and a picture of the last frame.
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/core/world.h"
 #include "platform/files/files.h"
 #include "platform/graphics/graphics_system.h"
@@ -44,10 +46,12 @@ int usage(const std::string& why) {
     return 2;
 }
 
-bool number(const char* s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s, &end);
-    return end && *end == 0 && end != s;
+// Each numeric option parsed whole and in range, or nothing is set.
+template <class T, class N>
+bool take(std::optional<N> n, T& out) {
+    if (!n) return false;
+    out = static_cast<T>(*n);
+    return true;
 }
 
 }  // namespace
@@ -62,17 +66,19 @@ int main(int argc, char** argv) {
         }
         if (i + 1 >= argc) return usage("missing value after " + a);
         const char* v = argv[++i];
-        double n = 0;
         if (a == "--scene") o.scene = v;
         else if (a == "--input") o.input = v;
         else if (a == "--screenshot") o.screenshot = v;
-        else if (a == "--width" && number(v, n) && n >= 320) o.width = static_cast<int>(n);
-        else if (a == "--height" && number(v, n) && n >= 240) o.height = static_cast<int>(n);
-        else if (a == "--frames" && number(v, n) && n >= 0) o.frames = static_cast<long long>(n);
-        else if (a == "--dt" && number(v, n) && n > 0 && n <= 1) o.dt = n;
-        else if (a == "--seed" && number(v, n) && n >= 0) o.seed = static_cast<unsigned long long>(n);
+        else if (a == "--width" && take(parseWholeNumber(v, 320, 16384), o.width)) {}
+        else if (a == "--height" && take(parseWholeNumber(v, 240, 16384), o.height)) {}
+        else if (a == "--frames" && take(parseWholeNumber(v, 0, INT_MAX), o.frames)) {}
+        else if (a == "--dt" && take(parseFiniteNumber(v, 1e-6, 1), o.dt)) {}
+        else if (a == "--seed" && take(parseUnsignedNumber(v), o.seed)) {}
         else return usage("bad option " + a + " " + v);
     }
+    bool sceneIsIndex = !o.scene.empty() && o.scene.find_first_not_of("0123456789") == std::string::npos;
+    auto sceneIndex = sceneIsIndex ? parseWholeNumber(o.scene, 0, INT_MAX) : std::nullopt;
+    if (sceneIsIndex && !sceneIndex) return usage("--scene index is out of range");
 
     auto win = window::Window::create({"Tarvex Range", o.width, o.height, true, o.fullscreen, true, false});
     if (!win) {
@@ -92,6 +98,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     Log::openFile(files::dataDir() / "tarvex.log");
+    // what a write cut short by a crash or a kill left beside the saves (the settings store clears its own)
+    if (int stale = files::removeStaleTemporariesIn(files::dataDir()))
+        Log::info("removed " + std::to_string(stale) + " unfinished temporary file(s) from " + files::dataDir().string());
 
     std::uint64_t seed = o.seed ? o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     World world(WorldOptions{.headless = false, .seed = seed, .settingsFile = (files::configDir() / "settings.json").string()});
@@ -110,9 +119,8 @@ int main(int argc, char** argv) {
         world.setInputScript(std::move(script.value()));
     }
     Status loaded = o.scene.empty() ? world.loadSceneNow(0)
-                    : o.scene.find_first_not_of("0123456789") == std::string::npos
-                        ? world.loadSceneNow(std::atoi(o.scene.c_str()))
-                        : world.loadSceneNow(o.scene);
+                    : sceneIsIndex  ? world.loadSceneNow(static_cast<int>(*sceneIndex))
+                                    : world.loadSceneNow(o.scene);
     if (!loaded) {
         std::fprintf(stderr, "tarvex-range: %s\n", loaded.error.c_str());
         return 1;

@@ -22,6 +22,10 @@ nrbf::Result<SaveSlotFiles> saveSlotFiles(const std::filesystem::path& savePath,
     std::string base = std::string(saveName.empty() ? kDefaultSaveName : saveName) + "Save" + std::string(slot);
     if (!files::isPlainFileName(base + ".sav"))
         return nrbf::Status::failure("save name \"" + std::string(saveName) + "\" does not give a plain file name");
+    // the slot's files are written through temporary files whose names are longer still
+    if (!files::isAtomicFileName(base + ".sav"))
+        return nrbf::Status::failure("save name \"" + std::string(saveName) + "\" makes a file name longer than " +
+                                     std::to_string(files::kMaxAtomicFileName) + " bytes");
     return SaveSlotFiles{savePath / (base + ".sav"), savePath / (base + ".png")};
 }
 
@@ -31,6 +35,10 @@ nrbf::Status writeSaveFile(const std::filesystem::path& file, const SaveData& da
     nrbf::Bytes bytes;
     if (nrbf::Status s = encodeSaveData(data, bytes); !s)
         return nrbf::Status::failure(file.string() + ": not written: " + s.error());
+    if (bytes.size() > kMaxSaveFileBytes)
+        return nrbf::Status::failure(file.string() + ": not written: " + std::to_string(bytes.size()) +
+                                     " bytes is more than a save file may hold (" + std::to_string(kMaxSaveFileBytes) +
+                                     ")");
     files::WriteResult w = files::writeAtomic(file, bytes.span());
     if (!w) return nrbf::Status::failure(file.string() + ": not written: " + w.error);
     return {};

@@ -11,7 +11,7 @@ namespace tarvex {
 
 /// File name prefix used when the save controller's saveName is empty.
 inline constexpr std::string_view kDefaultSaveName = "TarvexRange";
-/// Largest save file read (bytes); a full career table alone takes about 4 MB.
+/// Largest save file read or written (bytes); a full career table alone takes about 4 MB.
 inline constexpr std::uintmax_t kMaxSaveFileBytes = 64u << 20;
 
 /// The two files of a slot, in one folder.
@@ -24,13 +24,15 @@ struct SaveSlotFiles {
 bool isSaveSlot(std::string_view slot);
 
 /// The file names of `slot` in `savePath`; an empty `saveName` means kDefaultSaveName. Refuses any
-/// slot but "Quick" and "0".."99", and a saveName that would not give a plain file name.
+/// slot but "Quick" and "0".."99", and a saveName that would not give a plain file name short enough
+/// for an atomic write.
 nrbf::Result<SaveSlotFiles> saveSlotFiles(const std::filesystem::path& savePath, std::string_view saveName,
                                           std::string_view slot);
 
 /// Encodes `data` as a save stream into `out` (its storage is reused).
 nrbf::Status encodeSaveData(const SaveData& data, nrbf::Bytes& out);
-/// Writes `data` to `file` atomically: on any failure the previous file is left as it was.
+/// Writes `data` to `file` atomically: on any failure the previous file is left as it was. A record
+/// that would take more than kMaxSaveFileBytes is refused, as the reader would refuse it.
 nrbf::Status writeSaveFile(const std::filesystem::path& file, const SaveData& data);
 /// Reads a save file; the message names the file and what was wrong.
 nrbf::Result<SaveData> readSaveFile(const std::filesystem::path& file);

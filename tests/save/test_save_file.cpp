@@ -52,6 +52,57 @@ TEST(SaveFile, FileNamesOfSlots) {
     EXPECT_FALSE(saveSlotFiles("/data", "a/b", "1"));
 }
 
+TEST(SaveFile, ASaveNameIsRefusedWhenItsTemporaryFileCouldNotBeNamed) {
+    // "Save" + slot + ".sav" follow the name; the longest name that leaves room for the temporary
+    // file's name writes, one byte more is refused before any write
+    TempDir d;
+    const std::size_t room = files::kMaxAtomicFileName - std::string("SaveQuick.sav").size();
+    auto longest = saveSlotFiles(d.path, std::string(room, 'n'), "Quick");
+    ASSERT_TRUE(longest) << longest.error();
+    EXPECT_TRUE(writeSaveFile(longest->save, newGameSaveData()));
+    EXPECT_TRUE(readSaveFile(longest->save));
+    auto tooLong = saveSlotFiles(d.path, std::string(room + 1, 'n'), "Quick");
+    EXPECT_FALSE(tooLong);
+    EXPECT_NE(tooLong.error().find("longer than 244 bytes"), std::string::npos) << tooLong.error();
+    // the length counts with the slot: a shorter slot leaves room for the same name
+    auto shorterSlot = saveSlotFiles(d.path, std::string(room + 1, 'n'), "42");
+    ASSERT_TRUE(shorterSlot) << shorterSlot.error();
+    EXPECT_TRUE(writeSaveFile(shorterSlot->save, newGameSaveData()));
+    EXPECT_FALSE(saveSlotFiles(d.path, std::string(250, 'n'), "7"));
+}
+
+TEST(SaveFile, TheWriterRefusesWhatTheReaderWouldRefuse) {
+    // past the first (which brings its class's description) each object entry adds the same bytes:
+    // find the last count that fits
+    auto encodedSize = [](int objects) {
+        nrbf::Bytes b;
+        EXPECT_TRUE(encodeSaveData(newGameSaveData(objects), b));
+        return b.size();
+    };
+    const std::size_t perObject = encodedSize(2) - encodedSize(1);
+    const int fits = 1 + static_cast<int>((kMaxSaveFileBytes - encodedSize(1)) / perObject);
+    ASSERT_LE(encodedSize(fits), kMaxSaveFileBytes);
+    ASSERT_GT(encodedSize(fits + 1), kMaxSaveFileBytes);
+
+    TempDir d;
+    fs::path file = d.path / "TarvexRangeSave1.sav";
+    ASSERT_TRUE(writeSaveFile(file, newGameSaveData(fits)));
+    auto atLimit = readSaveFile(file);
+    ASSERT_TRUE(atLimit) << atLimit.error();
+    EXPECT_EQ(atLimit->saveObjData.size(), static_cast<std::size_t>(fits));
+
+    nrbf::Status over = writeSaveFile(file, newGameSaveData(fits + 1));
+    EXPECT_FALSE(over);
+    EXPECT_NE(over.error().find("more than a save file may hold"), std::string::npos) << over.error();
+    EXPECT_EQ(fs::file_size(file), encodedSize(fits)) << "the previous save is kept";
+    int n = 0;
+    for (auto& e : fs::directory_iterator(d.path)) {
+        (void)e;
+        ++n;
+    }
+    EXPECT_EQ(n, 1);
+}
+
 TEST(SaveFile, WriteAndReadBack) {
     TempDir d;
     auto files = saveSlotFiles(d.path, "", "3");

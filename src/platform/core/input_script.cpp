@@ -1,12 +1,22 @@
 #include "platform/core/input_script.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <optional>
 #include <sstream>
 
+#include "platform/core/number_text.h"
 #include "platform/files/files.h"
 
 namespace tarvex {
 namespace {
+
+// Bounds of what a script may name: far beyond any run, and small enough that a tap's release
+// frame or a hold's end stay exact.
+constexpr long long kLastFrame = 1LL << 40;
+constexpr double kLastSecond = 1e9;
+constexpr double kLargestValue = FLT_MAX;
 
 bool due(const InputScript::Event& e, long long frame, double t) {
     return e.frame >= 0 ? frame >= e.frame : t + 1e-9 >= e.time;
@@ -29,12 +39,25 @@ Result<InputScript> InputScript::parse(std::string_view text, const std::string&
         };
         if (!(ls >> verb)) return fail("missing verb after '" + when + "'");
         Event e;
-        try {
-            if (when[0] == 'f') e.frame = std::stoll(when.substr(1));
-            else e.time = std::stod(when);
-        } catch (...) {
-            return fail("bad time '" + when + "' (seconds, or f and a frame number)");
+        if (when[0] == 'f') {
+            // one frame is added to a tap's release
+            auto frame = parseWholeNumber(std::string_view(when).substr(1), 0, kLastFrame);
+            if (!frame) return fail("bad frame '" + when + "' (f and a whole frame number from 0)");
+            e.frame = *frame;
+        } else {
+            auto time = parseFiniteNumber(when, 0, kLastSecond);
+            if (!time) return fail("bad time '" + when + "' (seconds from 0, or f and a frame number)");
+            e.time = *time;
         }
+        // the numbers after the verb: plain finite numbers that fit a float
+        auto readFloat = [&](float& out) {
+            std::string word;
+            if (!(ls >> word)) return false;
+            auto v = parseFiniteNumber(word, -kLargestValue, kLargestValue);
+            if (!v) return false;
+            out = static_cast<float>(*v);
+            return true;
+        };
         auto readKey = [&](KeyCode& k) {
             std::string name;
             if (!(ls >> name)) return false;
@@ -43,39 +66,48 @@ Result<InputScript> InputScript::parse(std::string_view text, const std::string&
             k = *code;
             return true;
         };
+        auto endOfLine = [&]() -> std::optional<std::string> {
+            std::string extra;
+            if (ls >> extra) return "unexpected '" + extra + "' after " + verb + "'s arguments";
+            return std::nullopt;
+        };
         if (verb == "down" || verb == "up" || verb == "tap" || verb == "hold") {
             if (!readKey(e.key)) return fail("unknown or missing key name");
             e.verb = verb == "up" ? Event::Verb::Up : Event::Verb::Down;
-            s.events_.push_back(e);
-            if (verb == "tap" || verb == "hold") {
-                Event u = e;
-                u.verb = Event::Verb::Up;
-                if (verb == "tap") {
-                    if (u.frame >= 0) u.frame += 1;
-                    else u.time += 1e-6;  // the next frame after the press
-                } else {
-                    float secs = 0;
-                    if (!(ls >> secs) || secs < 0) return fail("hold needs a duration in seconds");
-                    if (u.frame >= 0) return fail("hold needs a time in seconds, not a frame");
-                    u.time += secs;
-                }
-                s.events_.push_back(u);
+            Event u = e;
+            u.verb = Event::Verb::Up;
+            if (verb == "tap") {
+                if (u.frame >= 0) u.frame += 1;
+                else u.time += 1e-6;  // the next frame after the press
+            } else if (verb == "hold") {
+                float secs = 0;
+                if (!readFloat(secs) || secs < 0) return fail("hold needs a duration in seconds");
+                if (u.frame >= 0) return fail("hold needs a time in seconds, not a frame");
+                u.time += secs;
+                if (u.time > kLastSecond) return fail("hold ends after the last time a script can name");
             }
+            if (auto extra = endOfLine()) return fail(*extra);
+            s.events_.push_back(e);
+            if (verb == "tap" || verb == "hold") s.events_.push_back(u);
             continue;
         }
         if (verb == "move" || verb == "pointer") {
-            if (!(ls >> e.a >> e.b)) return fail(verb + " needs two numbers");
+            if (!readFloat(e.a) || !readFloat(e.b)) return fail(verb + " needs two numbers");
             e.verb = verb == "move" ? Event::Verb::Move : Event::Verb::Pointer;
         } else if (verb == "scroll") {
-            if (!(ls >> e.a)) return fail("scroll needs a number");
+            if (!readFloat(e.a)) return fail("scroll needs a number");
             e.verb = Event::Verb::Scroll;
         } else if (verb == "lock") {
             e.verb = Event::Verb::Lock;
         } else if (verb == "unlock") {
             e.verb = Event::Verb::Unlock;
         } else if (verb == "touch") {
-            std::string phase;
-            if (!(ls >> e.id >> phase >> e.a >> e.b)) return fail("touch needs ID PHASE X Y");
+            std::string id, phase;
+            std::optional<long long> touchId;
+            if (ls >> id) touchId = parseWholeNumber(id, 0, INT_MAX);
+            if (!touchId || !(ls >> phase) || !readFloat(e.a) || !readFloat(e.b))
+                return fail("touch needs ID PHASE X Y");
+            e.id = static_cast<int>(*touchId);
             if (phase == "began") e.phase = TouchPhase::Began;
             else if (phase == "moved") e.phase = TouchPhase::Moved;
             else if (phase == "ended") e.phase = TouchPhase::Ended;
@@ -84,6 +116,7 @@ Result<InputScript> InputScript::parse(std::string_view text, const std::string&
         } else {
             return fail("unknown verb '" + verb + "'");
         }
+        if (auto extra = endOfLine()) return fail(*extra);
         s.events_.push_back(e);
     }
     return s;

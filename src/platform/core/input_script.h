@@ -5,7 +5,9 @@
 // number ("f90"). Verbs: down KEY, up KEY, tap KEY (down, then up one frame later),
 // hold KEY SECONDS, move DX DY (mouse motion in pixels), pointer X Y, scroll DY, lock, unlock,
 // touch ID began|moved|ended X Y. KEY is a key-code name (Mouse0, Space, R, LeftShift...).
-// '#' starts a comment.
+// '#' starts a comment. Times, frames and numbers are plain finite decimals (times and frames from
+// 0, frames and IDs whole); anything else, or a word after the verb's arguments, is an error that
+// names the line.
 #include <string>
 #include <string_view>
 #include <vector>

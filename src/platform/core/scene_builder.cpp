@@ -7,6 +7,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/class_registry.h"
 #include "platform/core/game_object.h"
+#include "platform/core/json_nesting.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/files/files.h"
@@ -28,6 +29,9 @@ struct TemplateData {
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+// Deepest nesting of objects a scene builds, a template instance counting one more level for its
+// root: building, activation and destruction walk the hierarchy recursively.
+constexpr int kMaxObjectDepth = 64;
 
 std::string normalizeAssetPath(std::string p) {
     if (!p.ends_with(".json")) p += ".json";
@@ -39,6 +43,8 @@ Result<json> readJsonFile(const std::string& relPath) {
     if (full.empty()) return Result<json>::failure(relPath + ": paths may not leave the assets folder");
     auto text = files::readText(full, 64u << 20);
     if (!text) return Result<json>::failure(relPath + ": cannot read " + full.string());
+    if (!jsonNestingWithin(*text))
+        return Result<json>::failure(relPath + ": nested more than " + std::to_string(kMaxJsonNesting) + " deep");
     json doc = json::parse(*text, nullptr, false);
     if (doc.is_discarded()) return Result<json>::failure(relPath + ": not valid JSON");
     return doc;
@@ -311,6 +317,7 @@ struct SceneBuilder::Impl {
     std::vector<GameObject*> sceneRoots;
     std::string source;
     int templateDepth = 0;
+    int objectDepth = 0;  ///< objects being built above the current one
 };
 
 SceneBuilder::SceneBuilder(World& world, std::string sourceName) : impl_(std::make_unique<Impl>()), world_(world) {
@@ -327,6 +334,9 @@ void SceneBuilder::setStaging(GameObject& g, bool staging) { g.staging_ = stagin
 const std::string& SceneBuilder::sourcePath(const SceneData& data) { return data.path; }
 
 Result<std::vector<std::string>> SceneBuilder::parseSceneList(const std::string& text) {
+    if (!jsonNestingWithin(text))
+        return Result<std::vector<std::string>>::failure("scenes/scenes.json: nested more than " +
+                                                         std::to_string(kMaxJsonNesting) + " deep");
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
         return Result<std::vector<std::string>>::failure("scenes/scenes.json: expects {\"scenes\": [\"path\", ...]}");
@@ -439,6 +449,15 @@ GameObject* BuildStep::build(SceneBuilder::Impl& impl, World& world, const json&
     }
     std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : std::string();
     std::string here = file + ": object '" + (name.empty() ? where : name) + "'";
+    if (impl.objectDepth >= kMaxObjectDepth) {
+        r.fail(here, "children nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+        return nullptr;
+    }
+    struct Deeper {
+        int& depth;
+        explicit Deeper(int& d) : depth(++d) {}
+        ~Deeper() { --depth; }
+    } deeper(impl.objectDepth);
     GameObject* g = nullptr;
     if (node.contains("template")) {
         if (!node["template"].is_string()) {

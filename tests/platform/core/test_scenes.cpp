@@ -151,6 +151,57 @@ TEST(Scenes, BadFilesAreRefusedWithOneClearMessage) {
     }
 }
 
+namespace {
+/// `depth` objects, each the only child of the one before; the innermost gets `innermost` keys.
+std::string nestedChildren(int depth, const std::string& innermost = "") {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += R"({"name": "n", "children": [)";
+    s += "{\"name\": \"leaf\"" + innermost + "}";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s;
+}
+}  // namespace
+
+TEST(Scenes, DeepNestingIsRefusedNamingTheFile) {
+    TempScenes tmp;
+    // templates that nest 40 deep each: one alone builds, one inside the other passes the bound
+    std::string inner = tmp.write("deep_inner.json", nestedChildren(40));
+    std::string outer = tmp.write("deep_outer.json", nestedChildren(40, R"(, "template": ")" + inner + "\""));
+    std::string deepArray = std::string(20000, '[') + std::string(20000, ']');
+    struct Case {
+        std::string text;
+        const char* expect;  // part of the message; empty: the scene loads
+        const char* file;    // the file the message names
+    } cases[] = {
+        {R"({"objects": [)" + nestedChildren(20000) + "]}", "nested more than 128 deep", "bad.json"},
+        {R"({"objects": [ {"name": "a", "components": [ {"type": "Lane", "offset": )" + deepArray + "} ]} ]}",
+         "nested more than 128 deep", "bad.json"},
+        {R"({"objects": [ {"name": "a", "template": ")" + outer + "\"} ]}", "children nested more than 64 deep",
+         "deep_inner.json"},
+        {R"({"objects": [ {"name": "a", "template": ")" + inner + "\"} ]}", "", ""},
+        {R"({"objects": [)" + nestedChildren(60) + "]}", "", ""},
+        // brackets inside texts are not nesting
+        {R"({"objects": [ {"name": ")" + std::string(5000, '[') + R"(\"{"} ]})", "", ""},
+    };
+    std::string good = tmp.write("good.json", R"({"name": "good", "objects": [ {"name": "keeper"} ]})");
+    for (const Case& c : cases) {
+        std::string bad = tmp.write("bad.json", c.text);
+        World w(WorldOptions{.scenes = {good, bad}});
+        ASSERT_TRUE(w.loadSceneNow(0));
+        Status s = w.loadSceneNow(1);
+        if (!*c.expect) {
+            EXPECT_TRUE(s) << s.error;
+            continue;
+        }
+        EXPECT_FALSE(s) << c.expect;
+        EXPECT_NE(s.error.find(c.expect), std::string::npos) << s.error.substr(0, 300);
+        EXPECT_NE(s.error.find(c.file), std::string::npos) << s.error.substr(0, 300);
+        EXPECT_NE(w.find("keeper"), nullptr);
+        w.step(1 / 60.0f);
+        EXPECT_EQ(w.objectCount(), 1u) << c.expect;
+    }
+}
+
 TEST(Scenes, LoadingReplacesTheSceneAndKeepsPersistentObjects) {
     TempScenes tmp;
     std::string a = tmp.write("a.json", R"({"name": "A", "objects": [ {"name": "ctrl", "components": [ {"type": "Recorder"} ]}, {"name": "propA"} ]})");
