@@ -1,6 +1,7 @@
 #pragma once
 // The settings screen and owner of the user settings. The statics below are what the rest of the
-// game reads, at their defaults; loading, storing and the screen come with the settings screen.
+// game reads, at their defaults. The live controller decides the platform flags when created;
+// loading, storing and the screen come with the settings screen.
 #include "platform/core/class_registry.h"
 
 namespace tarvex {
@@ -49,6 +50,18 @@ public:
     static inline int verbSizeDefault = 2;
     static inline bool floatingIconsDefault = false;
     static inline bool showCrossHairDefault = true;
+
+    bool simulateAndroid = false;  ///< behave as on a phone: touch controls on a desktop
+    bool dontDestroy = true;
+
+    /// Test command: flips the simulated phone (and `android` with it).
+    void stopContext();
+    /// Test command: logs the platform flags.
+    void debugCurrentState();
+
+    void awake() override;
+    void onDestroy() override;
+    static void describe(ClassInfo<SettingsControl>& c);
 
     /// Opens / closes the settings screen.
     static void OpenMenu();
