@@ -7,6 +7,7 @@
 #include "platform/core/headless_report.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "text/settings_control.h"
 
 using namespace tarvex;
 
@@ -15,7 +16,7 @@ namespace {
 int usage(const char* why) {
     if (why) std::fprintf(stderr, "tarvex-headless: %s\n", why);
     std::fprintf(stderr,
-                 "usage: tarvex-headless --scene FILE|INDEX --frames N [--dt 0.016667] [--seed S] [--input SCRIPT]\n");
+                 "usage: tarvex-headless --scene FILE|INDEX --frames N [--dt 0.016667] [--seed S] [--input SCRIPT] [--touch]\n");
     return 2;
 }
 
@@ -32,6 +33,11 @@ int main(int argc, char** argv) {
     double frames = -1, dt = 1.0 / 60.0, seed = 1;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--touch") {
+            // the on-screen touch controls, as on a phone; the mouse's left button is a finger
+            SettingsControl::simulateAndroidRequested = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage(("missing value after " + a).c_str());
         const char* v = argv[++i];
         if (a == "--scene") scene = v;

@@ -1,7 +1,9 @@
 #include "player/enable_android_gui.h"
 
 #include "platform/core/game_object.h"
+#include "player/input_android.h"
 #include "player/input_android_gui.h"
+#include "player/inputs.h"
 #include "player/player_fps.h"
 #include "shell/level_control.h"
 #include "shell/main_control.h"
@@ -49,6 +51,18 @@ void EnableAndroidGUI::onDisable() {
     if (InputAndroidGUI* gui = InputAndroidGUI::instance) gui->disableAll();
 }
 
+void EnableAndroidGUI::showMoveWhileFree(InputAndroidGUI& gui) {
+    // stick slot 1 (the movement stick) shows while the player may move (not in a booth's drill), in
+    // the layout the dual-stick option picks
+    GameObject* stick = gui.axisGUI[1].get();
+    if (!stick) return;
+    bool show = !PlayerFPS::selectedPlayer->lockPlayer;
+    if (InputAndroid* s = stick->getComponentInChildren<InputAndroid>(true))
+        if ((s->onlyDualStickMode && !Inputs::dualStickMode) || (s->onlyNotDualStickMode && Inputs::dualStickMode))
+            show = false;
+    if (stick->activeSelf() != show) stick->setActive(show);
+}
+
 Routine EnableAndroidGUI::visibility() {
     for (;;) {
         InputAndroidGUI* gui = InputAndroidGUI::instance;
@@ -64,11 +78,7 @@ Routine EnableAndroidGUI::visibility() {
             if (modeMatches() && MainControl::IsInteractable && !isOn) enableGui(true);
         }
         gui = InputAndroidGUI::instance;
-        if (gui && isOn && PlayerFPS::selectedPlayer && gui->axisGUI.size() > 1)
-            if (GameObject* look = gui->axisGUI[1].get()) {
-                const bool show = !PlayerFPS::selectedPlayer->lockPlayer;
-                if (look->activeSelf() != show) look->setActive(show);
-            }
+        if (gui && isOn && PlayerFPS::selectedPlayer && gui->axisGUI.size() > 1) showMoveWhileFree(*gui);
         co_await nextFrame();
     }
 }

@@ -7,6 +7,8 @@
 
 namespace tarvex {
 
+class InputAndroidGUI;
+
 class EnableAndroidGUI : public Component {
 public:
     bool isOn = false;          ///< this component's controls are shown
@@ -26,6 +28,7 @@ public:
 private:
     bool wanted() const;
     bool modeMatches() const;
+    void showMoveWhileFree(InputAndroidGUI& gui);
     Routine visibility();
     RoutineId routine_;
 };

@@ -30,6 +30,7 @@ void SettingsControl::awake() {
     if (dontDestroy) world().dontDestroyOnLoad(&gameObject());
     android = MainControl::mobile;
     html5 = !android && MainControl::web;
+    if (simulateAndroidRequested) simulateAndroid = true;
     if (simulateAndroid) android = true;
     applyPlatform(world());
 }

@@ -15,6 +15,8 @@ public:
     static inline bool android = false;
     /// Running in a web player.
     static inline bool html5 = false;
+    /// Asked from outside the scenes (the game's --touch option): the controller simulates a phone.
+    static inline bool simulateAndroidRequested = false;
     /// The first-time language and difficulty panels are still waiting for a choice.
     static inline bool WaitingLanguage = false;
     static inline bool WaitingConfig = false;

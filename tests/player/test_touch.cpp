@@ -12,6 +12,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/template.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -535,6 +536,49 @@ TEST(Touch, SimulatedPhoneMakesTheFreeMouseAFinger) {
     EXPECT_EQ(t.w.input().touchCount(), 0);
     settings->stopContext();
     EXPECT_FALSE(SettingsControl::android);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the shipped touch canvas -------------------------------------------------------------------------
+
+TEST(Touch, ShippedCanvasShowsInPlayAndItsButtonsAndSticksAct) {
+    TouchWorld t;
+    SettingsControl::android = true;
+    t.w.instantiate(Template::load("ui/touch_controls"));
+    ASSERT_NE(InputAndroidGUI::instance, nullptr);
+    GameObject* g = t.w.createObject("TouchInPlay");
+    g->setActive(false);
+    auto* e = g->addComponent<EnableAndroidGUI>();
+    e->axisGUI = {-1};
+    e->buttonsGUI = {-1};
+    g->setActive(true);
+    t.frames(8);
+    ASSERT_TRUE(e->isOn);
+    // the fire button, bottom right of a 1280×720 screen; the layout follows the screen's corners
+    t.w.input().setScreenSize({1280, 720});
+    t.frame();
+    t.touch(1, TouchPhase::Began, 1130, 160);
+    EXPECT_TRUE(InputAndroid::Fire);
+    t.touch(1, TouchPhase::Ended, 1130, 160);
+    EXPECT_FALSE(InputAndroid::Fire);
+    // the movement stick, bottom left: pushed up past its border walks forward at full speed
+    t.touch(2, TouchPhase::Began, 170, 170);
+    t.touch(2, TouchPhase::Moved, 170, 400);
+    EXPECT_NEAR(InputAndroid::inputMove.y, 1, 1e-4f);
+    t.touch(2, TouchPhase::Ended, 170, 400);
+    t.frame();
+    EXPECT_EQ(InputAndroid::inputMove.y, 0);
+    // a swipe on the right half looks
+    t.touch(3, TouchPhase::Began, 800, 500);
+    t.touch(3, TouchPhase::Moved, 812, 500);
+    EXPECT_NEAR(InputAndroid::inputRotation.x, 12, 1e-3f);
+    t.touch(3, TouchPhase::Ended, 812, 500);
+    EXPECT_EQ(InputAndroid::total, 0);
+    g->setActive(false);
+    InputAndroidGUI::instance->gameObject().setActive(false);
 }
 
 }  // namespace
