@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/world.h"
+#include "text/settings_control.h"
 
 using namespace tarvex;
 
@@ -17,7 +18,7 @@ namespace {
 int usage(const char* why) {
     if (why) std::fprintf(stderr, "tarvex-headless: %s\n", why);
     std::fprintf(stderr,
-                 "usage: tarvex-headless --scene FILE|INDEX --frames N [--dt 0.016667] [--seed S] [--input SCRIPT]\n");
+                 "usage: tarvex-headless --scene FILE|INDEX --frames N [--dt 0.016667] [--seed S] [--input SCRIPT] [--touch]\n");
     return 2;
 }
 
@@ -30,6 +31,11 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--touch") {
+            // the on-screen touch controls, as on a phone; the mouse's left button is a finger
+            SettingsControl::simulateAndroidRequested = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage(("missing value after " + a).c_str());
         const char* v = argv[++i];
         if (a == "--scene") scene = v;

@@ -1,7 +1,7 @@
 // tarvex-range: the game in a window. Opens scene 0 of the scene list (or --scene) and runs the
 // frame loop until the window is closed or the game quits.
 //
-//   tarvex-range [--scene FILE|INDEX] [--width W --height H] [--fullscreen]
+//   tarvex-range [--scene FILE|INDEX] [--width W --height H] [--fullscreen] [--touch]
 //                [--input SCRIPT] [--frames N] [--dt SECONDS] [--screenshot FILE] [--seed S]
 // --frames, --dt, --input and --screenshot are for checks: a fixed frame time instead of the clock,
 // a scripted player, and a picture of the last frame.
@@ -24,6 +24,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/ui_draw.h"
 #include "platform/window/window.h"
+#include "text/settings_control.h"
 
 using namespace tarvex;
 
@@ -41,7 +42,7 @@ struct Options {
 int usage(const std::string& why) {
     std::fprintf(stderr, "tarvex-range: %s\n", why.c_str());
     std::fprintf(stderr,
-                 "usage: tarvex-range [--scene FILE|INDEX] [--width W --height H] [--fullscreen] [--input SCRIPT]\n"
+                 "usage: tarvex-range [--scene FILE|INDEX] [--width W --height H] [--fullscreen] [--touch] [--input SCRIPT]\n"
                  "                    [--frames N] [--dt SECONDS] [--screenshot FILE] [--seed S]\n");
     return 2;
 }
@@ -62,6 +63,11 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--fullscreen") {
             o.fullscreen = true;
+            continue;
+        }
+        if (a == "--touch") {
+            // the on-screen touch controls, as on a phone; the free mouse is a finger
+            SettingsControl::simulateAndroidRequested = true;
             continue;
         }
         if (i + 1 >= argc) return usage("missing value after " + a);

@@ -313,7 +313,10 @@ void ConsoleMsg::update() {
         SkipAll();
         return;
     }
-    if (in.getMouseButtonDown(0) || in.getMouseButtonDown(1) || in.getKeyDown(KeyCode::Space) ||
+    // a finger put down anywhere skips too, as a click does
+    bool touched = false;
+    for (const Touch& t : in.touches()) touched = touched || t.phase == TouchPhase::Began;
+    if (in.getMouseButtonDown(0) || in.getMouseButtonDown(1) || touched || in.getKeyDown(KeyCode::Space) ||
         in.getKeyDown(KeyCode::KeypadEnter) || in.getKeyDown(KeyCode::Return) ||
         in.getKeyDown(boundKey("E", KeyCode::E)) || in.getKeyDown(boundKey("Q", KeyCode::Q)))
         skip = true;

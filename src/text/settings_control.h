@@ -1,6 +1,7 @@
 #pragma once
 // The settings screen and owner of the user settings. The statics below are what the rest of the
-// game reads, at their defaults; loading, storing and the screen come with the settings screen.
+// game reads, at their defaults. The live controller decides the platform flags when created;
+// loading, storing and the screen come with the settings screen.
 #include "platform/core/class_registry.h"
 
 namespace tarvex {
@@ -14,6 +15,8 @@ public:
     static inline bool android = false;
     /// Running in a web player.
     static inline bool html5 = false;
+    /// Asked from outside the scenes (the game's --touch option): the controller simulates a phone.
+    static inline bool simulateAndroidRequested = false;
     /// The first-time language and difficulty panels are still waiting for a choice.
     static inline bool WaitingLanguage = false;
     static inline bool WaitingConfig = false;
@@ -49,6 +52,18 @@ public:
     static inline int verbSizeDefault = 2;
     static inline bool floatingIconsDefault = false;
     static inline bool showCrossHairDefault = true;
+
+    bool simulateAndroid = false;  ///< behave as on a phone: touch controls on a desktop
+    bool dontDestroy = true;
+
+    /// Test command: flips the simulated phone (and `android` with it).
+    void stopContext();
+    /// Test command: logs the platform flags.
+    void debugCurrentState();
+
+    void awake() override;
+    void onDestroy() override;
+    static void describe(ClassInfo<SettingsControl>& c);
 
     /// Opens / closes the settings screen.
     static void OpenMenu();

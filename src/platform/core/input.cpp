@@ -13,11 +13,17 @@ void Input::beginFrame() {
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : touches_) {
         t.deltaPosition = {};
-        t.phase = TouchPhase::Stationary;
+        t.phase = t.endPending ? TouchPhase::Ended : TouchPhase::Stationary;
+        t.endPending = false;
     }
 }
 
 void Input::pressKey(KeyCode k) {
+    if (k == KeyCode::Mouse0 && mouseIsFinger_ && !cursorLocked_) {
+        if (!mouseFingerDown_) setTouch({kMouseFinger, pointer_, {}, TouchPhase::Began});
+        mouseFingerDown_ = true;
+        return;
+    }
     int i = idx(k);
     if (i < 0 || held_[static_cast<size_t>(i)]) return;
     held_[static_cast<size_t>(i)] = true;
@@ -26,6 +32,11 @@ void Input::pressKey(KeyCode k) {
 }
 
 void Input::releaseKey(KeyCode k) {
+    if (k == KeyCode::Mouse0 && mouseFingerDown_) {
+        mouseFingerDown_ = false;
+        setTouch({kMouseFinger, pointer_, {}, TouchPhase::Ended});
+        return;
+    }
     int i = idx(k);
     if (i < 0 || !held_[static_cast<size_t>(i)]) return;
     held_[static_cast<size_t>(i)] = false;
@@ -35,16 +46,44 @@ void Input::releaseKey(KeyCode k) {
 void Input::releaseAll() {
     up_ |= held_;
     held_.reset();
+    if (mouseFingerDown_) releaseKey(KeyCode::Mouse0);
 }
 
-void Input::setTouch(const Touch& t) {
+void Input::setMouseIsFinger(bool on) {
+    if (!on && mouseFingerDown_) releaseKey(KeyCode::Mouse0);
+    mouseIsFinger_ = on;
+}
+
+void Input::setPointer(Vec2 p) {
+    pointer_ = p;
+    if (mouseFingerDown_) setTouch({kMouseFinger, p, {}, TouchPhase::Moved});
+}
+
+void Input::setTouch(const Touch& in) {
+    Touch t = in;
+    t.fingerId &= 0x7fffffff;
+    t.endPending = false;
     for (Touch& o : touches_)
         if (o.fingerId == t.fingerId) {
+            const bool ending = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+            if (o.phase == TouchPhase::Ended || o.phase == TouchPhase::Canceled) {
+                // lifted earlier this frame and down again: a new touch from the next frame on
+                if (ending) return;
+                o = t;
+                o.phase = TouchPhase::Began;
+                return;
+            }
             Touch n = t;
             n.deltaPosition = o.deltaPosition + (t.position - o.position);
+            if (o.phase == TouchPhase::Began) {
+                n.phase = TouchPhase::Began;
+                n.endPending = ending || o.endPending;
+            }
             o = n;
             return;
         }
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) return;  // never seen down
+    t.phase = TouchPhase::Began;
     touches_.push_back(t);
 }
 

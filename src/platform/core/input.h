@@ -17,6 +17,9 @@ struct Touch {
     Vec2 position;       ///< screen pixels, origin bottom left
     Vec2 deltaPosition;  ///< since the last frame
     TouchPhase phase = TouchPhase::Began;
+    /// Lifted in the frame it began: it ends at the start of the next frame, so a quick tap is
+    /// still seen as a press and then a release.
+    bool endPending = false;
 };
 
 class Input {
@@ -51,6 +54,12 @@ public:
     int touchCount() const { return static_cast<int>(touches_.size()); }
     bool mousePresent = true;
 
+    /// While set and the cursor is free, the left mouse button is a finger (touch controls simulated
+    /// on a desktop): it presses no key and moves touch `kMouseFinger` instead.
+    bool mouseIsFinger() const { return mouseIsFinger_; }
+    void setMouseIsFinger(bool on);
+    static constexpr int kMouseFinger = 1 << 30;
+
     bool cursorLocked() const { return cursorLocked_; }
     void setCursorLocked(bool l) { cursorLocked_ = l; }
     bool cursorVisible() const { return cursorVisible_; }
@@ -66,9 +75,11 @@ public:
     void releaseKey(KeyCode k);
     void releaseAll();
     void addMouseDelta(Vec2 d) { mouseDelta_ += d; }
-    void setPointer(Vec2 p) { pointer_ = p; }
+    void setPointer(Vec2 p);
     void addScroll(Vec2 s) { scroll_ += s; }
-    /// Sets or updates a touch by finger id; an ended or canceled touch disappears next frame.
+    /// Sets or updates a touch by finger id; an ended or canceled touch disappears next frame. A
+    /// touch that began this frame stays Began when it moves, and when it ends it ends next frame.
+    /// Finger ids are made non-negative (negative pointer ids are the mouse buttons').
     void setTouch(const Touch& t);
 
 private:
@@ -81,6 +92,7 @@ private:
     Vec2 pointer_, mouseDelta_, scroll_, screen_{1280, 720};
     std::vector<Touch> touches_;
     bool cursorLocked_ = false, cursorVisible_ = true;
+    bool mouseIsFinger_ = false, mouseFingerDown_ = false;
 };
 
 }  // namespace tarvex
