@@ -1,7 +1,8 @@
 #pragma once
 // A headless range of two worlds and three levels under one registry, a level outside it, two
 // enter points, a navigation panel of eight buttons, the fader and a first-person player. Level 1
-// takes direction "right" by its trigger alone: a LevelObj to level 3 at enter point 2.
+// takes direction "right" by its trigger alone: a LevelObj to level 3 at enter point 2; another
+// LevelObj goes to level 2 by its object, entering at E1.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,8 @@ inline std::string levelScene(bool withLoader) {
        "children": [
         {"name": "E1", "position": [5, 1, 5], "rotation": [0, 90, 0]},
         {"name": "E2", "position": [-5, 1, 10], "rotation": [0, 180, 0]},
+        {"name": "ByTarget", "components": [{"type": "LevelObj", "modeReceiver": 0, "navByTarget": true,
+            "targetLevel": "Range/Level2", "enterPoint": "Range/E1", "fadeScreen": true}]},
         {"name": "World0"}, {"name": "World1"},
         {"name": "Level1", "components": [{"type": "LevelNavigation", "worldIndex": 0, )" + level + R"(,
             "rightTrigger": "Range/Level1/Right"}],

@@ -1,9 +1,11 @@
 #include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "level_fixture.h"
 #include "platform/ui/button.h"
+#include "scripting/trigger_action_base.h"
 #include "shell/level_nav_panel.h"
 
 namespace tarvex::test {
@@ -89,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         Request{"TargetWithAnEnterPoint",
                 [](LevelWorld& w) { LevelControl::LoadLevel(nav(w, "Range/Level2"), &w.object("Range/E2"), false); },
                 0, 2, 0, 2, 0, "Range/E2", false},
+        Request{"ScriptedActionByTargetAndEnterPoint",
+                [](LevelWorld& w) { w.object("Range/ByTarget").getComponent<TriggerActionBase>()->run(); },
+                0, 2, 0, 2, 0, "Range/E1", true},
         Request{"TriggerOnlyDirectionRunsItsTrigger", [](LevelWorld& w) { nav(w, "Range/Level1")->navigateTo(3); },
                 1, 3, 1, 3, 2, "Range/E2", false},
         Request{"RequestDuringAChangeIsDropped",
@@ -188,6 +193,34 @@ TEST(LevelNavPanelTest, ButtonsFollowTheCurrentLevelAndHideOutOfPlay) {
     w.settle();
     EXPECT_TRUE(w.level(1).activeSelf());
     EXPECT_GT(w.maxAlpha, 0.99f) << "the left direction fades by default";
+}
+
+}  // namespace
+}  // namespace tarvex::test
+
+namespace tarvex::test {
+namespace {
+
+// The scene loader hands its world, level and enter point to the next scene's registry: a drill
+// restart reloads the scene at the lane it was entered by.
+TEST(LevelControlTest, ReloadingTheSceneReentersTheCurrentLevelAtItsEnterPoint) {
+    LevelWorld w;
+    LevelControl::LoadLevel(1, 3, 2, false);
+    w.settle();
+    ASSERT_TRUE(w.level(3).activeSelf());
+    SceneControl::ReloadCurrent(ScreenFadeMode::NoFade, LoadingMode::HideLoading);
+    for (int i = 0; i < 200000 && SceneControl::IsLoading(); ++i) {
+        std::this_thread::yield();  // the scene file is read on another thread
+        w.world->step(1.0f / 60);
+    }
+    w.settle();
+    ASSERT_FALSE(SceneControl::IsLoading());
+    EXPECT_EQ(w.registry().levelIndex, 3) << "the new scene's registry took the loader's level";
+    EXPECT_EQ(w.registry().worldIndex, 1);
+    EXPECT_TRUE(w.level(3).activeSelf());
+    EXPECT_FALSE(w.level(1).activeSelf());
+    EXPECT_NEAR(w.playerPosition().x, w.object("Range/E2").transform().position().x, 0.01);
+    EXPECT_EQ(SceneControl::current->enterIndex, 2) << "kept for the next restart";
 }
 
 }  // namespace
