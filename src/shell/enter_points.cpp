@@ -5,9 +5,12 @@
 namespace tarvex {
 
 void EnterPoints::describe(StructInfo<EnterPoints>& s) {
-    s.field("useEnterPoint", &EnterPoints::useEnterPoint).field("thisPlayerFPS", &EnterPoints::thisPlayerFPS)
-        .field("lookAt", &EnterPoints::lookAt).field("upEnterTarget", &EnterPoints::upEnterTarget)
-        .field("downEnterTarget", &EnterPoints::downEnterTarget).field("leftEnterTarget", &EnterPoints::leftEnterTarget)
+    s.field("useEnterPoint", &EnterPoints::useEnterPoint)
+        .field("thisPlayerFPS", &EnterPoints::thisPlayerFPS)
+        .field("lookAt", &EnterPoints::lookAt)
+        .field("upEnterTarget", &EnterPoints::upEnterTarget)
+        .field("downEnterTarget", &EnterPoints::downEnterTarget)
+        .field("leftEnterTarget", &EnterPoints::leftEnterTarget)
         .field("rightEnterTarget", &EnterPoints::rightEnterTarget)
         .field("topLeftEnterTarget", &EnterPoints::topLeftEnterTarget)
         .field("topRightEnterTarget", &EnterPoints::topRightEnterTarget)
@@ -23,15 +26,24 @@ void EnterPoints::run(const GameObject* point) const {
 
 const Ref<GameObject>* EnterPoints::enterTarget(int direction) const {
     switch (direction) {
-        case 0: return &upEnterTarget;
-        case 1: return &downEnterTarget;
-        case 2: return &leftEnterTarget;
-        case 3: return &rightEnterTarget;
-        case 4: return &topLeftEnterTarget;
-        case 5: return &topRightEnterTarget;
-        case 6: return &bottomLeftEnterTarget;
-        case 7: return &bottomRightEnterTarget;
-        default: return nullptr;
+        case 0:
+            return &upEnterTarget;
+        case 1:
+            return &downEnterTarget;
+        case 2:
+            return &leftEnterTarget;
+        case 3:
+            return &rightEnterTarget;
+        case 4:
+            return &topLeftEnterTarget;
+        case 5:
+            return &topRightEnterTarget;
+        case 6:
+            return &bottomLeftEnterTarget;
+        case 7:
+            return &bottomRightEnterTarget;
+        default:
+            return nullptr;
     }
 }
 

@@ -9,7 +9,7 @@ namespace tarvex {
 class PlayerFPS;
 
 struct EnterPoints {
-    bool useEnterPoint = false;   ///< the level places the player when it is entered
+    bool useEnterPoint = false;    ///< the level places the player when it is entered
     Ref<PlayerFPS> thisPlayerFPS;  ///< the player to place
     bool lookAt = true;            ///< the player takes the point's facing too, not only its position
     Ref<GameObject> upEnterTarget, downEnterTarget, leftEnterTarget, rightEnterTarget;

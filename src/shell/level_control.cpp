@@ -15,7 +15,9 @@ TARVEX_COMPONENT(LevelControl);
 namespace {
 constexpr float kFadeSpeed = 2;
 
-void loadByIndex(int world, int level, int enter, bool fadeScreen) { LevelControl::LoadLevel(world, level, enter, fadeScreen); }
+void loadByIndex(int world, int level, int enter, bool fadeScreen) {
+    LevelControl::LoadLevel(world, level, enter, fadeScreen);
+}
 
 void loadByObject(GameObject* level, GameObject* enterPoint, bool fadeScreen) {
     LevelNavigation* nav = level ? level->getComponent<LevelNavigation>() : nullptr;
@@ -40,12 +42,17 @@ T* slot(const std::vector<Ref<T>>& list, int index) {
 }  // namespace
 
 void LevelControl::describe(ClassInfo<LevelControl>& c) {
-    c.field("worldIndex", &LevelControl::worldIndex).field("levelIndex", &LevelControl::levelIndex)
-        .field("enterIndex", &LevelControl::enterIndex).field("navigationDelay", &LevelControl::navigationDelay)
-        .field("worlds", &LevelControl::worlds).field("levels", &LevelControl::levels)
+    c.field("worldIndex", &LevelControl::worldIndex)
+        .field("levelIndex", &LevelControl::levelIndex)
+        .field("enterIndex", &LevelControl::enterIndex)
+        .field("navigationDelay", &LevelControl::navigationDelay)
+        .field("worlds", &LevelControl::worlds)
+        .field("levels", &LevelControl::levels)
         .field("enterPoints", &LevelControl::enterPoints);
-    c.method("resetLevels", &LevelControl::resetLevels).method("resetWorlds", &LevelControl::resetWorlds)
-        .method("resetAll", &LevelControl::resetAll).method("getLevels", &LevelControl::getLevels)
+    c.method("resetLevels", &LevelControl::resetLevels)
+        .method("resetWorlds", &LevelControl::resetWorlds)
+        .method("resetAll", &LevelControl::resetAll)
+        .method("getLevels", &LevelControl::getLevels)
         .method("debugLoadLevel", &LevelControl::debugLoadLevel);
 }
 
@@ -144,8 +151,10 @@ void LevelControl::Initialize(bool fadeScreen, int) {
     if (LevelControl* r = current) {
         if (loader) {
             auto reconcile = [](int& mine, int& theirs) {
-                if (theirs < 0) theirs = mine;
-                else mine = theirs;
+                if (theirs < 0)
+                    theirs = mine;
+                else
+                    mine = theirs;
             };
             reconcile(r->worldIndex, loader->worldIndex);
             reconcile(r->levelIndex, loader->levelIndex);

@@ -29,12 +29,12 @@ public:
     bool isNavigating = false;  ///< a level change is in progress; further requests are dropped
     int worldIndex = 1;
     int levelIndex = 1;
-    int enterIndex = 0;           ///< enter point of the next level change; 0 none
-    float navigationDelay = 0;    ///< seconds of game time between placing the player and the fade-in
-    std::vector<Ref<GameObject>> worlds;          ///< index 0 is a usable world
-    std::vector<Ref<LevelNavigation>> levels;     ///< slot 0 empty, levels 1..n (getLevels)
-    std::vector<Ref<GameObject>> enterPoints;     ///< addressed by enterIndex; 0 means none
-    bool skipFade = false;        ///< the change in progress runs without fades
+    int enterIndex = 0;                        ///< enter point of the next level change; 0 none
+    float navigationDelay = 0;                 ///< seconds of game time between placing the player and the fade-in
+    std::vector<Ref<GameObject>> worlds;       ///< index 0 is a usable world
+    std::vector<Ref<LevelNavigation>> levels;  ///< slot 0 empty, levels 1..n (getLevels)
+    std::vector<Ref<GameObject>> enterPoints;  ///< addressed by enterIndex; 0 means none
+    bool skipFade = false;                     ///< the change in progress runs without fades
 
     /// Changes to `world`, `level` and enter point `enter`; a negative value keeps the current one.
     static void LoadLevel(int world, int level, int enter, bool fadeScreen);

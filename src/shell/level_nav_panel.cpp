@@ -9,10 +9,13 @@ namespace tarvex {
 TARVEX_COMPONENT(LevelNavPanel);
 
 void LevelNavPanel::describe(ClassInfo<LevelNavPanel>& c) {
-    c.field("clearInstance", &LevelNavPanel::clearInstance).field("isVisible", &LevelNavPanel::isVisible)
+    c.field("clearInstance", &LevelNavPanel::clearInstance)
+        .field("isVisible", &LevelNavPanel::isVisible)
         .field("navButtons", &LevelNavPanel::navButtons);
-    c.method("clear", &LevelNavPanel::clear).method("refresh", &LevelNavPanel::refresh)
-        .method("buttonPress", &LevelNavPanel::buttonPress).method("debugRefresh", &LevelNavPanel::debugRefresh);
+    c.method("clear", &LevelNavPanel::clear)
+        .method("refresh", &LevelNavPanel::refresh)
+        .method("buttonPress", &LevelNavPanel::buttonPress)
+        .method("debugRefresh", &LevelNavPanel::debugRefresh);
 }
 
 void LevelNavPanel::awake() {

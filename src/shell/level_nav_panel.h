@@ -12,9 +12,9 @@ namespace tarvex {
 class LevelNavPanel : public Component {
 public:
     static inline LevelNavPanel* current = nullptr;
-    bool clearInstance = false;  ///< forget `current` when disabled
-    bool isVisible = false;      ///< the panel is in use
-    bool hide = false;           ///< the buttons are hidden because the game left free play
+    bool clearInstance = false;           ///< forget `current` when disabled
+    bool isVisible = false;               ///< the panel is in use
+    bool hide = false;                    ///< the buttons are hidden because the game left free play
     std::vector<Ref<Button>> navButtons;  ///< eight, in direction order
 
     /// Every button becomes non-interactive and stops catching the pointer; unless `hideOnly`,

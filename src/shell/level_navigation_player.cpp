@@ -7,8 +7,10 @@ namespace tarvex {
 TARVEX_COMPONENT(LevelNavigationPlayer);
 
 void LevelNavigationPlayer::describe(ClassInfo<LevelNavigationPlayer>& c) {
-    c.base<LevelNavigation>().field("player", &LevelNavigationPlayer::player)
-        .field("enterIndex", &LevelNavigationPlayer::enterIndex).field("enterPoint", &LevelNavigationPlayer::enterPoint);
+    c.base<LevelNavigation>()
+        .field("player", &LevelNavigationPlayer::player)
+        .field("enterIndex", &LevelNavigationPlayer::enterIndex)
+        .field("enterPoint", &LevelNavigationPlayer::enterPoint);
 }
 
 }  // namespace tarvex

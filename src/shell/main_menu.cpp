@@ -1,5 +1,7 @@
 #include "shell/main_menu.h"
 
+#include <algorithm>
+
 #include "platform/audio/audio_clip.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
@@ -27,23 +29,38 @@ void show(const Ref<GameObject>& o, bool visible) {
 }  // namespace
 
 void MainMenu::describe(ClassInfo<MainMenu>& c) {
-    c.field("skipSplash", &MainMenu::skipSplash).field("newGameSetProfile", &MainMenu::newGameSetProfile)
-        .field("newGameScene", &MainMenu::newGameScene).field("newGameWorld", &MainMenu::newGameWorld)
-        .field("newGameLevel", &MainMenu::newGameLevel).field("newGameEnter", &MainMenu::newGameEnter)
+    c.field("skipSplash", &MainMenu::skipSplash)
+        .field("newGameSetProfile", &MainMenu::newGameSetProfile)
+        .field("newGameScene", &MainMenu::newGameScene)
+        .field("newGameWorld", &MainMenu::newGameWorld)
+        .field("newGameLevel", &MainMenu::newGameLevel)
+        .field("newGameEnter", &MainMenu::newGameEnter)
         .field("continueOverrideScene", &MainMenu::continueOverrideScene)
-        .field("creditsTxtFile", &MainMenu::creditsTxtFile).field("creditsScrollSpeed", &MainMenu::creditsScrollSpeed)
-        .field("musicClip", &MainMenu::musicClip).field("musicIndex", &MainMenu::musicIndex)
-        .field("startTime", &MainMenu::startTime).field("splashTime", &MainMenu::splashTime)
-        .field("splashPanel", &MainMenu::splashPanel).field("splashLogos", &MainMenu::splashLogos)
-        .field("versionTxt", &MainMenu::versionTxt).field("creditsTxt", &MainMenu::creditsTxt)
-        .field("mainMenuPanel", &MainMenu::mainMenuPanel).field("continueButton", &MainMenu::continueButton)
-        .field("creditsPanel", &MainMenu::creditsPanel).field("creditsScrollArea", &MainMenu::creditsScrollArea)
+        .field("creditsTxtFile", &MainMenu::creditsTxtFile)
+        .field("creditsScrollSpeed", &MainMenu::creditsScrollSpeed)
+        .field("musicClip", &MainMenu::musicClip)
+        .field("musicIndex", &MainMenu::musicIndex)
+        .field("startTime", &MainMenu::startTime)
+        .field("splashTime", &MainMenu::splashTime)
+        .field("splashPanel", &MainMenu::splashPanel)
+        .field("splashLogos", &MainMenu::splashLogos)
+        .field("versionTxt", &MainMenu::versionTxt)
+        .field("creditsTxt", &MainMenu::creditsTxt)
+        .field("mainMenuPanel", &MainMenu::mainMenuPanel)
+        .field("continueButton", &MainMenu::continueButton)
+        .field("creditsPanel", &MainMenu::creditsPanel)
+        .field("creditsScrollArea", &MainMenu::creditsScrollArea)
         .field("creditsScrollBar", &MainMenu::creditsScrollBar);
-    c.method("newGame", &MainMenu::newGame).method("continueGame", &MainMenu::continueGame)
-        .method("openLoadGame", &MainMenu::openLoadGame).method("openSettings", &MainMenu::openSettings)
-        .method("showCredits", &MainMenu::showCredits).method("quitGame", &MainMenu::quitGame)
-        .method("hoverSnd", &MainMenu::hoverSnd).method("stopCreditsScroll", &MainMenu::stopCreditsScroll)
-        .method("showfirstTime", &MainMenu::showfirstTime).method("setfirstTimeTrue", &MainMenu::setfirstTimeTrue)
+    c.method("newGame", &MainMenu::newGame)
+        .method("continueGame", &MainMenu::continueGame)
+        .method("openLoadGame", &MainMenu::openLoadGame)
+        .method("openSettings", &MainMenu::openSettings)
+        .method("showCredits", &MainMenu::showCredits)
+        .method("quitGame", &MainMenu::quitGame)
+        .method("hoverSnd", &MainMenu::hoverSnd)
+        .method("stopCreditsScroll", &MainMenu::stopCreditsScroll)
+        .method("showfirstTime", &MainMenu::showfirstTime)
+        .method("setfirstTimeTrue", &MainMenu::setfirstTimeTrue)
         .method("setfirstTimeFalse", &MainMenu::setfirstTimeFalse);
 }
 
@@ -63,8 +80,10 @@ void MainMenu::awake() {
 }
 
 void MainMenu::start() {
-    if (musicClip) SndControl::PlayMusic(musicClip);
-    else if (musicIndex >= 0) SndControl::PlayMusic(musicIndex);
+    if (musicClip)
+        SndControl::PlayMusic(musicClip);
+    else if (musicIndex >= 0)
+        SndControl::PlayMusic(musicIndex);
     stopAllRoutines();
     startRoutine(startUp());
 }
@@ -73,8 +92,10 @@ void MainMenu::start() {
 
 Routine MainMenu::fadeAndWait(bool in) {
     if (!ScreenFade::current) co_return;
-    if (in) ScreenFade::FadeIn(kFadeSpeed);
-    else ScreenFade::FadeOut(kFadeSpeed, false, false);
+    if (in)
+        ScreenFade::FadeIn(kFadeSpeed);
+    else
+        ScreenFade::FadeOut(kFadeSpeed, false, false);
     co_await nextFrame();
     while (ScreenFade::IsFading()) co_await nextFrame();
 }

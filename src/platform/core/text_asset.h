@@ -8,7 +8,7 @@ namespace tarvex {
 class TextAsset {
 public:
     static constexpr size_t kMaxBytes = 1 << 20;  ///< larger files are refused
-    std::string path;  ///< as given (relative to assets/)
+    std::string path;                             ///< as given (relative to assets/)
     std::string text;
 
     /// The text file at `path` (relative to assets/), shared between users. Null (logged) when it

@@ -22,8 +22,11 @@ TEST(TextAssetTest, ReadsUtf8TextAndRefusesWhatIsNot) {
     };
     const Case cases[] = {
         {"good.txt", "Créditos — Титры\n", true},
-        {"cut.txt", "Titr\xD1", false},        // a sequence cut off at the end
-        {"latin1.txt", "Cr\xE9" "ditos", false},  // not UTF-8
+        {"cut.txt", "Titr\xD1", false},  // a sequence cut off at the end
+        {"latin1.txt",
+         "Cr\xE9"
+         "ditos",
+         false},  // not UTF-8
         {"big.txt", std::string(TextAsset::kMaxBytes + 1, 'a'), false},
     };
     for (const Case& c : cases) {

@@ -25,8 +25,7 @@
 namespace tarvex::test {
 
 inline std::string levelScene(bool withLoader) {
-    std::string loader = withLoader ? R"({"template": "shell/scene_control"},)"
-                                    : R"({"name": "Fader", "components": [
+    std::string loader = withLoader ? R"({"template": "shell/scene_control"},)" : R"({"name": "Fader", "components": [
           {"type": "Canvas"}, {"type": "CanvasGroup", "alpha": 0},
           {"type": "ScreenFade", "fadeCanvasGroup": "Fader"}]},)";
     std::string buttons, refs;
@@ -38,8 +37,8 @@ inline std::string levelScene(bool withLoader) {
     const std::string level = R"("enterPoints": {"useEnterPoint": true, "thisPlayerFPS": "Player"})";
     return R"({"name": "Levels", "objects": [)" + loader + R"(
       {"name": "Main", "components": [{"type": "MainControl"}]},
-      {"name": "Panel", "components": [{"type": "Canvas"}, {"type": "LevelNavPanel", "navButtons": [)" + refs +
-           R"(]}], "children": [)" + buttons + R"(]},
+      {"name": "Panel", "components": [{"type": "Canvas"}, {"type": "LevelNavPanel", "navButtons": [)" +
+           refs + R"(]}], "children": [)" + buttons + R"(]},
       {"template": "player/player", "name": "Player", "position": [0, 1, -3]},
       {"name": "Ground", "position": [0, -0.1, 0], "components": [{"type": "BoxCollider", "size": [60, 0.2, 60]}]},
       {"name": "Range", "components": [{"type": "LevelControl", "worldIndex": 0, "levelIndex": 1, "enterIndex": 0,
@@ -50,12 +49,15 @@ inline std::string levelScene(bool withLoader) {
         {"name": "ByTarget", "components": [{"type": "LevelObj", "modeReceiver": 0, "navByTarget": true,
             "targetLevel": "Range/Level2", "enterPoint": "Range/E1", "fadeScreen": true}]},
         {"name": "World0"}, {"name": "World1"},
-        {"name": "Level1", "components": [{"type": "LevelNavigation", "worldIndex": 0, )" + level + R"(,
+        {"name": "Level1", "components": [{"type": "LevelNavigation", "worldIndex": 0, )" +
+           level + R"(,
             "rightTrigger": "Range/Level1/Right"}],
          "children": [{"name": "Right", "components": [{"type": "LevelObj", "modeReceiver": 0, "navByIndex": true,
             "worldIndex": 1, "levelIndex": 3, "enterIndex": 2, "fadeScreen": false}]}]},
-        {"name": "Level2", "components": [{"type": "LevelNavigation", "worldIndex": 0, )" + level + R"(}]},
-        {"name": "Level3", "components": [{"type": "LevelNavigation", "worldIndex": 1, )" + level + R"(,
+        {"name": "Level2", "components": [{"type": "LevelNavigation", "worldIndex": 0, )" +
+           level + R"(}]},
+        {"name": "Level3", "components": [{"type": "LevelNavigation", "worldIndex": 1, )" +
+           level + R"(,
             "leftTarget": "Range/Level1"}]}
        ]},
       {"name": "Unlisted", "components": [{"type": "LevelNavigation", "worldIndex": 0}]}

@@ -16,11 +16,11 @@ LevelNavigation* nav(LevelWorld& w, const std::string& path) { return w.object(p
 struct Request {
     const char* name;
     std::function<void(LevelWorld&)> ask;
-    int world, level;                 ///< the one active world and level afterwards
+    int world, level;  ///< the one active world and level afterwards
     int loaderWorld, loaderLevel, loaderEnter;
-    const char* placedAt;             ///< enter point the player stands on, or null: not moved
+    const char* placedAt;  ///< enter point the player stands on, or null: not moved
     bool faded;
-    bool replayed = false;            ///< level 1 was deactivated and activated again
+    bool replayed = false;  ///< level 1 was deactivated and activated again
     friend void PrintTo(const Request& r, std::ostream* os) { *os << r.name; }
 };
 
@@ -58,8 +58,10 @@ TEST_P(LevelRequests, ActivatePlaceAndFadeAsAsked) {
         EXPECT_NEAR(now.x, before.x, 0.01);
         EXPECT_NEAR(now.z, before.z, 0.01);
     }
-    if (c.faded) EXPECT_GT(w.maxAlpha, 0.99f);
-    else EXPECT_LT(w.maxAlpha, 0.01f);
+    if (c.faded)
+        EXPECT_GT(w.maxAlpha, 0.99f);
+    else
+        EXPECT_LT(w.maxAlpha, 0.01f);
     auto off = std::find(w.level1Seen.begin(), w.level1Seen.end(), false);
     EXPECT_EQ(std::find(off, w.level1Seen.end(), true) != w.level1Seen.end(), c.replayed);
     EXPECT_FALSE(w.logged("Error: Level not found"));
@@ -68,12 +70,12 @@ TEST_P(LevelRequests, ActivatePlaceAndFadeAsAsked) {
 INSTANTIATE_TEST_SUITE_P(
     Registry, LevelRequests,
     ::testing::Values(
-        Request{"WorldLevelAndEnterPoint", [](LevelWorld&) { LevelControl::LoadLevel(1, 2, 1, true); },
-                1, 2, 1, 2, 1, "Range/E1", true},
-        Request{"AllNegativeReplaysTheCurrentLevel", [](LevelWorld&) { LevelControl::LoadLevel(-1, -1, -1, true); },
-                0, 1, 0, 1, 0, nullptr, true, true},
-        Request{"EnterZeroIsStoredAndPlacesNobody", [](LevelWorld&) { LevelControl::LoadLevel(0, 2, 0, false); },
-                0, 2, 0, 2, 0, nullptr, false},
+        Request{"WorldLevelAndEnterPoint", [](LevelWorld&) { LevelControl::LoadLevel(1, 2, 1, true); }, 1, 2, 1, 2, 1,
+                "Range/E1", true},
+        Request{"AllNegativeReplaysTheCurrentLevel", [](LevelWorld&) { LevelControl::LoadLevel(-1, -1, -1, true); }, 0,
+                1, 0, 1, 0, nullptr, true, true},
+        Request{"EnterZeroIsStoredAndPlacesNobody", [](LevelWorld&) { LevelControl::LoadLevel(0, 2, 0, false); }, 0, 2,
+                0, 2, 0, nullptr, false},
         Request{"StaleTargetIsFoundAndEnteredWithFades",
                 [](LevelWorld& w) {
                     LevelNavigation* l3 = nav(w, "Range/Level3");
@@ -89,13 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 0, 2, 0, 2, 0, nullptr, false},
         Request{"TargetWithAnEnterPoint",
-                [](LevelWorld& w) { LevelControl::LoadLevel(nav(w, "Range/Level2"), &w.object("Range/E2"), false); },
-                0, 2, 0, 2, 0, "Range/E2", false},
+                [](LevelWorld& w) { LevelControl::LoadLevel(nav(w, "Range/Level2"), &w.object("Range/E2"), false); }, 0,
+                2, 0, 2, 0, "Range/E2", false},
         Request{"ScriptedActionByTargetAndEnterPoint",
-                [](LevelWorld& w) { w.object("Range/ByTarget").getComponent<TriggerActionBase>()->run(); },
-                0, 2, 0, 2, 0, "Range/E1", true},
-        Request{"TriggerOnlyDirectionRunsItsTrigger", [](LevelWorld& w) { nav(w, "Range/Level1")->navigateTo(3); },
-                1, 3, 1, 3, 2, "Range/E2", false},
+                [](LevelWorld& w) { w.object("Range/ByTarget").getComponent<TriggerActionBase>()->run(); }, 0, 2, 0, 2,
+                0, "Range/E1", true},
+        Request{"TriggerOnlyDirectionRunsItsTrigger", [](LevelWorld& w) { nav(w, "Range/Level1")->navigateTo(3); }, 1,
+                3, 1, 3, 2, "Range/E2", false},
         Request{"RequestDuringAChangeIsDropped",
                 [](LevelWorld&) {
                     LevelControl::LoadLevel(0, 2, 0, false);
@@ -127,8 +129,10 @@ TEST(LevelControlTest, SavedGameLoadMovesThePlayerOnlyIntoAnotherScene) {
         LevelControl::LoadLevel(0, 2, 1, false);
         w.settle();
         const Vec3 now = w.playerPosition();
-        if (overrideScene == -1) EXPECT_NEAR(now.x, before.x, 0.01) << "the saved position stands";
-        else EXPECT_NEAR(now.x, w.object("Range/E1").transform().position().x, 0.01);
+        if (overrideScene == -1)
+            EXPECT_NEAR(now.x, before.x, 0.01) << "the saved position stands";
+        else
+            EXPECT_NEAR(now.x, w.object("Range/E1").transform().position().x, 0.01);
         SaveGameControl::current = nullptr;
     }
 }

@@ -63,7 +63,8 @@ struct MenuWorld {
         menu.replace(menu.find("CREDITS"), 7, (dir / "credits.txt").string());
         std::ofstream(dir / "menu.json") << menu;
         std::ofstream(dir / "place.json") << kPlace;
-        world = std::make_unique<World>(WorldOptions{.scenes = {(dir / "menu.json").string(), (dir / "place.json").string()}});
+        world = std::make_unique<World>(
+            WorldOptions{.scenes = {(dir / "menu.json").string(), (dir / "place.json").string()}});
         world->loadSceneNow(0);
     }
     ~MenuWorld() {
@@ -97,8 +98,9 @@ struct MenuWorld {
     }
     void press(const std::string& key) {
         long long f = world->time().frameCount() + 1;
-        world->setInputScript(InputScript::parse("f" + std::to_string(f) + " down " + key + "\nf" + std::to_string(f + 1) +
-                                                 " up " + key + "\n").value());
+        world->setInputScript(InputScript::parse("f" + std::to_string(f) + " down " + key + "\nf" +
+                                                 std::to_string(f + 1) + " up " + key + "\n")
+                                  .value());
         step();
         step();
     }
