@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,13 @@ struct MenuWorld {
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) step();
     }
+    /// Steps until the scene load under way has ended (the file is read on another thread).
+    void finishLoad() {
+        for (int i = 0; i < 200000 && (i < 60 || SceneControl::IsLoading()); ++i) {
+            std::this_thread::yield();
+            step();
+        }
+    }
     void press(const std::string& key) {
         long long f = world->time().frameCount() + 1;
         world->setInputScript(InputScript::parse("f" + std::to_string(f) + " down " + key + "\nf" +
@@ -139,6 +147,7 @@ TEST(MainMenuTest, LogosInOrderOncePerRunThenTheMenu) {
     MainControl::GameMode(1);
     w.press("F7");
     w.shown.clear();
+    w.finishLoad();
     w.run(10);
     EXPECT_EQ(w.world->activeScene(), 0);
     EXPECT_EQ(w.shown, (std::vector<std::string>{""}));
@@ -176,7 +185,7 @@ TEST(MainMenuTest, NewGameLoadsItsSceneAtItsWorldLevelAndEnterPoint) {
     MenuWorld w;
     w.run(1);
     w.menu().newGame();
-    w.run(5);
+    w.finishLoad();
     EXPECT_EQ(w.world->activeScene(), 1);
     SceneControl* loader = SceneControl::current;
     ASSERT_NE(loader, nullptr);
