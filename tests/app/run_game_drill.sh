@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Plays the first drill in a real window on a virtual display and keeps the picture taken behind the
-# sights after the first magazine: it must show a scene (many colours), and the frame loop must not
-# stall.
+# Starts the game in a real window on a virtual display as a new player would: the splash logos,
+# the main menu, a click on New Game, then the first drill from lane 1's firing point. The picture
+# taken behind the sights after the first magazine must show a scene (many colours), and the frame
+# loop must not stall.
 set -euo pipefail
 game=$1 script=$2 out=$3
 mkdir -p "$out"
 log="$out/game_drill.log"
-frames=900
-xvfb-run -a -s '-screen 0 1280x720x24' "$game" --frames $frames --dt 0.0166667 --input "$script" \
+input="$out/game_drill.input"
+# the menu is shown by 7.5 s; the range is open and playable about two seconds after the click
+offset=9.5
+{
+  echo "8.0 pointer 640 420"
+  echo "8.1 tap Mouse0"
+  awk -v o=$offset '/^#/ || NF == 0 { print; next } { $1 = sprintf("%.2f", $1 + o); print }' "$script"
+} >"$input"
+frames=1530
+xvfb-run -a -s '-screen 0 1280x720x24' "$game" --frames $frames --dt 0.0166667 --input "$input" \
     --screenshot "$out/game_drill.png" >"$log" 2>&1 || { cat "$log"; echo "the game failed"; exit 1; }
 tail -n 3 "$log"
 grep -q "^frames=$frames " "$log" || { echo "not every frame was drawn"; exit 1; }
+grep -q "Levels array updated!" "$log" || { echo "the range was not opened: New Game not reached?"; exit 1; }
 worst=$(sed -n 's/.*max_ms=\([0-9.]*\).*/\1/p' "$log")
 awk -v m="$worst" 'BEGIN { exit !(m < 60000) }' || { echo "a frame took ${worst} ms: the loop stalled"; exit 1; }
 size=$(identify -format '%wx%h' "$out/game_drill.png")
