@@ -4,7 +4,7 @@
 # shots and points until the drill has recorded them, and the career must hold that rating.
 set -euo pipefail
 runner=$1 script=$2
-out=$("$runner" --scene 0 --frames 2400 --input "$script")
+out=$("$runner" --scene 1 --frames 2400 --input "$script")
 echo "$out" | grep 'message' | head -n 40
 report=$(echo "$out" | tail -n 1)
 echo "$report"
