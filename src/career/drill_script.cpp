@@ -19,6 +19,7 @@
 #include "shell/scene_control.h"
 #include "shell/snd_control.h"
 #include "targets/target_count.h"
+#include "targets/target_hit.h"
 #include "text/console_msg.h"
 #include "text/string_data_base.h"
 #include "weapons/weapon_control.h"
@@ -51,7 +52,7 @@ void DrillScript::describe(ClassInfo<DrillScript>& c) {
         .field("enableTCAM", &DrillScript::enableTCAM).field("targetCAM", &DrillScript::targetCAM)
         .field("clearHoles", &DrillScript::clearHoles).field("precisionWeight", &DrillScript::precisionWeight)
         .field("useWind", &DrillScript::useWind).field("windVel", &DrillScript::windVel)
-        .field("windDir", &DrillScript::windDir).field("useTargetHit", &DrillScript::useTargetHit)
+        .field("windDir", &DrillScript::windDir).field("useTargetHit", &DrillScript::useTargetHit).field("targetHits", &DrillScript::targetHits)
         .field("resetPlates", &DrillScript::resetPlates).field("resetSnd", &DrillScript::resetSnd)
         .field("goToIndex", &DrillScript::goToIndex).field("nextWorld", &DrillScript::nextWorld)
         .field("nextLevel", &DrillScript::nextLevel).field("nextEnterPoint", &DrillScript::nextEnterPoint)
@@ -172,8 +173,15 @@ bool DrillScript::checkTargetHits() {
         return false;
     }
     n = 0;
-    // the watched hit zones and the plates to reset join with the targets; an empty list counts as
-    // every zone hit
+    // every watched zone hit and used up; a missing entry stops the scan (an empty list counts as
+    // every zone hit)
+    for (const Ref<TargetHit>& r : targetHits) {
+        const TargetHit* z = r.get();
+        if (!z || !z->isHit || z->disableOnHits > 0) {
+            isCheckingTargetHits = false;
+            return false;
+        }
+    }
     if (currentResetPlates == 0) return true;  // the guard stays set: this check ended the drill
     --currentResetPlates;
     if (resetSnd) SndControl::PlaySnd(resetSnd, 1);

@@ -16,6 +16,7 @@ namespace tarvex {
 
 class AudioClip;
 class TargetCount;
+class TargetHit;
 class WeaponFPS;
 
 class DrillScript : public Component {
@@ -42,6 +43,7 @@ public:
     Vec3 windDir;
     bool useTargetHit = false;        ///< the drill also ends when every watched hit zone is hit
     int resetPlates = 0;              ///< plate resets allowed before the all-hit condition ends the drill
+    std::vector<Ref<TargetHit>> targetHits;  ///< zones watched by the all-hit condition
     std::shared_ptr<AudioClip> resetSnd;  ///< played when the plates are reset
     int currentResetPlates = 0;       ///< plate resets left in this run
     bool isCheckingTargetHits = false;  ///< guard of the all-hit check; stays set once it ended the drill
