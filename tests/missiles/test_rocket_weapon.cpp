@@ -71,6 +71,7 @@ TEST(RocketWeapon, ShotsAndReloadsInARowKeepTheLoadedRocketCurrentAndShown) {
         ASSERT_NE(next, nullptr);
         EXPECT_NE(next, loaded);
         EXPECT_TRUE(next->gameObject().activeInHierarchy());  // not pooled and hidden
+        EXPECT_NEAR((next->transform().position() - w->slot->position()).length(), 0, 1e-4f);  // in the tube
         EXPECT_EQ(l->currentMissile.get(), next);
         EXPECT_TRUE(l->isActive);
         ASSERT_EQ(l->missiles.size(), 1u);
