@@ -58,8 +58,9 @@ TEST(MissileFlight, EachWayOfEndingAFlight) {
         EXPECT_GE(step, c.notBefore);
         EXPECT_LE(step, c.by);
         EXPECT_TRUE(t.logged(std::string("Missile") + c.line)) << (t.log.empty() ? "" : t.log.back());
-        if (c.withTarget && std::string(c.line) == ": Auto Exploded after Losing Track.")
+        if (c.withTarget && std::string(c.line) == ": Auto Exploded after Losing Track.") {
             EXPECT_TRUE(t.logged("Missile: Lost Track!"));
+        }
     }
 }
 
@@ -67,11 +68,11 @@ TEST(MissileFlight, HomingWithoutLeadMeasuresNoTargetSpeed) {
     for (float lead : {0.0f, 10.0f}) {
         SCOPED_TRACE(lead);
         MissileWorld t;
-        Missile* m = t.missile(kUp, Vec3::forward(), [lead](Missile& m) {
-            m.mode = Mode::Homing;
-            m.targetLead = lead;
-            m.launchSpeed = 30;
-            m.lifeSpan = 0.5f;
+        Missile* m = t.missile(kUp, Vec3::forward(), [lead](Missile& x) {
+            x.mode = Mode::Homing;
+            x.targetLead = lead;
+            x.launchSpeed = 30;
+            x.lifeSpan = 0.5f;
         });
         GameObject* a = t.aircraft("Mover", kUp + Vec3{0, 0, 200});
         m->target = &a->transform();
@@ -96,14 +97,14 @@ TEST(MissileFlight, AGuidedMissileTurnsAtMassTimesManeuverability) {
     for (float mass : {1.0f, 2.0f}) {
         SCOPED_TRACE(mass);
         MissileWorld t;
-        Missile* m = t.missile(kUp, Vec3::forward(), [mass](Missile& m) {
-            m.mode = Mode::Laser;
-            m.launchSpeed = 20;
-            m.thrust = 0;
-            m.gimbalAngle = 180;
-            m.proximityFuze = 0;
-            m.maneuverability = 0.5f;
-            m.rigidBody->mass = mass;
+        Missile* m = t.missile(kUp, Vec3::forward(), [mass](Missile& x) {
+            x.mode = Mode::Laser;
+            x.launchSpeed = 20;
+            x.thrust = 0;
+            x.gimbalAngle = 180;
+            x.proximityFuze = 0;
+            x.maneuverability = 0.5f;
+            x.rigidBody->mass = mass;
         });
         m->launch();
         m->targetPos = kUp + Vec3{1000, 0, 0};  // far to the right: the seeker stays deflected
@@ -124,12 +125,12 @@ TEST(MissileFlight, AGuidedMissileTurnsAtMassTimesManeuverability) {
 
 TEST(MissileFlight, AHomingMissileHitsATargetCrossingItsPath) {
     MissileWorld t;
-    Missile* m = t.missile(kUp, Vec3::forward(), [](Missile& m) {
-        m.mode = Mode::Homing;
-        m.maneuverability = 3;
-        m.launchSpeed = 20;
-        m.proximityFuze = 2;
-        m.expRadius = 6;
+    Missile* m = t.missile(kUp, Vec3::forward(), [](Missile& x) {
+        x.mode = Mode::Homing;
+        x.maneuverability = 3;
+        x.launchSpeed = 20;
+        x.proximityFuze = 2;
+        x.expRadius = 6;
     });
     GameObject* a = t.aircraft("Mig", kUp + Vec3{-20, 5, 150});
     m->target = &a->transform();
@@ -153,7 +154,7 @@ TEST(MissileBlast, TheGroundBooksOneMissAndTheBlastPushesBodies) {
     box->transform().setPosition({3, 0.5f, 5});
     auto* rb = box->addComponent<Rigidbody>();
     box->addComponent<BoxCollider>();
-    Missile* m = t.missile({0, 3, 0}, Vec3{0, -0.5f, 1}.normalized(), [](Missile& m) { m.launchSpeed = 20; });
+    Missile* m = t.missile({0, 3, 0}, Vec3{0, -0.5f, 1}.normalized(), [](Missile& x) { x.launchSpeed = 20; });
     m->launch();
     for (int i = 0; i < 60 && !m->isExploded; ++i) t.steps(1);
     ASSERT_TRUE(m->isExploded);
@@ -169,10 +170,10 @@ TEST(MissileBlast, TheGroundBooksOneMissAndTheBlastPushesBodies) {
 TEST(MissileBlast, WithoutForceTheBlastShowsItsEffectAndBooksNothing) {
     MissileWorld t;
     t.ground();
-    Missile* m = t.missile({0, 1, 0}, Vec3{0, -1, 1}.normalized(), [](Missile& m) {
-        m.launchSpeed = 20;
-        m.expForce = 0;
-        m.explosionPrefab = Template::load("missiles/explosion");
+    Missile* m = t.missile({0, 1, 0}, Vec3{0, -1, 1}.normalized(), [](Missile& x) {
+        x.launchSpeed = 20;
+        x.expForce = 0;
+        x.explosionPrefab = Template::load("missiles/explosion");
     });
     m->launch();
     for (int i = 0; i < 60 && !m->isExploded; ++i) t.steps(1);
@@ -201,10 +202,10 @@ TEST(MissileBlast, AnAircraftScoresOnceWithoutAMissAndLeavesItsWreckInPlace) {
     d->swapParents = &wreck->transform();
     d->sendHit = true;  // a second path to the zone: it still scores once
     d->targetHit = zone;
-    Missile* m = t.missile({0, 20, 0}, Vec3::forward(), [](Missile& m) {
-        m.mode = Mode::Homing;
-        m.launchSpeed = 30;
-        m.expRadius = 5;
+    Missile* m = t.missile({0, 20, 0}, Vec3::forward(), [](Missile& x) {
+        x.mode = Mode::Homing;
+        x.launchSpeed = 30;
+        x.expRadius = 5;
     });
     m->target = &a->transform();
     const Vec3 where = a->transform().position();
@@ -245,4 +246,46 @@ TEST(DetectExplosion, TriggerRunsTheReactionWithoutItsMessageAndTypesMatch) {
     d->detectOnly = true;
     d->hitExplosion();
     EXPECT_FALSE(lamp->activeSelf());  // detect only: no reaction
+}
+
+// ---- the shipped templates -----------------------------------------------------------------------
+
+TEST(MissileTemplates, EachFliesToWhatItIsAimedAtAndExplodesThere) {
+    struct Case {
+        const char* path;
+        Mode mode;
+    };
+    for (const Case& c : {Case{"missiles/unguided_missile", Mode::Unguided}, Case{"missiles/laser_missile", Mode::Laser},
+                          Case{"missiles/homing_missile", Mode::Homing}, Case{"missiles/homing_rocket", Mode::Homing}}) {
+        SCOPED_TRACE(c.path);
+        MissileWorld t;
+        t.ground();
+        GameObject* wall = t.w.createObject("Wall");
+        wall->transform().setPosition({0, 20, 150});
+        wall->addComponent<BoxCollider>()->size = {60, 40, 1};
+        GameObject* a = t.aircraft("Mig", {15, 25, 120});
+        GameObject* g = t.w.instantiate(Template::load(c.path), kUp, Quat::identity());
+        ASSERT_NE(g, nullptr);
+        auto* m = g->getComponent<Missile>();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->mode, c.mode);
+        EXPECT_TRUE(m->rigidBody && m->coll && m->nozzle);
+        EXPECT_EQ(m->tracker.get() != nullptr, c.mode != Mode::Unguided);
+        if (m->tracker) {
+            EXPECT_NE(m->tracker.get(), &m->transform());
+        }
+        if (c.mode == Mode::Homing) m->target = &a->transform();
+        m->launch();
+        Ref<Missile> flying = m;  // the rocket is destroyed after its blast
+        Vec3 last = kUp;
+        for (int i = 0; i < 300 && flying && !flying->isExploded; ++i) {
+            if (c.mode == Mode::Laser) flying->targetPos = {-10, 22, 149.5f};  // the launcher's spot on the wall
+            last = flying->transform().position();
+            t.steps(1);
+        }
+        ASSERT_TRUE(!flying || flying->isExploded);
+        const Vec3 aim = c.mode == Mode::Homing ? a->transform().position()
+                         : c.mode == Mode::Laser ? Vec3{-10, 22, 149.5f} : Vec3{0, 20, 149.5f};
+        EXPECT_LT((last - aim).length(), c.mode == Mode::Unguided ? 15.0f : 12.0f);
+    }
 }
