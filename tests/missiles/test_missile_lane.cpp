@@ -87,13 +87,13 @@ TEST(MissileLane, LockingAndFiringAtEachAircraftAtSixtyFramesPerSecondRatesFive)
     ASSERT_NE(drill, nullptr);
     PlayerFPS::SetPosition(r.lane("StartPad"), false);
     ASSERT_TRUE(r.until([&] { return drill->isShooting; }, 30));
-    auto* counter = r.lane("Counter")->getComponent<TargetCount>();
+    auto* counter = r.lane("MissileLaneCounter")->getComponent<TargetCount>();
     ASSERT_EQ(TargetCount::currentTargetCount, counter);
 
     std::vector<std::pair<GameObject*, float>> downed;
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
-        GameObject* mig = r.lane("Counter/Mig" + std::to_string(i));
+        GameObject* mig = r.lane("MissileLaneCounter/Mig" + std::to_string(i));
         ASSERT_NE(mig, nullptr);
         ASSERT_TRUE(r.until([&] { return r.launcher() && r.launcher()->currentMissile; }, 5));
         Missile* rocket = r.launcher()->currentMissile.get();
