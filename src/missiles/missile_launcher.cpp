@@ -320,18 +320,7 @@ void MissileLauncher::place(Component* marker, Vec3 world) {
 void MissileLauncher::laserStep(Missile& m) {
     Transform* d = targetDesignator.get();
     if (!d) return;
-    PhysicsSystem* ps = PhysicsSystem::of(&world());
-    const Vec3 from = d->position();
-    hitLaser.reset();
-    if (ps) {
-        // the cast starts inside the player's capsule: hits on the player are not the spot
-        for (const RaycastHit& h : ps->raycastAll(from, d->forward(), kLaserRange, 0xFFFFFFFFu,
-                                                  QueryTriggerInteraction::Ignore)) {
-            GameObject* g = h.gameObject();
-            if (g && g->compareTag("Player")) continue;
-            if (!hitLaser || h.distance < hitLaser->distance) hitLaser = h;
-        }
-    }
+    hitLaser = viewCast(d->position(), d->forward(), kLaserRange);
     Text* spot = laserPointUI.get();
     if (hitLaser) {
         m.targetPos = hitLaser->point;
@@ -343,18 +332,27 @@ void MissileLauncher::laserStep(Missile& m) {
     }
 }
 
-GameObject* MissileLauncher::firstOnLine(Vec3 from, Vec3 to, float beyond) {
+std::optional<RaycastHit> MissileLauncher::viewCast(Vec3 from, Vec3 dir, float length) {
     PhysicsSystem* ps = PhysicsSystem::of(&world());
-    if (!ps) return nullptr;
-    const Vec3 d = to - from;
-    std::optional<RaycastHit> first;
-    // casts start inside the player's capsule: the player is never what blocks the line
-    for (const RaycastHit& h : ps->raycastAll(from, d, d.length() + beyond, 0xFFFFFFFFu, QueryTriggerInteraction::Ignore)) {
+    if (!ps) return std::nullopt;
+    // casts start at the camera, inside the player's capsule: the player never blocks the line. A
+    // cast from inside a shape does not report it, so the search over every hit is only a fallback.
+    std::optional<RaycastHit> hit = ps->raycast(from, dir, length, 0xFFFFFFFFu, QueryTriggerInteraction::Ignore);
+    GameObject* first = hit ? hit->gameObject() : nullptr;
+    if (!first || !first->compareTag("Player")) return hit;
+    hit.reset();
+    for (const RaycastHit& h : ps->raycastAll(from, dir, length, 0xFFFFFFFFu, QueryTriggerInteraction::Ignore)) {
         GameObject* o = h.gameObject();
-        if (!o || o->compareTag("Player")) continue;
-        if (!first || h.distance < first->distance) first = h;
+        if (!o || o->compareTag("Player") || (hit && h.distance >= hit->distance)) continue;
+        hit = h;
     }
-    return first ? first->gameObject() : nullptr;
+    return hit;
+}
+
+GameObject* MissileLauncher::firstOnLine(Vec3 from, Vec3 to, float beyond) {
+    const Vec3 d = to - from;
+    std::optional<RaycastHit> hit = viewCast(from, d, d.length() + beyond);
+    return hit ? hit->gameObject() : nullptr;
 }
 
 void MissileLauncher::scan(Missile& m) {

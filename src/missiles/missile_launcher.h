@@ -108,6 +108,7 @@ private:
     void laserStep(Missile& m);
     void homingStep(Missile& m);
     void scan(Missile& m);
+    std::optional<RaycastHit> viewCast(Vec3 from, Vec3 dir, float length);  // nearest hit, the player skipped
     GameObject* firstOnLine(Vec3 from, Vec3 to, float beyond);  // first object the line meets, the player skipped
     void place(Component* marker, Vec3 world);  // to the point's screen position; hidden behind the camera
     void log(const std::string& line) const;

@@ -209,6 +209,11 @@ TEST(MissileLauncher, TheScanLocksTheLastQualifyingObjectInClearSight) {
 TEST(MissileLauncher, ALaserMissileInFlightHoldsTheLauncherUntilItEnds) {
     Rack r(3, Mode::Laser, [](MissileLauncher& l) { l.disablePooledMissiles = false; });
     r.wall(60);
+    // the view starts inside the player's body, which never takes the spot
+    GameObject* body = r.t.w.createObject("Player");
+    body->tag = "Player";
+    body->transform().setPosition({0, 20.3f, 0});
+    body->addComponent<BoxCollider>()->size = {0.6f, 0.8f, 0.6f};
     r.l->launch();
     EXPECT_TRUE(r.l->isWaiting);
     EXPECT_EQ(r.l->currentMissile.get(), r.ms[0]);  // still steered
