@@ -233,7 +233,7 @@ void MissileLauncher::reloadSingle() {
 
 void MissileLauncher::reloadCustom(int units) {
     prune();
-    while (!missilesPool.empty() && static_cast<int>(missiles.size()) < units) {
+    for (int taken = 0; taken < units && !missilesPool.empty() && static_cast<int>(missiles.size()) < units; ++taken) {
         Missile* m = missilesPool.front().get();
         missilesPool.pop_front();
         m->reload();
