@@ -8,6 +8,7 @@
 #include <string>
 
 #include "career/drill_script.h"
+#include "career/game_progress.h"
 #include "missiles/missile.h"
 #include "missiles/missile_launcher.h"
 #include "platform/core/game_object.h"
@@ -122,6 +123,8 @@ TEST(MissileLane, LockingAndFiringAtEachAircraftAtSixtyFramesPerSecondRatesFive)
     EXPECT_EQ(counter->missesBooked(), 0);
     ASSERT_TRUE(r.until([&] { return !drill->isRunning; }, 20));
     EXPECT_FLOAT_EQ(drill->score, 5);
+    ASSERT_NE(GameProgress::current, nullptr);
+    EXPECT_FLOAT_EQ(GameProgress::current->gameProgressData.worldLevelScore.at(5, 1, 0), 5);  // in the career
     // each shot-down aircraft now hangs below its wreck, which has fallen from the sky
     for (auto& [mig, height] : downed) {
         SCOPED_TRACE(mig->name);
