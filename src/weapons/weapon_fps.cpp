@@ -57,7 +57,7 @@ void WeaponFPS::describe(ClassInfo<WeaponFPS>& c) {
      .field("playerFPS", &WeaponFPS::playerFPS).field("reloadToSlot", &WeaponFPS::reloadToSlot)
      .field("sendLaunchToSlot", &WeaponFPS::sendLaunchToSlot).field("autoCycleRockets", &WeaponFPS::autoCycleRockets)
      .field("rocketPreFab", &WeaponFPS::rocketPreFab).field("slot", &WeaponFPS::slot)
-     .field("missileLauncher", &WeaponFPS::missileLauncher).field("pitchMin", &WeaponFPS::pitchMin)
+     .field("missileLauncher", &WeaponFPS::missileLauncher).field("currentMissile", &WeaponFPS::currentMissile).field("pitchMin", &WeaponFPS::pitchMin)
      .field("pitchMax", &WeaponFPS::pitchMax).field("recoilRotMin", &WeaponFPS::recoilRotMin)
      .field("recoilRotMax", &WeaponFPS::recoilRotMax).field("recoilMin", &WeaponFPS::recoilMin)
      .field("recoilMax", &WeaponFPS::recoilMax).field("recoilCrouchFactor", &WeaponFPS::recoilCrouchFactor)

@@ -212,7 +212,10 @@ void WeaponFPS::endCycle() {
 void WeaponFPS::reloadRocket() {
     if (!reloadToSlot) return;
     if (slot && rocketPreFab && !currentMissile) {
-        if (GameObject* g = world().instantiate(rocketPreFab, slot.get())) currentMissile = g->getComponent<Missile>();
+        // in the slot, not at the world origin the plain parented form would leave it at
+        Transform& s = *slot;
+        if (GameObject* g = world().instantiate(rocketPreFab, s.position(), s.rotation(), &s))
+            currentMissile = g->getComponent<Missile>();
     }
     if (MissileLauncher* l = missileLauncher.get(); l && currentMissile) {
         l->isActive = true;

@@ -124,7 +124,7 @@ TEST(Arsenal, ReselectingRaisesALoweredWeaponButNotOneReloading) {
 
 TEST(Arsenal, WeaponsOfOneProjectileShareTheirReserve) {
     Arsenal a;
-    a.wc->weaponsString.push_back("104_smg");  // index 7, firing projectile type 4
+    a.wc->weaponsString.push_back("104_smg");  // index 8, firing projectile type 4
     a.wc->ammo.push_back(32);
     a.select(4);
     a.held()->reload();  // 32 of 32, open bolt: refused
@@ -133,7 +133,7 @@ TEST(Arsenal, WeaponsOfOneProjectileShareTheirReserve) {
     a.t->frames(200);
     EXPECT_EQ(a.wc->ammoTotal[4], 95);
     // the copy reads the same reserve when its template says so
-    a.select(7);
+    a.select(8);
     a.held()->indexProjectile = 4;
     a.wc->currentIndexProjectile = 4;
     EXPECT_EQ(a.held()->AmmoTotal(), 95);
@@ -141,16 +141,16 @@ TEST(Arsenal, WeaponsOfOneProjectileShareTheirReserve) {
 
 TEST(Arsenal, IndexOutsideTheCountListsReadsZeroAndWritesNothing) {
     Arsenal a;
-    a.wc->weaponsString.push_back("101_pistol");  // index 7: no entry in ammo or ammoTotal
-    a.select(7);
+    a.wc->weaponsString.push_back("101_pistol");  // index 8: no entry in ammo or ammoTotal
+    a.select(8);
     WeaponFPS* w = a.held();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Ammo(), 0);
     EXPECT_EQ(w->AmmoTotal(), 0);
     w->setAmmo(5);
     w->setAmmoTotal(5);
-    EXPECT_EQ(a.wc->ammo.size(), 7u);
-    EXPECT_EQ(a.wc->ammoTotal.size(), 7u);
+    EXPECT_EQ(a.wc->ammo.size(), 8u);
+    EXPECT_EQ(a.wc->ammoTotal.size(), 8u);
     EXPECT_EQ(w->Ammo(), 0);
 }
 
@@ -175,6 +175,7 @@ TEST(Arsenal, WeaponIndexByInventoryNumber) {
     a.wc->weaponsString.push_back("");
     EXPECT_EQ(WeaponControl::GetWepIndex(103), 3);
     EXPECT_EQ(WeaponControl::GetWepIndex(106), 6);
+    EXPECT_EQ(WeaponControl::GetWepIndex(107), 7);
     EXPECT_EQ(WeaponControl::GetWepIndex(10), 0);
     EXPECT_EQ(WeaponControl::GetWepIndex(999), 0);
 }
