@@ -61,12 +61,17 @@ function(tarvex_link_everything target)
 endfunction()
 
 # tarvex_test(NAME DEPS ...) builds the test_*.cpp files of the current folder into one GoogleTest
-# program registered with CTest.
+# program registered with CTest. WHOLE_GAME links every project library instead of DEPS.
 function(tarvex_test name)
-  cmake_parse_arguments(A "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "WHOLE_GAME" "" "DEPS;LABELS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${srcs})
-  tarvex_link_project(${name} ${A_DEPS})
+  if(A_WHOLE_GAME)
+    # the test loads shipped scenes, which may hold any component class of the game
+    tarvex_link_everything(${name})
+  else()
+    tarvex_link_project(${name} ${A_DEPS})
+  endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}/src")
   target_compile_definitions(${name} PRIVATE TARVEX_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"

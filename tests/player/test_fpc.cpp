@@ -325,8 +325,9 @@ TEST(RangeBounds, EveryWayOffTheRangeIsClosed) {
     ASSERT_NE(player, nullptr);
     FPC* fpc = player->getComponent<FPC>();
     ASSERT_NE(fpc, nullptr);
-    // the booths' start pads would start drills that hold the player
-    for (const char* lane : {"Lane1", "Lane2", "Lane3"}) world.find(std::string("Range/World0/") + lane)->transform().find("StartPad")->gameObject().setActive(false);
+    // the booths' start pads would start drills that hold the player (lanes other than the current one are inactive)
+    for (const char* lane : {"Lane1", "Lane2", "Lane3"})
+        if (GameObject* g = world.find(std::string("Range/World0/") + lane)) g->transform().find("StartPad")->gameObject().setActive(false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fpc->UpdatePosition(c.from.x, c.from.y, c.from.z, c.heading, 0);
