@@ -76,6 +76,7 @@ struct SaveWorld {
                {"name": "Save", "components": [{"type": "SaveGameControl", "saveGameData": ")" + asset +
             R"(", "msgTxt": "Save/Msg")" + o.extraSaveFields + R"(}],
                 "children": [{"name": "Msg", "components": [{"type": "Text"}]}]},
+               {"template": "save/save_load_gui"}, {"template": "ui/string_data_base"},
                {"name": "Career", "components": [{"type": "GameProgress", "gameProgressData": {"version": 17, "money": 100}}]})";
         std::string objects =
             R"(, {"name": "Crate", "position": [1, 0, 0], "components": [{"type": "SaveObj", "index": 0, "indexID": 77}]},
