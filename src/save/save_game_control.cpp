@@ -140,7 +140,7 @@ void SaveGameControl::onDestroy() {
 
 // No frame follows a quit: the quick save is written here and now, without a screenshot.
 void SaveGameControl::onApplicationQuit() {
-    if (current != this || !quickSaveOnQuit || !isActive || isSaving || isLoading) return;
+    if (current != this || !quickSaveOnQuit || !isActive || isSaving || isLoading || SceneControl::IsLoading()) return;
     if (!recordReady("quit save")) return;
     if (!saveSceneData()) return;
     if (writeRecord("Quick")) storeLastSlot("Quick");
@@ -371,6 +371,11 @@ Routine SaveGameControl::loadRoutine(std::shared_ptr<SaveData> record) {
     isLoading = true;
     co_await nextFrame();
     co_await nextFrame();
+    if (!saveGameData) {
+        isLoading = false;
+        ScreenFade::SetIn();
+        co_return;
+    }
     saveGameData->currentSaveData = std::move(*record);
     record.reset();
     fitSceneFirstTime();
