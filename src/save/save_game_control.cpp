@@ -116,9 +116,10 @@ void SaveGameControl::update() {
     else if (in.getKeyDown(restartKey)) restartGame();
 }
 
-// A routine ends with its object: whatever it was doing, nothing stays busy.
+// The routines end when the object is deactivated: whatever they were doing, nothing stays busy.
+// (A component merely disabled keeps its routines, and its flags with them.)
 void SaveGameControl::onDisable() {
-    if (current != this) return;
+    if (current != this || gameObject().activeInHierarchy()) return;
     isSaving = isLoading = false;
 }
 
