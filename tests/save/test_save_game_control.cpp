@@ -274,3 +274,29 @@ TEST(SaveGameControl, NextEmptyProfileFillsTheFirstGap) {
     EXPECT_EQ(t.ctl().saveSlot, "2");
     EXPECT_EQ(t.ctl().lastSaveSlot, "2");
 }
+
+TEST(SaveGameControl, ClearForgetsARunningSaveAndTheVisitedScenes) {
+    SaveWorld t;
+    t.start();
+    SaveCustomData* data = SaveGameControl::Data();
+    ASSERT_NE(data, nullptr);
+    data->intExample = 9;
+    auto& first = *t.ctl().saveGameData->currentSaveData.sceneFirstTime;
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_FALSE(first[0]);  // scene 0 was entered
+    t.w().settings().setString("lastSaveSlot", "8");
+    ASSERT_TRUE(SaveGameControl::SaveGame("3"));
+    t.step();
+    SaveGameControl::Clear();
+    EXPECT_FALSE(SaveGameControl::isSaving);
+    EXPECT_EQ(t.ctl().lastSaveSlot, "8");
+    EXPECT_EQ(t.ctl().saveSlot, "8");
+    EXPECT_TRUE(first[0] && first[1]);
+    EXPECT_EQ(SaveGameControl::Data()->intExample, 1);
+    t.frames(10);
+    EXPECT_FALSE(t.exists("3"));  // the save was stopped before it wrote
+    EXPECT_TRUE(SaveGameControl::SaveGame("3"));  // and the next one is not refused
+    ASSERT_TRUE(t.settle());
+    EXPECT_TRUE(t.exists("3"));
+    EXPECT_TRUE(SaveGameControl::ExistLastSavedFile());
+}
