@@ -15,7 +15,9 @@ CPP
 clang++ -fsanitize=fuzzer "$work/probe.cpp" -o "$work/probe" 2>/dev/null || {
   echo "clang's fuzzer runtime (libclang-rt-14-dev) not found: skipping"; exit 77; }
 
-sources=("$src"/src/platform/nrbf/*.cpp "$src"/src/save/*.cpp "$src"/src/platform/files/*.cpp)
+# the save records and files only: the save folder's components need the whole engine
+sources=("$src"/src/platform/nrbf/*.cpp "$src"/src/save/save_file.cpp "$src"/src/save/game_progress_data.cpp
+         "$src"/src/platform/files/*.cpp)
 flags=(-std=c++20 -O1 -g -I"$src/src" -fno-omit-frame-pointer)
 clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   "$src/tests/fuzz/save_reader_fuzz.cpp" "${sources[@]}" -o "$work/save_reader_fuzz"

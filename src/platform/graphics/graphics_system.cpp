@@ -286,14 +286,34 @@ void GraphicsSystem::screenshot(const std::string& path, int scale) {
         return;
     }
     capturePath_ = path;
+    captureDone_ = nullptr;
     capturing_ = true;
     renderer_->requestCapture(std::max(1, scale));
+}
+
+void GraphicsSystem::capturePng(std::function<void(std::vector<std::uint8_t>)> done) {
+    if (!renderer_) {
+        if (done) done({});
+        return;
+    }
+    capturePath_.clear();
+    captureDone_ = std::move(done);
+    capturing_ = true;
+    renderer_->requestCapture(1);
 }
 
 void GraphicsSystem::finishCapture() {
     if (!capturing_ || renderer_->capturePending()) return;
     capturing_ = false;
     const render::TextureData* img = renderer_->capturedImage();
+    if (captureDone_) {
+        auto done = std::move(captureDone_);
+        captureDone_ = nullptr;
+        std::vector<std::uint8_t> png;
+        if (img) render::encodePng(*img, png);
+        done(std::move(png));
+        return;
+    }
     std::string error;
     if (!img || !render::writePng(*img, capturePath_, &error)) Log::error("screenshot " + capturePath_ + " failed: " + error);
     else Log::info("screenshot written: " + capturePath_);

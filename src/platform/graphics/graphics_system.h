@@ -3,6 +3,7 @@
 // the directional light, sky and ambient light, particles, lines and impact marks; overlays (the
 // interface) are drawn on top. Exists only in a world with a window; headless worlds have none and
 // every static entry point does nothing there.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,9 @@ public:
 
     /// Writes the next frame, interface included, as a PNG at `scale` times the window size.
     void screenshot(const std::string& path, int scale = 1);
+    /// Captures the next frame, interface included, at the window size and hands its PNG bytes to
+    /// `done` (empty bytes when the capture failed). A later request replaces a pending one.
+    void capturePng(std::function<void(std::vector<std::uint8_t> png)> done);
     static void Emit(EffectKind kind, Vec3 position, Vec3 direction);
     /// An impact mark on a surface; `steel` picks the bright mark.
     static void AddMark(Vec3 position, Vec3 normal, float size, bool steel);
@@ -87,6 +91,7 @@ private:
     };
     std::vector<TimedLine> lines_;
     std::string capturePath_;
+    std::function<void(std::vector<std::uint8_t>)> captureDone_;
     bool capturing_ = false;
     double lastTime_ = 0;
 };

@@ -27,6 +27,38 @@ struct SpriteTextures {
     render::Renderer* renderer = nullptr;
     std::unordered_map<std::string, render::TextureHandle> byPath;
 
+    // textures of decoded pictures, freed once their sprite is gone
+    struct Owned {
+        std::weak_ptr<Sprite> sprite;
+        render::TextureHandle texture;
+    };
+    std::unordered_map<const Sprite*, Owned> byPixels;
+
+    render::TextureHandle get(const std::shared_ptr<Sprite>& sp) {
+        if (!sp->rgba) return get(*sp);
+        auto it = byPixels.find(sp.get());
+        if (it != byPixels.end() && it->second.sprite.lock() == sp) return it->second.texture;
+        if (it != byPixels.end()) renderer->destroyTexture(it->second.texture);
+        render::TextureData data;
+        data.width = sp->width;
+        data.height = sp->height;
+        data.rgba = *sp->rgba;
+        render::TextureHandle h = renderer->createTexture(data, {false, true, false});
+        byPixels[sp.get()] = {sp, h};
+        return h;
+    }
+    /// Frees the textures whose pictures nobody holds any more.
+    void purge() {
+        for (auto it = byPixels.begin(); it != byPixels.end();) {
+            if (it->second.sprite.expired()) {
+                renderer->destroyTexture(it->second.texture);
+                it = byPixels.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     render::TextureHandle get(const Sprite& s) {
         if (s.path.empty()) return {};
         auto it = byPath.find(s.path);
@@ -88,7 +120,7 @@ void drawImage(render::UiDraw& ui, SpriteTextures& tex, const Image& img, const 
             default: st.fill = render::FillMethod::Radial360; st.fillReverse = !img.fillClockwise; break;
         }
     }
-    render::TextureHandle h = img.sprite ? tex.get(*img.sprite) : render::TextureHandle{};
+    render::TextureHandle h = img.sprite ? tex.get(img.sprite) : render::TextureHandle{};
     if (img.sprite && img.sprite->path.starts_with("texture:")) {
         // a camera's render texture: "texture:<handle>"
         std::uint64_t v = std::stoull(img.sprite->path.substr(8));
@@ -119,6 +151,7 @@ void UiRenderer::install(World& world) {
     g->addOverlay(100, [w, textures](render::UiDraw& ui) {
         UiSystem& sys = w->system<UiSystem>();
         sys.refresh();
+        textures->purge();
         float screenH = w->input().screenSize().y;
         for (const UiDrawItem& item : sys.drawList()) {
             if (item.alpha <= 0.001f) continue;

@@ -581,4 +581,23 @@ bool writePng(const TextureData& image, const std::string& path, std::string* er
     return true;
 }
 
+bool encodePng(const TextureData& image, std::vector<std::uint8_t>& out) {
+    out.clear();
+    if (!image.valid()) return false;
+    const std::size_t row = std::size_t(image.width) * 4;
+    std::vector<std::uint8_t> flipped(image.rgba.size());
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(image.rgba.data() + std::size_t(image.height - 1 - y) * row, row, flipped.data() + std::size_t(y) * row);
+    auto sink = [](void* ctx, void* data, int size) {
+        auto* o = static_cast<std::vector<std::uint8_t>*>(ctx);
+        const auto* b = static_cast<const std::uint8_t*>(data);
+        o->insert(o->end(), b, b + size);
+    };
+    if (!stbi_write_png_to_func(sink, &out, image.width, image.height, 4, flipped.data(), int(row))) {
+        out.clear();
+        return false;
+    }
+    return !out.empty();
+}
+
 }  // namespace tarvex::render

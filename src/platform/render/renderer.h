@@ -9,8 +9,10 @@
 //     ui.beginFrame(); ...; ui.endFrame();                   // widgets on top
 //     renderer.endFrame();                                   // capture, if one was asked for
 //     window.swap();
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
@@ -150,5 +152,7 @@ private:
 /// Writes an image (rows bottom-up, as captured) to a PNG file. Returns false with a message
 /// naming the file on failure.
 bool writePng(const TextureData& image, const std::string& path, std::string* error = nullptr);
+/// Encodes an image (rows bottom-up, as captured) as PNG bytes into `out`; false for an empty image.
+bool encodePng(const TextureData& image, std::vector<std::uint8_t>& out);
 
 }  // namespace tarvex::render

@@ -57,4 +57,12 @@ std::shared_ptr<Sprite> Sprite::make(std::string name, int width, int height) {
     return s;
 }
 
+std::shared_ptr<Sprite> Sprite::fromPixels(std::string name, int width, int height, std::vector<std::uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return nullptr;
+    auto s = make(std::move(name), width, height);
+    s->rgba = std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba));
+    return s;
+}
+
 }  // namespace tarvex
