@@ -1,11 +1,15 @@
 // tarvex-headless: runs a scene without window or audio device and prints the engine log and every
 // player-visible message with its frame number, then a report of the run as one JSON object.
+// With --author OBJECT:COMMAND (repeatable) it runs authoring commands on the loaded scene before
+// the frames and writes the values they computed back into the scene file.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/core/headless_report.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_authoring.h"
 #include "platform/core/world.h"
 
 using namespace tarvex;
@@ -15,7 +19,8 @@ namespace {
 int usage(const char* why) {
     if (why) std::fprintf(stderr, "tarvex-headless: %s\n", why);
     std::fprintf(stderr,
-                 "usage: tarvex-headless --scene FILE|INDEX --frames N [--dt 0.016667] [--seed S] [--input SCRIPT]\n");
+                 "usage: tarvex-headless --scene FILE|INDEX --frames N [--dt 0.016667] [--seed S] [--input SCRIPT]\n"
+                 "                       [--author OBJECT/PATH:COMMAND ...]\n");
     return 2;
 }
 
@@ -29,6 +34,7 @@ bool parseNumber(const char* s, double& out) {
 
 int main(int argc, char** argv) {
     std::string scene, input;
+    std::vector<std::string> authoring;
     double frames = -1, dt = 1.0 / 60.0, seed = 1;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -36,6 +42,7 @@ int main(int argc, char** argv) {
         const char* v = argv[++i];
         if (a == "--scene") scene = v;
         else if (a == "--input") input = v;
+        else if (a == "--author") authoring.emplace_back(v);
         else if (a == "--frames") {
             if (!parseNumber(v, frames) || frames < 0) return usage("--frames needs a whole number >= 0");
         } else if (a == "--dt") {
@@ -75,6 +82,29 @@ int main(int argc, char** argv) {
     if (!loaded) {
         std::fprintf(stderr, "tarvex-headless: %s\n", loaded.error.c_str());
         return 1;
+    }
+    const std::string sceneFile = isIndex ? world.scenePath(std::atoi(scene.c_str())) : scene;
+    for (const std::string& job : authoring) {
+        const size_t colon = job.rfind(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == job.size()) return usage("--author needs OBJECT/PATH:COMMAND");
+        const std::string path = job.substr(0, colon), command = job.substr(colon + 1);
+        GameObject* target = world.find(path);
+        Component* owner = nullptr;
+        for (Component* c : target ? target->components() : std::vector<Component*>{})
+            if (c->classInfo() && c->classInfo()->findMethod(command)) owner = c;
+        if (!owner) {
+            std::fprintf(stderr, "tarvex-headless: no object '%s' with the command '%s'\n", path.c_str(), command.c_str());
+            return 1;
+        }
+        std::vector<std::string> written;
+        Status s = SceneAuthoring::author(sceneFile, *owner, command, &written);
+        if (!s) {
+            std::fprintf(stderr, "tarvex-headless: %s: %s\n", job.c_str(), s.error.c_str());
+            return 1;
+        }
+        std::string list;
+        for (const std::string& f : written) list += (list.empty() ? "" : ", ") + f;
+        std::printf("authored %s: %s\n", job.c_str(), list.empty() ? "nothing changed" : list.c_str());
     }
     world.runFrames(static_cast<int>(frames), static_cast<float>(dt));
     std::printf("%s\n", HeadlessReport::build(world).c_str());
