@@ -55,6 +55,8 @@ TEST(PlatePhysics, RackPlatesFallOneByOneAndTheLaneResetRaisesThem) {
         EXPECT_LT(PlateRange::angleOf(plates[i]), -80);
     }
     EXPECT_EQ(r.counter->hitsBooked(), 5);
+    EXPECT_TRUE(r.said("Plate Hit!"));
+    EXPECT_FALSE(r.said("Placa")) << "the English variant only";
     r.counter->resetPoints(false);
     r.seconds(1.5f);
     for (TargetPlate* p : plates) {
