@@ -221,15 +221,18 @@ TEST(TargetPlate, EmptyGroupRaisesAtOnceAndLastPlateReadsAsNoneOnceGone) {
     EXPECT_EQ(TargetPlate::lastResetPlate.get(), nullptr);
 }
 
-TEST(TargetPlate, CancellingTimedCallsLeavesOtherCallsOfTheObject) {
+TEST(TargetPlate, CancellingTimedCallsLeavesThePlatesOtherScheduledCalls) {
+    // a lane script scheduled the plate's own raise by name: a hit cancels only the plate's four
     PlateRange r;
     TargetPlate* p = PlateRange::plateOf(r.place("targets/knockdown_plate", 10));
-    TargetHit* zone = p->targetHit.get();
-    ASSERT_NE(zone, nullptr);
     r.seconds(1);
-    zone->invoke("callMsg", 1);
+    p->invoke("initPlate", 2);
+    p->invoke("clearTargetHits", 2);
     p->hit();
-    EXPECT_TRUE(zone->isInvoking("callMsg"));
+    EXPECT_TRUE(p->isInvoking("initPlate"));
+    EXPECT_TRUE(p->isInvoking("clearTargetHits"));
+    r.seconds(2.5f);
+    EXPECT_TRUE(p->isActive);
 }
 
 TEST(TargetPlate, JointBreakFinishesTheCounterWithBreakStopDrill) {
