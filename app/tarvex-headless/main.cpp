@@ -1,13 +1,17 @@
 // tarvex-headless: runs a scene without window or audio device and prints the engine log and every
 // player-visible message with its frame number, then a report of the run as one JSON object.
+// With --author OBJECT:COMMAND (repeatable) it runs authoring commands on the loaded scene before
+// the frames and writes the values they computed back into the scene file.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/core/headless_report.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
+#include "platform/core/scene_authoring.h"
 #include "platform/core/world.h"
 #include "text/settings_control.h"
 
@@ -18,7 +22,8 @@ namespace {
 int usage(const char* why) {
     if (why) std::fprintf(stderr, "tarvex-headless: %s\n", why);
     std::fprintf(stderr,
-                 "usage: tarvex-headless --scene FILE|INDEX --frames N [--dt 0.016667] [--seed S] [--input SCRIPT] [--touch]\n");
+                 "usage: tarvex-headless --scene FILE|INDEX --frames N [--dt 0.016667] [--seed S] [--input SCRIPT] [--touch]\n"
+                 "                       [--author OBJECT/PATH:COMMAND ...]\n");
     return 2;
 }
 
@@ -26,6 +31,7 @@ int usage(const char* why) {
 
 int main(int argc, char** argv) {
     std::string scene, input;
+    std::vector<std::string> authoring;
     long long frames = -1;
     double dt = 1.0 / 60.0;
     std::uint64_t seed = 1;
@@ -40,6 +46,7 @@ int main(int argc, char** argv) {
         const char* v = argv[++i];
         if (a == "--scene") scene = v;
         else if (a == "--input") input = v;
+        else if (a == "--author") authoring.emplace_back(v);
         else if (a == "--frames") {
             auto n = parseWholeNumber(v, 0, INT_MAX);
             if (!n) return usage("--frames needs a whole number from 0 to 2147483647");
@@ -88,6 +95,29 @@ int main(int argc, char** argv) {
     if (!loaded) {
         std::fprintf(stderr, "tarvex-headless: %s\n", loaded.error.c_str());
         return 1;
+    }
+    const std::string sceneFile = isIndex ? world.scenePath(std::atoi(scene.c_str())) : scene;
+    for (const std::string& job : authoring) {
+        const size_t colon = job.rfind(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == job.size()) return usage("--author needs OBJECT/PATH:COMMAND");
+        const std::string path = job.substr(0, colon), command = job.substr(colon + 1);
+        GameObject* target = world.find(path);
+        Component* owner = nullptr;
+        for (Component* c : target ? target->components() : std::vector<Component*>{})
+            if (c->classInfo() && c->classInfo()->findMethod(command)) owner = c;
+        if (!owner) {
+            std::fprintf(stderr, "tarvex-headless: no object '%s' with the command '%s'\n", path.c_str(), command.c_str());
+            return 1;
+        }
+        std::vector<std::string> written;
+        Status s = SceneAuthoring::author(sceneFile, *owner, command, &written);
+        if (!s) {
+            std::fprintf(stderr, "tarvex-headless: %s: %s\n", job.c_str(), s.error.c_str());
+            return 1;
+        }
+        std::string list;
+        for (const std::string& f : written) list += (list.empty() ? "" : ", ") + f;
+        std::printf("authored %s: %s\n", job.c_str(), list.empty() ? "nothing changed" : list.c_str());
     }
     world.runFrames(static_cast<int>(frames), static_cast<float>(dt));
     std::printf("%s\n", HeadlessReport::build(world).c_str());

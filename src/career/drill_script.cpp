@@ -18,6 +18,7 @@
 #include "shell/main_control.h"
 #include "shell/scene_control.h"
 #include "shell/snd_control.h"
+#include "targets/target_carrier.h"
 #include "targets/target_count.h"
 #include "targets/target_hit.h"
 #include "text/console_msg.h"
@@ -50,6 +51,8 @@ void DrillScript::describe(ClassInfo<DrillScript>& c) {
         .field("lockPlayer", &DrillScript::lockPlayer).field("lookTo", &DrillScript::lookTo)
         .field("speedLookTo", &DrillScript::speedLookTo).field("targetCount", &DrillScript::targetCount)
         .field("enableTCAM", &DrillScript::enableTCAM).field("targetCAM", &DrillScript::targetCAM)
+        .field("useTargetCarrier", &DrillScript::useTargetCarrier).field("targetCarrier", &DrillScript::targetCarrier)
+        .field("carrierIndex", &DrillScript::carrierIndex).field("resultsCarrierIndex", &DrillScript::resultsCarrierIndex)
         .field("clearHoles", &DrillScript::clearHoles).field("precisionWeight", &DrillScript::precisionWeight)
         .field("useWind", &DrillScript::useWind).field("windVel", &DrillScript::windVel)
         .field("windDir", &DrillScript::windDir).field("useTargetHit", &DrillScript::useTargetHit)
@@ -284,6 +287,9 @@ Routine DrillScript::RunDrill() {
         co_return;
     }
 
+    // 5. the target to its distance
+    if (TargetCarrier* c = targetCarrier.get(); c && useTargetCarrier) c->setIndex(carrierIndex, true, true);
+
     // 6. this lane's wind
     giveWind(useWind, windVel, windDir);
 
@@ -340,6 +346,8 @@ Routine DrillScript::RunDrill() {
         if (PlayerFPS* p = PlayerFPS::selectedPlayer) p->isAiming = false;
         if (WeaponFPS* wep = currentWeapon()) wep->cancelInvoke();
         applyTargetCam();
+        if (TargetCarrier* c = targetCarrier.get(); c && useTargetCarrier && resultsCarrierIndex >= 0)
+            c->setIndex(resultsCarrierIndex, true, true);
         co_await wait(2.5f);
         co_await until(consoleQuiet);
 

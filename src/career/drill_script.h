@@ -15,6 +15,7 @@
 namespace tarvex {
 
 class AudioClip;
+class TargetCarrier;
 class TargetCount;
 class TargetHit;
 class WeaponFPS;
@@ -41,6 +42,10 @@ public:
     bool useWind = false;
     float windVel = 0;                ///< m/s
     Vec3 windDir;
+    bool useTargetCarrier = false;    ///< the lane has a target carrier
+    Ref<TargetCarrier> targetCarrier; ///< the carrier
+    int carrierIndex = 1;             ///< carrier position at the start
+    int resultsCarrierIndex = -1;     ///< carrier position after the end; negative leaves it
     bool useTargetHit = false;        ///< the drill also ends when every watched hit zone is hit
     int resetPlates = 0;              ///< plate resets allowed before the all-hit condition ends the drill
     std::shared_ptr<AudioClip> resetSnd;  ///< played when the plates are reset

@@ -7,6 +7,7 @@
 #include "career/drill_script.h"
 #include "platform/core/world.h"
 #include "shell/scene_control.h"
+#include "targets/target_cam.h"
 #include "targets/target_hud.h"
 #include "text/console_msg.h"
 #include "text/string_data_base.h"
@@ -208,6 +209,7 @@ void TargetCount::resetPoints(bool autoWieldUp) {
     if (isCurrentWithHud()) {
         TargetHud::current->pointsTarget(0, false);
         TargetHud::current->showFinal(false);
+        if (TargetCAM::current) TargetHud::current->showTargetView(true);
         DrillScript::ResetValues();
     }
     if (clearHits) clearTargetHits();

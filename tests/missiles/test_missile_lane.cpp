@@ -58,7 +58,7 @@ struct Range {
         w.setInputScript(InputScript::parse("f" + std::to_string(f) + " tap " + key + "\n").value());
     }
     GameObject* lane(const std::string& path) const {
-        GameObject* l = w.find("Lane4");
+        GameObject* l = w.find("Range/World0/MissileLane");
         Transform* t = l ? l->transform().find(path) : nullptr;
         return t ? &t->gameObject() : nullptr;
     }

@@ -3,6 +3,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include <charconv>
 #include <unordered_map>
 
 #include "platform/core/assets.h"
@@ -120,11 +121,15 @@ void drawImage(render::UiDraw& ui, SpriteTextures& tex, const Image& img, const 
             default: st.fill = render::FillMethod::Radial360; st.fillReverse = !img.fillClockwise; break;
         }
     }
-    render::TextureHandle h = img.sprite ? tex.get(img.sprite) : render::TextureHandle{};
+    render::TextureHandle h{};
     if (img.sprite && img.sprite->path.starts_with("texture:")) {
-        // a camera's render texture: "texture:<handle>"
-        std::uint64_t v = std::stoull(img.sprite->path.substr(8));
-        h = {static_cast<std::uint32_t>(v >> 32), static_cast<std::uint32_t>(v & 0xFFFFFFFFu)};
+        // a camera's render texture: "texture:<handle>", never a file; a malformed number draws nothing
+        const std::string& p = img.sprite->path;
+        std::uint64_t v = 0;
+        if (std::from_chars(p.data() + 8, p.data() + p.size(), v).ec == std::errc())
+            h = {static_cast<std::uint32_t>(v >> 32), static_cast<std::uint32_t>(v & 0xFFFFFFFFu)};
+    } else if (img.sprite) {
+        h = tex.get(img.sprite);
     }
     if (h.valid()) {
         ui.image(h, flip(rect, screenH), st);

@@ -3,6 +3,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/scene/character_controller.h"
 #include "platform/physics/scene/collider.h"
+#include "platform/physics/scene/hinge_joint.h"
 #include "platform/physics/scene/physics_system.h"
 #include "platform/physics/scene/rigidbody.h"
 
@@ -146,4 +147,32 @@ TEST(ScenePhysics, DestroyedColliderLeavesNoContactsBehind) {
     w.destroy(box);
     w.runFrames(10, kDt);  // must not touch the freed body (ASan)
     EXPECT_FALSE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10)->gameObject() == box);
+}
+
+TEST(ScenePhysics, HingeOfADeactivatedObjectIsMadeAgainWhenItComesBack) {
+    // the body leaves the simulation with its object, and its hinge with it: the hinge component
+    // must not keep the freed hinge, and works again from the pose the object comes back in
+    World w;
+    GameObject* door = w.createObject("Door");
+    door->transform().localPosition = {0, 1, 0};
+    door->addComponent<BoxCollider>()->size = {0.8f, 2, 0.05f};
+    auto* body = door->addComponent<Rigidbody>();
+    body->useGravity = false;
+    auto* hinge = door->addComponent<HingeJoint>();
+    hinge->axis = {0, 1, 0};
+    hinge->useSpring = true;
+    hinge->spring = 50;
+    hinge->damper = 1;
+    hinge->targetPosition = 40;
+    w.runFrames(60, kDt);
+    EXPECT_NEAR(hinge->angle(), 40, 2);
+    door->setActive(false);
+    EXPECT_EQ(hinge->backend(), nullptr);
+    hinge->targetPosition = -30;
+    hinge->applySettings();  // nothing to set while away
+    door->transform().localRotation = Quat::identity();
+    door->setActive(true);
+    ASSERT_NE(hinge->backend(), nullptr);
+    w.runFrames(90, kDt);
+    EXPECT_NEAR(hinge->angle(), -30, 2);
 }

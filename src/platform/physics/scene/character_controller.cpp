@@ -41,6 +41,13 @@ void CharacterController::onEnable() {
     }
 }
 
+void CharacterController::fixedUpdate() {
+    if (!controller_) return;
+    const Vec3 here = transform().position();
+    const physics::Vec3 cp = controller_->position();
+    if (cp.x != here.x || cp.y != here.y || cp.z != here.z) controller_->setPosition(to(here));
+}
+
 void CharacterController::onDisable() {
     if (controller_) controller_->setEnabled(false);
 }

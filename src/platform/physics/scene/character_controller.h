@@ -43,6 +43,9 @@ public:
     std::function<void(const ControllerColliderHit&)> onControllerColliderHit;
 
     void onEnable() override;
+    /// A capsule placed by code (a teleport) is put there before the physics step, so trigger
+    /// volumes see it at once and not only at its next move.
+    void fixedUpdate() override;
     void onDisable() override;
     void onDestroy() override;
     static void describe(ClassInfo<CharacterController>& c);

@@ -24,7 +24,13 @@ void HingeJoint::describe(ClassInfo<HingeJoint>& c) {
         .field("breakTorque", &HingeJoint::breakTorque);
 }
 
-void HingeJoint::start() {
+void HingeJoint::start() { build(); }
+
+void HingeJoint::onEnable() {
+    if (started() && !joint_) build();
+}
+
+void HingeJoint::build() {
     // bodies are made at the first physics step after they appear
     auto& sys = world().system<PhysicsSystem>();
     sys.realize();
@@ -48,11 +54,14 @@ void HingeJoint::start() {
     d.breakTorque = breakTorque;
     d.userId = PhysicsSystem::idOf(this);
     joint_ = sys.physicsWorld().createHinge(d);
+    if (joint_) sys.add(*this);
 }
 
 void HingeJoint::onDestroy() {
+    auto* s = world().findSystem<PhysicsSystem>();
+    if (s) s->remove(*this);
     if (!joint_) return;
-    if (auto* s = world().findSystem<PhysicsSystem>()) s->physicsWorld().destroyHinge(joint_);
+    if (s) s->physicsWorld().destroyHinge(joint_);
     joint_ = nullptr;
 }
 

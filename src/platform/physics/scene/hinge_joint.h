@@ -34,11 +34,15 @@ public:
     physics::HingeJoint* backend() const { return joint_; }
 
     void start() override;
+    /// A hinge whose body left the simulation (its object was deactivated) is made again, from
+    /// the pose the body comes back in.
+    void onEnable() override;
     void onDestroy() override;
     static void describe(ClassInfo<HingeJoint>& c);
 
 private:
     friend class PhysicsSystem;
+    void build();
     physics::HingeJoint* joint_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/physics/hinge_joint.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/scene/collider.h"
 #include "platform/physics/scene/convert.h"
@@ -25,6 +26,8 @@ PhysicsSystem::~PhysicsSystem() {
         if (Rigidbody* r = b.get()) r->body_ = nullptr;
     for (auto& c : colliders_)
         if (Collider* k = c.get()) k->collider_ = nullptr;
+    for (auto& h : hinges_)
+        if (HingeJoint* j = h.get()) j->joint_ = nullptr;
 }
 
 PhysicsSystem* PhysicsSystem::of(World* world) { return world ? &world->system<PhysicsSystem>() : nullptr; }
@@ -62,8 +65,22 @@ void PhysicsSystem::remove(Rigidbody& b) {
             if (k->isActiveAndEnabled()) pendingColliders_.emplace_back(k);
         }
     std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r || !r->collider_; });
+    // the physics world destroys the body's hinges with it: their components forget them and make
+    // them again when enabled
+    for (auto& ref : hinges_)
+        if (HingeJoint* h = ref.get(); h && h->joint_ && (h->joint_->body() == b.body_ || h->joint_->connectedBody() == b.body_))
+            h->joint_ = nullptr;
     physics_->destroyBody(b.body_);
     b.body_ = nullptr;
+}
+
+void PhysicsSystem::add(HingeJoint& h) {
+    std::erase_if(hinges_, [&](const Ref<HingeJoint>& r) { return r.get() == &h || !r; });
+    hinges_.emplace_back(&h);
+}
+
+void PhysicsSystem::remove(HingeJoint& h) {
+    std::erase_if(hinges_, [&](const Ref<HingeJoint>& r) { return r.get() == &h || !r; });
 }
 
 void PhysicsSystem::add(Collider& c) { pendingColliders_.emplace_back(&c); }

@@ -19,6 +19,7 @@ class RigidBody;
 
 class Rigidbody;
 class Collider;
+class HingeJoint;
 
 /// A cast's hit, in game terms.
 struct RaycastHit {
@@ -70,6 +71,9 @@ public:
     void remove(Rigidbody& b);
     void add(Collider& c);
     void remove(Collider& c);
+    /// Hinges are tracked so that a body leaving the simulation takes its hinges' backends along.
+    void add(HingeJoint& h);
+    void remove(HingeJoint& h);
     /// Creates what was added since the last step (bodies first, then their colliders).
     void realize();
 
@@ -89,6 +93,7 @@ private:
     std::unique_ptr<physics::PhysicsWorld> physics_;
     std::vector<Ref<Rigidbody>> bodies_, pendingBodies_;
     std::vector<Ref<Collider>> colliders_, pendingColliders_;
+    std::vector<Ref<HingeJoint>> hinges_;
 };
 
 /// The live world's physics queries (nothing found without a world).

@@ -57,6 +57,11 @@ void Rigidbody::setAngularVelocity(Vec3 w) {
 Vec3 Rigidbody::position() const { return body_ ? from(body_->position()) : transform().position(); }
 Quat Rigidbody::rotation() const { return body_ ? from(body_->rotation()) : transform().rotation(); }
 
+void Rigidbody::teleport(Vec3 position, Quat rotation) {
+    transform().setPositionAndRotation(position, rotation);
+    if (body_) body_->setPose({to(position), to(rotation)});
+}
+
 void Rigidbody::movePosition(Vec3 p) {
     if (body_) body_->movePose({to(p), body_->rotation()});
     else transform().setPosition(p);

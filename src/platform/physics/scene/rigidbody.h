@@ -29,6 +29,8 @@ public:
     void setAngularVelocity(Vec3 w);
     Vec3 position() const;
     Quat rotation() const;
+    /// Puts the body and its object there at once, kinematic or not: nothing is swept or pushed.
+    void teleport(Vec3 position, Quat rotation);
     /// Kinematic: moves there during the next step, pushing what is in the way.
     void movePosition(Vec3 p);
     void moveRotation(Quat q);
