@@ -58,7 +58,7 @@ TEST(RangeSaves, EverySaveableObjectCarriesTheAssetsIndexing) {
     ASSERT_NE(asset, nullptr);
     ASSERT_NE(asset->indexID, 0);
     auto objs = t.world->findObjectsOfType<SaveObj>(true);
-    ASSERT_GE(objs.size(), 8u);
+    ASSERT_GE(objs.size(), 6u);  // the player, the weapon rack, lanes 1 to 3 and the career
     std::set<int> seen;
     for (SaveObj* o : objs) {
         EXPECT_EQ(o->indexID, asset->indexID) << o->gameObject().name;
