@@ -216,6 +216,8 @@ render::Camera cameraOf(const Camera& c) {
     rc.fieldOfView = c.fieldOfView;
     rc.nearClip = c.nearClipPlane;
     rc.farClip = c.farClipPlane;
+    rc.orthographic = c.orthographic;
+    rc.orthographicSize = c.orthographicSize;
     return rc;
 }
 
