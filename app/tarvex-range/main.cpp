@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/graphics/window_input.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_draw.h"
+#include "platform/services/services.h"
 #include "platform/window/window.h"
 
 using namespace tarvex;
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     Log::openFile(files::dataDir() / "tarvex.log");
+    // web pages open in the system browser only in the game's own window
+    services::installWebOpener(std::make_unique<services::DesktopWebOpener>());
 
     std::uint64_t seed = o.seed ? o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     World world(WorldOptions{.headless = false, .seed = seed, .settingsFile = (files::configDir() / "settings.json").string()});

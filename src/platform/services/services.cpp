@@ -1,0 +1,26 @@
+#include "platform/services/services.h"
+
+namespace tarvex::services {
+
+namespace {
+std::unique_ptr<Analytics>& analyticsSlot() {
+    static std::unique_ptr<Analytics> s = std::make_unique<LocalAnalytics>();
+    return s;
+}
+std::unique_ptr<WebOpener>& openerSlot() {
+    static std::unique_ptr<WebOpener> s = std::make_unique<RecordingWebOpener>();
+    return s;
+}
+}  // namespace
+
+Analytics& analytics() { return *analyticsSlot(); }
+void installAnalytics(std::unique_ptr<Analytics> service) {
+    analyticsSlot() = service ? std::move(service) : std::make_unique<LocalAnalytics>();
+}
+
+WebOpener& webOpener() { return *openerSlot(); }
+void installWebOpener(std::unique_ptr<WebOpener> opener) {
+    openerSlot() = opener ? std::move(opener) : std::make_unique<RecordingWebOpener>();
+}
+
+}  // namespace tarvex::services
