@@ -1,5 +1,7 @@
 #include "platform/services/services.h"
 
+#include "platform/services/house_ads.h"
+
 namespace tarvex::services {
 
 namespace {
@@ -11,7 +13,14 @@ std::unique_ptr<WebOpener>& openerSlot() {
     static std::unique_ptr<WebOpener> s = std::make_unique<RecordingWebOpener>();
     return s;
 }
+std::unique_ptr<Ads>& adsSlot() {
+    static std::unique_ptr<Ads> s = std::make_unique<HouseAds>();
+    return s;
+}
 }  // namespace
+
+Ads& ads() { return *adsSlot(); }
+void installAds(std::unique_ptr<Ads> service) { adsSlot() = service ? std::move(service) : std::make_unique<HouseAds>(); }
 
 Analytics& analytics() { return *analyticsSlot(); }
 void installAnalytics(std::unique_ptr<Analytics> service) {

@@ -4,6 +4,7 @@
 // web pages are only recorded; the game's window program installs the desktop web opener.
 #include <memory>
 
+#include "platform/services/ads.h"
 #include "platform/services/analytics.h"
 #include "platform/services/web_opener.h"
 
@@ -11,6 +12,10 @@ namespace tarvex::services {
 
 Analytics& analytics();
 void installAnalytics(std::unique_ptr<Analytics> service);
+
+/// The advertising service; the default shows house adverts.
+Ads& ads();
+void installAds(std::unique_ptr<Ads> service);
 
 WebOpener& webOpener();
 void installWebOpener(std::unique_ptr<WebOpener> opener);

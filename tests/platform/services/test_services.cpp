@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <locale>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -82,12 +82,19 @@ TEST(LocalAnalytics, EveryEventIsOneValidJsonLineUnderACommaLocale) {
     for (const Case& c : cases) a.recordEvent(c.name);
     const std::vector<std::string> got = lines(tmp.dir / "events.jsonl");
     ASSERT_EQ(got.size(), std::size(cases));
-    const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
+    // 2026-12-25T21:40:00.123Z
+    const auto iso = [](const std::string& t) {
+        const std::string shape = "dddd-dd-ddTdd:dd:dd.dddZ";
+        if (t.size() != shape.size()) return false;
+        for (size_t k = 0; k < t.size(); ++k)
+            if (shape[k] == 'd' ? !std::isdigit(static_cast<unsigned char>(t[k])) : t[k] != shape[k]) return false;
+        return true;
+    };
     for (size_t i = 0; i < got.size(); ++i) {
         nlohmann::json j = nlohmann::json::parse(got[i], nullptr, false);
         ASSERT_FALSE(j.is_discarded()) << got[i];
         EXPECT_EQ(j.at("name").get<std::string>(), cases[i].expected) << got[i];
-        EXPECT_TRUE(std::regex_match(j.at("time").get<std::string>(), iso)) << got[i];
+        EXPECT_TRUE(iso(j.at("time").get<std::string>())) << got[i];
     }
 }
 
