@@ -19,6 +19,8 @@ if [ "$mode" = test ]; then
     clang libclang-rt-14-dev
     # real-window checks on a virtual display with Mesa's software renderer
     xvfb xauth libgl1-mesa-dri imagemagick
+    # a locale with a decimal comma for the analytics check (built by localedef from its sources)
+    locales
   )
 fi
 if [ "$mode" = run ]; then

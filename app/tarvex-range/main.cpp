@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/graphics/window_input.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_draw.h"
+#include "platform/services/services.h"
 #include "platform/window/window.h"
 #include "text/settings_control.h"
 
@@ -107,6 +109,8 @@ int main(int argc, char** argv) {
     // what a write cut short by a crash or a kill left beside the saves (the settings store clears its own)
     if (int stale = files::removeStaleTemporariesIn(files::dataDir()))
         Log::info("removed " + std::to_string(stale) + " unfinished temporary file(s) from " + files::dataDir().string());
+    // web pages open in the system browser only in the game's own window
+    services::installWebOpener(std::make_unique<services::DesktopWebOpener>());
 
     std::uint64_t seed = o.seed ? o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     World world(WorldOptions{.headless = false, .seed = seed, .settingsFile = (files::configDir() / "settings.json").string()});

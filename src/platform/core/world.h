@@ -128,6 +128,8 @@ public:
     const std::string& scenePath(int buildIndex) const;
     int activeScene() const { return activeSceneIndex_; }
     const std::string& activeSceneName() const { return activeSceneName_; }
+    /// Counts the scenes built so far: it changes with every scene load.
+    int sceneSerial() const { return sceneSerial_; }
     /// Loads a scene file now (replacing the scene's objects, keeping the persistent ones).
     Status loadSceneNow(const std::string& path);
     Status loadSceneNow(int buildIndex);

@@ -15,7 +15,8 @@ TARVEX_COMPONENT(Environment);
 
 void Camera::describe(ClassInfo<Camera>& c) {
     c.field("fieldOfView", &Camera::fieldOfView).field("nearClipPlane", &Camera::nearClipPlane)
-        .field("farClipPlane", &Camera::farClipPlane).field("depth", &Camera::depth)
+        .field("farClipPlane", &Camera::farClipPlane).field("orthographic", &Camera::orthographic)
+        .field("orthographicSize", &Camera::orthographicSize).field("depth", &Camera::depth)
         .field("renderToTexture", &Camera::renderToTexture).field("textureWidth", &Camera::textureWidth)
         .field("textureHeight", &Camera::textureHeight);
 }
@@ -62,6 +63,8 @@ render::Camera toRender(const Camera& c) {
     rc.fieldOfView = c.fieldOfView;
     rc.nearClip = c.nearClipPlane;
     rc.farClip = c.farClipPlane;
+    rc.orthographic = c.orthographic;
+    rc.orthographicSize = c.orthographicSize;
     return rc;
 }
 }  // namespace

@@ -14,6 +14,8 @@ public:
     float fieldOfView = 60;  ///< vertical, degrees
     float nearClipPlane = 0.05f;
     float farClipPlane = 1500;
+    bool orthographic = false;   ///< parallel projection
+    float orthographicSize = 5;  ///< metres, half the view height when orthographic
     int depth = 0;            ///< the main camera is the enabled one with the lowest depth
     /// Draws into its own texture (the lane view) instead of the screen, at this size in pixels.
     bool renderToTexture = false;

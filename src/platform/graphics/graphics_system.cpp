@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <stb/stb_image.h>
+
+#include "platform/core/assets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/graphics/camera.h"
@@ -10,6 +13,7 @@
 #include "platform/render/range_assets.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_draw.h"
+#include "platform/ui/sprite.h"
 #include "platform/window/window.h"
 
 namespace tarvex {
@@ -212,6 +216,8 @@ render::Camera cameraOf(const Camera& c) {
     rc.fieldOfView = c.fieldOfView;
     rc.nearClip = c.nearClipPlane;
     rc.farClip = c.farClipPlane;
+    rc.orthographic = c.orthographic;
+    rc.orthographicSize = c.orthographicSize;
     return rc;
 }
 
@@ -278,6 +284,27 @@ void GraphicsSystem::drawCameraTargets() {
         render::RenderTextureHandle h{static_cast<std::uint32_t>(c->target_ >> 32), static_cast<std::uint32_t>(c->target_)};
         renderer_->render(*scene_, cameraOf(*c), h);
     }
+}
+
+bool GraphicsSystem::setCursor(const Sprite* sprite, Vec2 hotSpot) {
+    if (!window_) return false;
+    if (!sprite || sprite->path.empty()) {
+        window_->resetCursor();
+        return true;
+    }
+    std::string file = Assets::resolve(sprite->path).string();
+    if (file.empty()) return false;
+    if (!file.ends_with(".png")) file += ".png";
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!px) {
+        Log::warn("cursor " + sprite->path + " could not be read; the cursor is unchanged");
+        return false;
+    }
+    const bool ok = window_->setCursorImage({px, static_cast<size_t>(w) * static_cast<size_t>(h) * 4}, w, h,
+                                            static_cast<int>(hotSpot.x), static_cast<int>(hotSpot.y));
+    stbi_image_free(px);
+    return ok;
 }
 
 void GraphicsSystem::screenshot(const std::string& path, int scale) {

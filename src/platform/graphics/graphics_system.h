@@ -26,6 +26,7 @@ struct Camera;
 
 class MeshRenderer;
 class Camera;
+class Sprite;
 
 /// Named looks for effects, so game code needs no renderer types.
 enum class EffectKind { MuzzleFlash, Smoke, Dust, Sparks };
@@ -56,6 +57,11 @@ public:
     void addOverlay(int order, std::function<void(render::UiDraw&)> draw);
 
     void render() override;
+
+    /// The system mouse cursor becomes the sprite's picture with its hot spot (pixels from the top
+    /// left); null gives the system's default arrow. False (the cursor unchanged) without a window or
+    /// when the picture cannot be read.
+    bool setCursor(const Sprite* sprite, Vec2 hotSpot);
 
     /// Writes the next frame, interface included, as a PNG at `scale` times the window size.
     void screenshot(const std::string& path, int scale = 1);

@@ -13,7 +13,12 @@ Mat4 cameraView(const Camera& c) { return viewMatrix(c.position, normalize(c.rot
 
 Mat4 cameraProjection(const Camera& c, float w, float h) {
     const PixelRect vp = viewportPixels(c, w, h);
-    return perspective(c.fieldOfView, vp.width / vp.height, c.nearClip, c.farClip);
+    const float aspect = vp.width / vp.height;
+    if (c.orthographic) {
+        const float h = std::max(1e-4f, c.orthographicSize);
+        return orthographic(-h * aspect, h * aspect, -h, h, c.nearClip, c.farClip);
+    }
+    return perspective(c.fieldOfView, aspect, c.nearClip, c.farClip);
 }
 
 Ray screenPointToRay(const Camera& c, Vec2 p, float w, float h) {

@@ -18,6 +18,8 @@ struct Camera {
     float fieldOfView = 60;     ///< vertical, degrees
     float nearClip = 0.05f;     ///< metres
     float farClip = 1500;       ///< metres
+    bool orthographic = false;  ///< parallel projection instead of the perspective
+    float orthographicSize = 5; ///< metres, half the view height when orthographic
     Viewport viewport;
     bool clearSky = true;       ///< false: keep what is drawn (an overlay camera); depth is cleared
     std::uint32_t cullingMask = 0xFFFFFFFFu;  ///< instances whose layerMask shares a bit are drawn

@@ -88,7 +88,12 @@ void Renderer::Impl::drawScene(const RenderScene& scene, const Camera& camera, i
         for (float z : {camera.nearClip, dist})
             for (float sx : {-1.0f, 1.0f})
                 for (float sy : {-1.0f, 1.0f})
-                    corners[k++] = camera.position + fwd * z + right * (sx * tanX * z) + up * (sy * tanY * z);
+                {
+                    // an orthographic view is a box of the same cross-section at every depth
+                    const float ey = camera.orthographic ? camera.orthographicSize : tanY * z;
+                    const float ex = camera.orthographic ? camera.orthographicSize * aspect : tanX * z;
+                    corners[k++] = camera.position + fwd * z + right * (sx * ex) + up * (sy * ey);
+                }
         Vec3 centre;
         for (const Vec3& c : corners) centre += c / 8.0f;
         float radius = 0;
