@@ -1,8 +1,11 @@
 // Cases that need a real GL context (run under a virtual display).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
+#include "platform/render/range_assets.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_draw.h"
 #include "platform/window/window.h"
@@ -225,4 +228,62 @@ TEST_F(Gl, TextInThreeLanguagesMeasuresAndDraws) {
     EXPECT_LT(leftHalf, lit * 3 / 4) << "centred";
     EXPECT_GT(at(img, 150, 20).r, 0.9f);
     EXPECT_LT(at(img, 170, 20).r, 0.1f) << "clipped";
+}
+
+TEST_F(Gl, TargetFacesHideTheirBoardsAtLaneDistanceBehindTheSights) {
+    // A zoomed view of each target at its lane distance: the face must look the same with and
+    // without the board and posts behind it (any difference is the board fighting through).
+    RangeAssets assets(*renderer);
+    struct Case {
+        const char* name;
+        Model model;
+        MaterialHandle face;
+        float centreY, height;  ///< of the face, metres
+        float distance;         ///< metres
+    };
+    const Case cases[] = {
+        {"paper bullseye, lane 1", assets.paperTarget(), assets.materials.paperTarget, 1.3f, 0.5f, 10},
+        {"paper bullseye, lane 2", assets.paperTarget(), assets.materials.paperTarget, 1.3f, 0.5f, 30},
+        {"NATO silhouette, lane 3", assets.natoTarget(), assets.materials.nato, 0.7f, 1.0f, 100},
+        {"IPSC silhouette", assets.ipscTarget(), assets.materials.ipsc, 0.85f, 1.0f, 25},
+    };
+    renderer->setShadowQuality(4);  // the board's shadow is not what is looked for
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model faceOnly, faceFirst;  // the face must win whatever the order the parts are drawn in
+        for (const ModelPart& p : c.model.parts)
+            if (p.material == c.face) faceOnly.parts.push_back(p);
+        ASSERT_FALSE(faceOnly.parts.empty());
+        faceFirst = faceOnly;
+        for (const ModelPart& p : c.model.parts)
+            if (p.material != c.face) faceFirst.parts.push_back(p);
+        Camera cam;  // the eye of a standing shooter, looking at the face through a zoomed sight
+        cam.position = {0, 1.72f, -c.distance};
+        cam.rotation = quatLookRotation(Vec3{0, c.centreY, 0} - cam.position);
+        cam.fieldOfView = 2 * std::atan(0.6f * c.height / c.distance) * 57.29578f;
+        auto shot = [&](const Model& m) {
+            RenderScene scene;
+            addModel(scene, m, Mat4{});
+            return frame([&] { renderer->render(scene, cam); });
+        };
+        const TextureData face = shot(faceOnly);
+        for (const Model* m : {static_cast<const Model*>(&c.model), static_cast<const Model*>(&faceFirst)}) {
+        const TextureData whole = shot(*m);
+        const std::string file = std::string("target_view_") + std::to_string(int(c.distance)) + "m_" +
+                                 std::to_string(&c - cases) + (m == &faceFirst ? "_face_first" : "") + ".png";
+        writePng(whole, file);
+        // the middle of the face: a band around its centre, away from its edges
+        const Vec3 mid = worldToScreenPoint(cam, {0, c.centreY, 0}, float(whole.width), float(whole.height));
+        const int half = int(0.3f * float(whole.height) * 0.5f);
+        int differing = 0, looked = 0;
+        for (int y = int(mid.y) - half; y <= int(mid.y) + half; ++y)
+            for (int x = int(mid.x) - half / 3; x <= int(mid.x) + half / 3; ++x) {
+                const Color a = at(whole, x, y), b = at(face, x, y);
+                ++looked;
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.02f) ++differing;
+            }
+        EXPECT_EQ(differing, 0) << "of " << looked << " pixels; see " << file;
+        }
+    }
+    renderer->setShadowQuality(1);
 }
