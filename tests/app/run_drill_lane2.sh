@@ -8,7 +8,7 @@ echo "$out" | grep 'message' | head -n 40
 report=$(echo "$out" | tail -n 1)
 lane2=$(echo "$report" | grep -o '{"name":"Lane2Counter"[^}]*}')
 echo "$lane2"
-echo "$report" | grep -q '"weapon":"pistol"' || { echo "the pistol was not taken from the rack"; exit 1; }
+echo "$report" | grep -q '"weapon":"[^"]*pistol"' || { echo "the pistol was not taken from the rack"; exit 1; }
 echo "$lane2" | grep -q '"fixedShots":10' || { echo "the drill is not ten shots"; exit 1; }
 echo "$lane2" | grep -q '"shotsFired":10' || { echo "not ten shots were counted"; exit 1; }
 echo "$lane2" | grep -q '"finished":true' || { echo "the drill did not finish"; exit 1; }

@@ -6,6 +6,8 @@ runner=$1
 out=$("$runner" --scene 0 --frames 30)
 echo "$out" | tail -n 3
 echo "$out" | tail -n 1 | grep -q '"frames":30' || { echo "no report with 30 frames"; exit 1; }
+echo "$out" | tail -n 1 | grep -q '"background":{"clip":"ambience_outdoor_loop.wav","playing":true,"mute":false}' ||
+    { echo "the range plays no ambience"; exit 1; }
 if "$runner" --scene no/such/scene.json --frames 3 2>err.txt; then echo "a missing scene did not fail"; exit 1; fi
 grep -q "cannot read" err.txt || { cat err.txt; echo "no clear message for a missing scene"; exit 1; }
 if "$runner" --frames 3 2>/dev/null; then echo "missing --scene accepted"; exit 1; fi

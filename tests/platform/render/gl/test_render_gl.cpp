@@ -58,6 +58,8 @@ protected:
     static inline std::unique_ptr<UiDraw> ui;
 };
 
+float luminanceOf(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
 MaterialHandle unlit(Renderer& r, Color c) {
     Material m;
     m.color = c;
@@ -228,6 +230,33 @@ TEST_F(Gl, TextInThreeLanguagesMeasuresAndDraws) {
     EXPECT_LT(leftHalf, lit * 3 / 4) << "centred";
     EXPECT_GT(at(img, 150, 20).r, 0.9f);
     EXPECT_LT(at(img, 170, 20).r, 0.1f) << "clipped";
+}
+
+TEST_F(Gl, OutlinedTextReadsOverWhitePaperAndRingsAreHollow) {
+    // light grey text over white: without a rim it is barely there; with one its glyphs are edged
+    // in dark pixels. A rim-only rounded rectangle is a ring: its middle shows what is behind.
+    auto draw = [&](Color outline) {
+        return frame([&] {
+            renderer->clear({1, 1, 1, 1});
+            ui->beginFrame();
+            ui->text("Miss! Bullseye! +5", {0, 100, 320, 40},
+                     {.size = 24, .color = {0.69f, 0.69f, 0.69f, 0.72f}, .align = TextAlign::Center, .outline = outline});
+            ui->rectOutline({148, 20, 24, 24}, {0, 0, 0, 1}, 3, 12);
+            ui->endFrame();
+        });
+    };
+    auto darkPixels = [&](const TextureData& img) {
+        int n = 0;
+        for (int y = 95; y < 145; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (luminanceOf(at(img, x, y)) < 0.3f) ++n;
+        return n;
+    };
+    const TextureData plain = draw({0, 0, 0, 0}), rimmed = draw({0, 0, 0, 0.9f});
+    EXPECT_EQ(darkPixels(plain), 0);
+    EXPECT_GT(darkPixels(rimmed), 300);
+    EXPECT_LT(luminanceOf(at(rimmed, 149, 32)), 0.3f) << "the ring's edge";
+    EXPECT_GT(luminanceOf(at(rimmed, 160, 32)), 0.9f) << "the ring's hollow middle";
 }
 
 TEST_F(Gl, TargetFacesHideTheirBoardsAtLaneDistanceBehindTheSights) {
