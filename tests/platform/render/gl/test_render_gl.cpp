@@ -296,13 +296,13 @@ TEST_F(Gl, TargetFacesHideTheirBoardsAtLaneDistanceBehindTheSights) {
             return frame([&] { renderer->render(scene, cam); });
         };
         const TextureData face = shot(faceOnly);
+        const Vec3 mid = worldToScreenPoint(cam, {0, c.centreY, 0}, float(face.width), float(face.height));
         for (const Model* m : {static_cast<const Model*>(&c.model), static_cast<const Model*>(&faceFirst)}) {
         const TextureData whole = shot(*m);
         const std::string file = std::string("target_view_") + std::to_string(int(c.distance)) + "m_" +
                                  std::to_string(&c - cases) + (m == &faceFirst ? "_face_first" : "") + ".png";
         writePng(whole, file);
         // the middle of the face: a band around its centre, away from its edges
-        const Vec3 mid = worldToScreenPoint(cam, {0, c.centreY, 0}, float(whole.width), float(whole.height));
         const int half = int(0.3f * float(whole.height) * 0.5f);
         int differing = 0, looked = 0;
         for (int y = int(mid.y) - half; y <= int(mid.y) + half; ++y)
@@ -313,6 +313,24 @@ TEST_F(Gl, TargetFacesHideTheirBoardsAtLaneDistanceBehindTheSights) {
             }
         EXPECT_EQ(differing, 0) << "of " << looked << " pixels; see " << file;
         }
+        // a mark laid 5 mm in front of the face (as impact marks are) stays in front of the pulled face
+        Material markMat;
+        markMat.color = {1, 0, 1, 1};
+        markMat.unlit = true;
+        markMat.depthPull = 8;
+        RenderScene scene;
+        addModel(scene, c.model, Mat4{});
+        MeshInstance mark;
+        mark.mesh = renderer->primitive(Primitive::Quad);
+        mark.material = renderer->createMaterial(markMat);
+        const float side = c.height * 0.1f;
+        mark.world = trs({0, c.centreY, -0.005f - (c.face == assets.materials.paperTarget ? 0.0045f : 0.0f)},
+                         {}, {side, side, 1});
+        scene.addInstance(mark);
+        const TextureData marked = frame([&] { renderer->render(scene, cam); });
+        const Color m = at(marked, int(mid.x), int(mid.y));
+        EXPECT_GT(m.r, 0.9f) << "the mark is hidden";
+        EXPECT_LT(m.g, 0.1f) << "the mark is hidden";
     }
     renderer->setShadowQuality(1);
 }
