@@ -25,6 +25,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/ui_draw.h"
 #include "platform/services/services.h"
+#include "platform/window/frame_clock.h"
 #include "platform/window/window.h"
 #include "text/settings_control.h"
 
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    window::FrameClock clock;
     double last = window.seconds();
     bool locked = false, visible = true;
     long long drawn = 0;
@@ -148,7 +150,10 @@ int main(int argc, char** argv) {
         if (!o.screenshot.empty() && o.frames >= 0 && frame == o.frames - 1)
             world.system<GraphicsSystem>().screenshot(o.screenshot, 1);
         double now = window.seconds();
-        double dt = o.dt > 0 ? o.dt : std::min(0.1, now - last);
+        // the frame interval the loop keeps: the target frame rate's, else the display's
+        const int target = world.time().targetFrameRate;
+        clock.setInterval(window::FrameClock::intervalOf(target > 0 ? target : window.refreshRate()));
+        double dt = o.dt > 0 ? o.dt : clock.next(std::min(0.1, now - last));
         last = now;
         world.step(static_cast<float>(dt));
         double ms = (window.seconds() - now) * 1000.0;
@@ -158,7 +163,6 @@ int main(int argc, char** argv) {
         // the game asks for cursor lock and visibility through the input model
         if (world.input().cursorLocked() != locked) window.setCursorLocked(locked = world.input().cursorLocked());
         if (world.input().cursorVisible() != visible) window.setCursorVisible(visible = world.input().cursorVisible());
-        int target = world.time().targetFrameRate;
         if (target > 0 && o.dt <= 0) {
             double spare = 1.0 / target - (window.seconds() - now);
             if (spare > 0) std::this_thread::sleep_for(std::chrono::duration<double>(spare));

@@ -143,8 +143,10 @@ void FPC::readMoveInput() {
 void FPC::update() {
     readMoveInput();
     const Input& in = input();
+    const PlayerFPS* owner = playerFPS.get();
+    const bool spaceIsBolt = owner && owner->weaponTakesSpace;
     if (allowJump && !m_Jump && MainControl::gameMode == 1 && !Lock_Move)
-        m_Jump = in.getKeyDown(Inputs::Space) || InputAndroid::Jump;
+        m_Jump = (!spaceIsBolt && in.getKeyDown(Inputs::Space)) || InputAndroid::Jump;
     const CharacterController* cc = m_CharacterController.get();
     const bool grounded = cc && cc->isGrounded();
     if (!m_PreviouslyGrounded && grounded) {

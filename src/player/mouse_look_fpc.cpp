@@ -98,7 +98,8 @@ void MouseLookFPC::LookRotation(Transform& character, Transform& camera, float d
         }
         yRot = bounded(yRot, 90);
         xRot = bounded(xRot, 90);
-        if ((in.getKeyDown(Inputs::Space) || InputAndroid::Jump) && !targetOverride && player && player->allowHeadLevel)
+        const bool jumpKey = (in.getKeyDown(Inputs::Space) && !(player && player->weaponTakesSpace)) || InputAndroid::Jump;
+        if (jumpKey && !targetOverride && player && player->allowHeadLevel)
             m_CameraTargetRot = Quat::identity();
     }
 

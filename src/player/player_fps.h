@@ -33,6 +33,9 @@ public:
     bool lockPlayer = false;
     bool allowJump = true;
     bool allowHeadLevel = true;  ///< the jump input levels the view
+    /// Set by the raised weapon each frame it takes Space as its bolt key: Space then neither
+    /// jumps nor levels the view. Cleared when the weapon is lowered or goes.
+    bool weaponTakesSpace = false;
     float smoothFactor = 3;      ///< look smoothing speed
     bool smoothAim = true;       ///< keep smoothing while aiming even with smoothing off
     float angleLimit = 0.05f;    ///< degrees: a steered look ends below this

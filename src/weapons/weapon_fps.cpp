@@ -238,6 +238,7 @@ void WeaponFPS::onEnable() {
 }
 
 void WeaponFPS::onDisable() {
+    if (PlayerFPS* p = playerFPS.get()) p->weaponTakesSpace = false;
     arsenalSetData();
     world().destroy(&gameObject());
 }
@@ -304,7 +305,7 @@ void WeaponFPS::drop() {
     isBursting = false;
     playClip(dropSound, 1);
     if (WepGUI::instance) WepGUI::instance->clearGUI();
-    if (PlayerFPS* p = playerFPS.get()) p->isAiming = false;
+    if (PlayerFPS* p = playerFPS.get()) p->isAiming = p->weaponTakesSpace = false;
     if (WeaponControl* wc = WeaponControl::current; wc && wc->currentWeapon.get() == this) {
         wc->currentWeapon = nullptr;
         wc->currentIndex = 0;
@@ -417,6 +418,8 @@ void WeaponFPS::frameUpdate() {
     }
     // 5. posture offsets and look keys
     offsetStep();
+    // Space is the bolt key of a raised weapon, not the player's jump
+    if (PlayerFPS* p = playerFPS.get()) p->weaponTakesSpace = isActive && play;
     // 6. a lowered weapon, or one outside free play, does nothing more
     if (!isActive || !play || isReloading) {
         if (autoBurstMode && !isActive && isBursting) {

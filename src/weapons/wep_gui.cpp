@@ -58,6 +58,9 @@ namespace {
 void show(const Ref<Text>& t, bool on) {
     if (Text* x = t.get()) x->setEnabled(on);
 }
+void show(const Ref<Graphic>& g, bool on) {
+    if (Graphic* x = g.get()) x->setEnabled(on);
+}
 void show(const Ref<GameObject>& g, bool on) {
     if (GameObject* x = g.get()) x->setActive(on);
 }
@@ -160,8 +163,9 @@ void WepGUI::startGUI() {
 void WepGUI::clearGUI() {
     update = false;
     hideAimPoint = false;
-    for (const Ref<Text>* t : {&ammoUI, &weaponUI, &aimPointUI, &aimDistanceUI, &aimSightsUI, &pointsUI, &timeUI})
+    for (const Ref<Text>* t : {&ammoUI, &weaponUI, &aimDistanceUI, &aimSightsUI, &pointsUI, &timeUI})
         show(*t, false);
+    show(aimPointUI, false);
     show(targetViewUI, false);
     show(finalUI, false);
 }
@@ -215,7 +219,7 @@ std::string WepGUI::timerText(float seconds) {
 }
 
 void WepGUI::resetAimPoint(bool) {
-    if (Text* m = aimPointUI.get()) m->color = laserMode ? laserColor : normalColor;
+    if (Graphic* m = aimPointUI.get()) m->color = laserMode ? laserColor : normalColor;
     setText(aimSightsUI, laserMode ? "Laser Range: " : "Sights: ");
     stepAimPoint();
 }
@@ -343,7 +347,7 @@ void WepGUI::timerStep() {
 // ---- the update routine -------------------------------------------------------------------------
 
 void WepGUI::placeMarker(const WeaponFPS& w) {
-    Text* marker = aimPointUI.get();
+    Graphic* marker = aimPointUI.get();
     if (!marker) return;
     marker->setEnabled(!hideAimPoint);
     const Transform* mz = w.muzzle.get();

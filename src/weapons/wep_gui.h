@@ -16,6 +16,7 @@ namespace tarvex {
 
 class AudioClip;
 class Camera;
+class Graphic;
 class Image;
 class Text;
 class WeaponFPS;
@@ -35,7 +36,8 @@ public:
     bool useStingDataBase = false; ///< weapon and calibre names are string ids
     bool ammoPercentMode = false;  ///< rounds as a percentage of the magazine
     bool showLaserSky = true;      ///< the marker is placed at screen depth 0
-    Ref<Text> ammoUI, weaponUI, aimPointUI, aimDistanceUI, aimSightsUI, pointsUI, timeUI;
+    Ref<Text> ammoUI, weaponUI, aimDistanceUI, aimSightsUI, pointsUI, timeUI;
+    Ref<Graphic> aimPointUI;  ///< the marker itself (a ring image, or a text); its colour shows the mode
     Ref<GameObject> targetViewUI, finalUI;
     float aimDistance = 15;        ///< metres: sight distance, or measured laser range
     int step = 15;                 ///< metres: sight adjustment step

@@ -13,7 +13,7 @@ echo "$report"
 lane1=$(echo "$report" | grep -o '{"name":"Lane1Counter"[^}]*}')
 echo "$lane1" | grep -q '"finished":true' || { echo "the drill did not finish"; exit 1; }
 echo "$lane1" | grep -q '"shotsFired":14' || { echo "not both magazines were fired"; exit 1; }
-echo "$report" | grep -q '"weapon":"pistol"' || { echo "the pistol was not taken from the rack"; exit 1; }
+echo "$report" | grep -q '"weapon":"[^"]*pistol"' || { echo "the pistol was not taken from the rack"; exit 1; }
 echo "$out" | grep -q 'message (narrator 1): Welcome to the Basic Shooting drill' || { echo "the drill did not start"; exit 1; }
 echo "$out" | grep -q "Final Score" || { echo "no final score shown"; exit 1; }
 echo "$out" | grep -q "message (narrator 1): Drill finished" || { echo "the drill did not end"; exit 1; }

@@ -12,6 +12,8 @@ out=$("$runner" --scene 1 --frames 60)
 echo "$out" | tail -n 1 | grep -q '"scene":"Outdoor Range"' || { echo "scene 1 is not the range"; exit 1; }
 # the range alone starts its registry: the player stands at lane 1's firing point
 echo "$out" | tail -n 1 | grep -q '"player":\[-4.0,' || { echo "the player is not at lane 1"; exit 1; }
+echo "$out" | tail -n 1 | grep -q '"background":{"clip":"ambience_outdoor_loop.wav","playing":true,"mute":false}' ||
+    { echo "the range plays no ambience"; exit 1; }
 if "$runner" --scene no/such/scene.json --frames 3 2>err.txt; then echo "a missing scene did not fail"; exit 1; fi
 grep -q "cannot read" err.txt || { cat err.txt; echo "no clear message for a missing scene"; exit 1; }
 if "$runner" --frames 3 2>/dev/null; then echo "missing --scene accepted"; exit 1; fi

@@ -24,6 +24,7 @@ const std::string& textOf(const Ref<Text>& t) {
     return t ? t->text : none;
 }
 bool shown(const Ref<Text>& t) { return t && t->isActiveAndEnabled(); }
+bool shown(const Ref<Graphic>& g) { return g && g->isActiveAndEnabled(); }
 
 }  // namespace
 
@@ -83,6 +84,31 @@ TEST(WepGUI, TextsFollowShotsAndReloadsInEachLanguage) {
         EXPECT_EQ(textOf(w.hud->ammoUI), WepGUI::ammoText(wep->Ammo(), wep->AmmoTotal(), 7, false));
         EXPECT_NE(textOf(w.hud->ammoUI), "  5/42 ");
     }
+}
+
+TEST(WepGUI, ShippedWeaponsShowTheirDisplayNamesInEachLanguage) {
+    // the arsenal's weapons as the HUD template shows them: a name from the string table, never the
+    // internal one
+    const char* names[3][6] = {
+        {"Pistol", "Revolver", "Assault Rifle", "Submachine Gun", "Bolt-action Rifle", "Pump Shotgun"},
+        {"Pistola", "Revólver", "Fuzil de Assalto", "Submetralhadora", "Fuzil de Ferrolho", "Espingarda de Repetição"},
+        {"Пистолет", "Револьвер", "Автомат", "Пистолет-пулемёт", "Винтовка с продольным затвором", "Помповое ружьё"},
+    };
+    for (int lang = 0; lang < 3; ++lang)
+        for (int index = 1; index <= 6; ++index) {
+            SCOPED_TRACE(std::to_string(lang) + " weapon " + std::to_string(index));
+            HudWorld w;
+            w.world.createObject("Strings")->addComponent<StringDataBase>();
+            StringDataBase::SetLanguage(lang);
+            WeaponFPS* wep = w.arsenal(index);
+            ASSERT_NE(wep, nullptr);
+            ASSERT_NE(w.hud, nullptr);
+            w.hud->startGUI();
+            const std::string shown = textOf(w.hud->weaponUI);
+            const std::string name = names[lang][index - 1];
+            EXPECT_EQ(shown.substr(0, name.size() + 3), name + " - ") << shown;
+            EXPECT_EQ(shown.find(wep->weaponName.substr(wep->weaponName.find('/') + 1) + " "), std::string::npos) << shown;
+        }
 }
 
 TEST(WepGUI, HeldPlusStepsTheSightDistanceAndRightShiftJumps) {

@@ -125,7 +125,7 @@ render::MaterialHandle namedMaterial(const render::RangeAssets& a, const std::st
         {"grass", &render::RangeAssets::Materials::grass}, {"gravel", &render::RangeAssets::Materials::gravel},
         {"concrete", &render::RangeAssets::Materials::concrete}, {"roof", &render::RangeAssets::Materials::roof},
         {"bark", &render::RangeAssets::Materials::bark}, {"leaves", &render::RangeAssets::Materials::leaves},
-        {"pine", &render::RangeAssets::Materials::pine},
+        {"pine", &render::RangeAssets::Materials::pine}, {"bulletHole", &render::RangeAssets::Materials::bulletHole},
     };
     for (auto& [n, member] : table)
         if (name == n) return m.*member;
@@ -173,6 +173,7 @@ void GraphicsSystem::syncInstances() {
                 m.color = {m.color.r * r->color.r, m.color.g * r->color.g, m.color.b * r->color.b, m.color.a * r->color.a};
                 m.uvScale = {m.uvScale.x * r->uvScale.x, m.uvScale.y * r->uvScale.y};
                 m.unlit = m.unlit || r->unlit;
+                m.depthPull = std::max(m.depthPull, r->depthPull);
                 if (r->color.a < 1) m.blend = render::BlendMode::Transparent;
                 render::MaterialHandle own = renderer_->createMaterial(m);
                 r->ownMaterial_ = own.index;

@@ -10,7 +10,8 @@ TARVEX_COMPONENT(MeshRenderer);
 void MeshRenderer::describe(ClassInfo<MeshRenderer>& c) {
     c.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material).field("color", &MeshRenderer::color)
         .field("uvScale", &MeshRenderer::uvScale).field("castShadows", &MeshRenderer::castShadows)
-        .field("unlit", &MeshRenderer::unlit).field("size", &MeshRenderer::size).field("layer", &MeshRenderer::layer);
+        .field("unlit", &MeshRenderer::unlit).field("size", &MeshRenderer::size).field("layer", &MeshRenderer::layer)
+        .field("depthPull", &MeshRenderer::depthPull);
 }
 
 void MeshRenderer::onEnable() {

@@ -22,6 +22,9 @@ public:
     bool unlit = false;
     Vec3 size{1, 1, 1};  ///< extra scale of the mesh in its own frame (models: first value sizes them)
     int layer = 1;       ///< camera culling bit
+    /// Depth-buffer steps a primitive is drawn nearer than it lies, at least its material's: marks
+    /// laid on a target face (whose print is pulled forward by 3) use more.
+    float depthPull = 0;
 
     void onEnable() override;
     void onDisable() override;

@@ -3,6 +3,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <charconv>
 #include <unordered_map>
 
@@ -101,6 +102,12 @@ void drawText(render::UiDraw& ui, const Text& t, const UiRect& rect, float alpha
     st.wrap = t.wrap;
     st.lineSpacing = t.lineSpacing;
     st.shadow = {0, 0, 0, 0.35f * alpha};
+    if (t.outline.a > 0) {
+        // a see-through fill would let its own rim darken it: an outlined text is at least as
+        // opaque as its rim
+        st.outline = toColor(t.outline, alpha);
+        st.color.a = std::max(t.color.a, t.outline.a) * alpha;
+    }
     ui.text(t.text, flip(rect, screenH), st);
 }
 
@@ -134,7 +141,15 @@ void drawImage(render::UiDraw& ui, SpriteTextures& tex, const Image& img, const 
     if (h.valid()) {
         ui.image(h, flip(rect, screenH), st);
     } else if (st.fill == render::FillMethod::None) {
-        ui.rect(flip(rect, screenH), st.tint);
+        const float round = std::max(0.0f, img.rounding);
+        if (img.rimWidth > 0) {
+            // the rim lies inside the rectangle
+            const float half = img.rimWidth * 0.5f;
+            const UiRect in{rect.x + half, rect.y + half, rect.width - 2 * half, rect.height - 2 * half};
+            ui.rectOutline(flip(in, screenH), st.tint, img.rimWidth, std::max(0.0f, round - half));
+        } else {
+            ui.rect(flip(rect, screenH), st.tint, round);
+        }
     } else {
         ui.image(tex.renderer->whiteTexture(), flip(rect, screenH), st);
     }

@@ -27,6 +27,10 @@ struct Material {
     bool unlit = false;           ///< colour × texture only
     bool doubleSided = false;     ///< draw back faces too (with flipped normals)
     bool receiveShadows = true;
+    /// Depth-buffer steps the surface is drawn nearer than it lies: a print laid a hair in front of
+    /// its board (a target face) wins over the board at any distance instead of flickering with it.
+    /// Impact marks are drawn nearer still (keep this below 8).
+    float depthPull = 0;
 };
 
 }  // namespace tarvex::render

@@ -161,43 +161,41 @@ float tileableNoise(float x, float y, int period, int octaves, std::uint32_t see
 }
 
 TextureData makeBullseyeTexture(int size) {
-    TextureData t(size, size, rgb(0xF4F1E8));
+    // The printed zones are the scoring zones of the paper target (targets/paper_bullseye), as
+    // radii over the face's side: Bullseye 0.023 m, Yellow 0.046 m, Black 0.092 m and Outer 0.23 m
+    // on a 0.5 m face. Card outside the outer line scores nothing.
     const float c = float(size) * 0.5f;
-    const float outer = float(size) * 0.46f;  // radius of ring 1
-    const float ringW = outer / 10;
-    const float black = ringW * 4;            // rings 7..10 are black
-    const float line = std::max(1.0f, float(size) / 400.0f);
-    const Color ink = rgb(0x111111), paper = rgb(0xF4F1E8);
+    const float rBull = float(size) * 0.046f, rYellow = float(size) * 0.092f;
+    const float rBlack = float(size) * 0.184f, rOuter = float(size) * 0.46f;
+    const float line = std::max(1.0f, float(size) / 300.0f);
+    const Color card = rgb(0xD8CCAE), paper = rgb(0xF6F4EC), ink = rgb(0x141414);
+    const Color yellow = rgb(0xF2C12E), red = rgb(0xC4262E);
+    TextureData t(size, size, card);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const float d = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c);
-            // faint paper fibre
             const float fibre = tileableNoise(float(x) / float(size) * 32, float(y) / float(size) * 32, 32, 2, 11);
-            Color col = scaled(paper, 0.97f + 0.04f * fibre);
-            const float inBlack = clamp01(black - d + 0.5f);
-            col = mix(col, ink, inBlack);
-            // ring lines: black on paper, paper on black
-            for (int k = 1; k <= 10; ++k) {
-                const float r = ringW * float(11 - k);
-                const float cov = clamp01(line * 0.5f - std::abs(d - r) + 0.5f);
-                if (cov <= 0) continue;
-                col = mix(col, r > black + 0.5f ? ink : paper, cov);
-            }
-            // inner ten
-            const float x10 = clamp01(line * 0.5f - std::abs(d - ringW * 0.5f) + 0.5f);
-            col = mix(col, paper, x10);
-            t.set(x, y, col);
+            // zone fills, inside out, each edge anti-aliased over a pixel
+            auto inside = [&](float r) { return clamp01(r - d + 0.5f); };
+            Color col = mix(card, paper, inside(rOuter));
+            col = mix(col, ink, inside(rBlack));
+            col = mix(col, yellow, inside(rYellow));
+            col = mix(col, red, inside(rBull));
+            // printed edge lines: the outer line in ink, the bull's and yellow's in ink too
+            for (float r : {rOuter, rYellow, rBull}) col = mix(col, ink, clamp01(line * 0.5f - std::abs(d - r) + 0.5f));
+            t.set(x, y, scaled(col, 0.97f + 0.04f * fibre));
         }
-    // ring numbers 1..8 on the four axes
-    const float cell = std::max(1.0f, ringW / 10.0f);
-    for (int k = 1; k <= 8; ++k) {
-        const float r = ringW * (10.5f - float(k));
-        const Color cc = r < black ? paper : ink;
-        const char digit[2] = {char('0' + k), 0};
-        printText(t, digit, c - r, c, cell, cc);
-        printText(t, digit, c + r, c, cell, cc);
-        printText(t, digit, c, c + r, cell, cc);
-        printText(t, digit, c, c - r, cell, cc);
+    // the points of each ring on the four axes: 3 on the yellow, 2 on the black, 1 on the outer
+    struct Label { const char* text; float r, width; Color colour; };
+    const Label labels[] = {{"3", (rBull + rYellow) * 0.5f, rYellow - rBull, ink},
+                            {"2", (rYellow + rBlack) * 0.5f, rBlack - rYellow, paper},
+                            {"1", (rBlack + rOuter) * 0.5f, rOuter - rBlack, ink}};
+    for (const Label& l : labels) {
+        const float cell = std::max(1.0f, std::min(l.width / 14.0f, float(size) / 150.0f));
+        printText(t, l.text, c - l.r, c, cell, l.colour);
+        printText(t, l.text, c + l.r, c, cell, l.colour);
+        printText(t, l.text, c, c + l.r, cell, l.colour);
+        printText(t, l.text, c, c - l.r, cell, l.colour);
     }
     return t;
 }

@@ -50,15 +50,21 @@ RangeAssets::RangeAssets(Renderer& r) : renderer_(&r) {
         m.shininess = shin;
         return m;
     };
+    // target faces lie millimetres in front of their boards and posts: pulled forward in depth,
+    // they win over them at any lane distance and in any drawing order
+    constexpr float kFacePull = 3;
     Material paper = mat({1, 1, 1, 1}, textures.bullseye, 0.03f, 8);
+    paper.depthPull = kFacePull;
     materials.paperTarget = r.createMaterial(paper);
     Material ipsc = mat({1, 1, 1, 1}, textures.ipsc, 0.03f, 8);
     ipsc.blend = BlendMode::Cutout;
     ipsc.doubleSided = true;
+    ipsc.depthPull = kFacePull;
     materials.ipsc = r.createMaterial(ipsc);
     Material nato = mat({1, 1, 1, 1}, textures.nato, 0.03f, 8);
     nato.blend = BlendMode::Cutout;
     nato.doubleSided = true;
+    nato.depthPull = kFacePull;
     materials.nato = r.createMaterial(nato);
     materials.cardboard = r.createMaterial(mat(rgb(0xA98658), {}, 0.02f, 8));
     materials.wood = r.createMaterial(mat({1, 1, 1, 1}, textures.wood, 0.05f, 16));

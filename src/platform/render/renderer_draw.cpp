@@ -9,6 +9,8 @@
 namespace tarvex::render {
 
 namespace {
+// depth-buffer steps impact marks are pulled forward: beyond any face's own pull (Material::depthPull)
+constexpr float kMarkDepthPull = 8;
 struct Plane {
     float a, b, c, d;
 };
@@ -229,6 +231,12 @@ void Renderer::Impl::drawScene(const RenderScene& scene, const Camera& camera, i
         glBindTexture(GL_TEXTURE_2D, tex ? tex->id : whiteId);
         if (m.doubleSided) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
+        if (m.depthPull > 0) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -m.depthPull);
+        } else {
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
     };
     auto drawMesh = [&](const GpuMesh& mesh, const Mat4& world) {
         float nm[9];
@@ -262,6 +270,8 @@ void Renderer::Impl::drawScene(const RenderScene& scene, const Camera& camera, i
         bindMaterial(*mat);
         drawMesh(*mesh, inst.world);
     });
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    lastMaterial = nullptr;
 
     // ---- impact marks
     const GpuMesh* quad = meshes.get(decalQuad);
@@ -269,14 +279,15 @@ void Renderer::Impl::drawScene(const RenderScene& scene, const Camera& camera, i
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -2.0f);
         for (const Decal& d : scene.decals.decals()) {
             if (!d.visible) continue;
             if (!sphereVisible(planes, d.position, d.size)) continue;
             const Material* mat = materials.get(d.material);
             if (!mat) continue;
             bindMaterial(*mat);
+            // marks lie on faces that may be pulled forward themselves: pull them further
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-2.0f, -kMarkDepthPull);
             glUniform1f(lit.alphaCutoff, 0.02f);
             drawMesh(*quad, d.world);
         }
@@ -301,6 +312,7 @@ void Renderer::Impl::drawScene(const RenderScene& scene, const Camera& camera, i
             bindMaterial(*mat);
             drawMesh(*mesh, inst->world);
         }
+        glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glEnable(GL_CULL_FACE);
 

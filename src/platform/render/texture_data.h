@@ -21,8 +21,9 @@ struct TextureData {
     void blend(int x, int y, Color c, float coverage = 1);
 };
 
-/// Paper precision target: white card, scoring rings 1 to 10 with an inner ten, black aiming
-/// area over rings 7 to 10, ring numbers 1 to 8 printed on the left, right, top and bottom.
+/// Paper precision target in the four scoring zones of the paper target: a red bull, a yellow ring,
+/// a black ring and a white outer ring with its edge line, on buff card; the points 3, 2 and 1
+/// printed on the rings to the left, right, top and bottom.
 TextureData makeBullseyeTexture(int size = 512);
 /// Practical-shooting cardboard silhouette with its A, C and D zone lines; transparent outside.
 /// Aspect 1 : 1.5 (width : height).

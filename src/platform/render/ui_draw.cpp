@@ -244,7 +244,10 @@ void UiDraw::text(std::string_view utf8, const UiRect& r, const TextStyle& s) {
     if (s.valign == TextVAlign::Middle) y = r.y + (r.height - totalH) * 0.5f;
     else if (s.valign == TextVAlign::Bottom) y = r.y + r.height - totalH;
     ImFont* font = d.fontFor(s.size);
-    const ImU32 col = toU32(s.color), shadow = toU32(s.shadow);
+    const ImU32 col = toU32(s.color), shadow = toU32(s.shadow), outline = toU32(s.outline);
+    // the rim: the glyphs stamped around their place, one pixel out per 16 pixels of height
+    const float rim = std::max(1.0f, std::round(s.size / 16));
+    constexpr float kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
     for (const LineSpan& l : d.lines) {
         float x = r.x;
         if (s.align != TextAlign::Left) {
@@ -252,7 +255,11 @@ void UiDraw::text(std::string_view utf8, const UiRect& r, const TextStyle& s) {
             x = s.align == TextAlign::Center ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
         }
         if (l.end > l.begin) {
-            if (s.shadow.a > 0) {
+            if (s.outline.a > 0) {
+                for (const auto& o : kAround)
+                    d.list->AddText(font, s.size, {std::round(x) + o[0] * rim, std::round(y) + o[1] * rim}, outline,
+                                    l.begin, l.end);
+            } else if (s.shadow.a > 0) {
                 const float off = std::max(1.0f, s.size / 16);
                 d.list->AddText(font, s.size, {std::round(x) + off, std::round(y) + off}, shadow, l.begin, l.end);
             }

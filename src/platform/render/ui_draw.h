@@ -37,6 +37,7 @@ struct TextStyle {
     bool wrap = false;                ///< break lines at the rect width
     float lineSpacing = 1;            ///< multiple of the line height
     Color shadow{0, 0, 0, 0};         ///< drop shadow colour (alpha 0 = none)
+    Color outline{0, 0, 0, 0};        ///< rim around the glyphs (alpha 0 = none); replaces the shadow
 };
 
 enum class FillMethod : std::uint8_t {

@@ -20,6 +20,8 @@ public:
     float fillAmount = 1;      ///< 0..1, shown part when `type` is Filled
     bool fillClockwise = true;
     bool preserveAspect = false;
+    float rounding = 0;        ///< corner radius of a plain rectangle, pixels (half its side: a disc)
+    float rimWidth = 0;        ///< > 0: a plain rectangle is drawn as its rim only, this many pixels wide
 
     /// Sets the filled part, clamped to 0..1.
     void setFillAmount(float f) { fillAmount = clamp01(f); }
@@ -28,7 +30,8 @@ public:
         c.base<Graphic>().field("sprite", &Image::sprite).field("type", &Image::type)
             .field("fillMethod", &Image::fillMethod).field("fillOrigin", &Image::fillOrigin)
             .field("fillAmount", &Image::fillAmount).field("fillClockwise", &Image::fillClockwise)
-            .field("preserveAspect", &Image::preserveAspect);
+            .field("preserveAspect", &Image::preserveAspect).field("rounding", &Image::rounding)
+            .field("rimWidth", &Image::rimWidth);
     }
 };
 

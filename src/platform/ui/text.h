@@ -22,6 +22,9 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1;  ///< multiple of the font's line height
     bool wrap = true;       ///< long lines wrap at the rectangle's width
+    /// A rim drawn around the glyphs (alpha 0: none), so the text reads over a bright or busy view.
+    /// An outlined text is drawn at least as opaque as its rim.
+    Color outline{0, 0, 0, 0};
 
     /// Width and height the text needs when laid out within `wrapWidth` pixels (≤ 0: no wrapping).
     using Measure = std::function<Vec2(std::string_view text, int fontSize, float lineSpacing, float wrapWidth)>;
@@ -37,7 +40,8 @@ public:
 
     static void describe(ClassInfo<Text>& c) {
         c.base<Graphic>().field("text", &Text::text).field("fontSize", &Text::fontSize)
-            .field("alignment", &Text::alignment).field("lineSpacing", &Text::lineSpacing).field("wrap", &Text::wrap);
+            .field("alignment", &Text::alignment).field("lineSpacing", &Text::lineSpacing).field("wrap", &Text::wrap)
+            .field("outline", &Text::outline);
     }
 };
 

@@ -250,6 +250,12 @@ bool Window::setFullscreenMode(int index) {
     return SDL_SetWindowFullscreen(impl_->window, SDL_WINDOW_FULLSCREEN) == 0;
 }
 
+int Window::refreshRate() const {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(impl_->window, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 bool Window::setVSync(bool on) {
     const bool ok = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
     if (ok) impl_->vsync = on;

@@ -67,6 +67,8 @@ public:
     bool setFullscreenMode(int index);
     /// Full-screen modes of the window's display, largest first, refresh-rate duplicates removed.
     std::vector<DisplayMode> displayModes() const;
+    /// Refresh rate of the display the window is on, Hz; 0 when unknown.
+    int refreshRate() const;
     /// Vertical sync on/off. Returns false when the driver refused.
     bool setVSync(bool on);
     bool vsync() const;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "platform/render/texture_data.h"
 
 using namespace tarvex::render;
@@ -8,25 +13,52 @@ namespace {
 float luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 }  // namespace
 
-TEST(Textures, BullseyeHasBlackAimingAreaAndTenRings) {
-    const int n = 512;
+TEST(Textures, BullseyeShowsTheZonesItsTargetScores) {
+    // the zones of the paper target, read from its template: what the player sees in each ring must
+    // be what the ring's message names
+    std::ifstream in(TARVEX_ASSETS_DIR "/targets/paper_bullseye.json");
+    ASSERT_TRUE(in) << "paper_bullseye.json";
+    const nlohmann::json target = nlohmann::json::parse(in);
+    float faceSide = 0;
+    std::map<std::string, float> radius;  // zone name -> metres
+    for (const auto& child : target["children"])
+        for (const auto& c : child["components"]) {
+            if (c["type"] == "SphereCollider") radius[child["name"]] = c["radius"].get<float>();
+            if (c["type"] == "BoxCollider" && child["name"] == "Face") faceSide = c["size"][0].get<float>();
+        }
+    ASSERT_GT(faceSide, 0);
+    ASSERT_EQ(radius.size(), 4u);
+
+    struct Zone {
+        const char* name;
+        const char* inner;  ///< the zone inside it, "" for none
+        bool (*looks)(Color);
+    };
+    auto isRed = [](Color c) { return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f; };
+    auto isYellow = [](Color c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.35f; };
+    auto isBlack = [](Color c) { return luminance(c) < 0.15f; };
+    auto isWhite = [](Color c) { return luminance(c) > 0.85f && c.b > 0.8f; };
+    const Zone zones[] = {{"Bullseye", "", isRed}, {"Yellow", "Bullseye", isYellow},
+                          {"Black", "Yellow", isBlack}, {"Outer", "Black", isWhite}};
+    const int n = 1024;
     const TextureData t = makeBullseyeTexture(n);
     ASSERT_TRUE(t.valid());
-    EXPECT_GT(luminance(t.get(4, 4)), 0.8f) << "paper at the corner";
-    EXPECT_LT(luminance(t.get(n / 2 + n / 12, n / 2 + 1)), 0.2f) << "black aiming area around the centre";
-    // walking out from the centre along a diagonal (away from the printed numbers), count ring
-    // lines: light/dark transitions
-    int transitions = 0;
-    bool dark = luminance(t.get(n / 2, n / 2)) < 0.5f;
-    for (int i = 0; i < n / 2; ++i) {
-        const bool d = luminance(t.get(n / 2 + i * 7 / 10, n / 2 + i * 7 / 10)) < 0.5f;
-        if (d != dark) ++transitions;
-        dark = d;
+    const float pxPerMetre = float(n) / faceSide;
+    for (const Zone& z : zones) {
+        SCOPED_TRACE(z.name);
+        const float r1 = radius[z.name] * pxPerMetre, r0 = *z.inner ? radius[z.inner] * pxPerMetre : 0.0f;
+        // a band well inside the zone, on several diagonals (the printed points sit on the axes)
+        for (float f : {0.2f, 0.5f, 0.8f})
+            for (int q = 0; q < 4; ++q) {
+                const float r = r0 + (r1 - r0) * f;
+                const float dx = (q & 1 ? -1.0f : 1.0f) * r * 0.7071f, dy = (q & 2 ? -1.0f : 1.0f) * r * 0.7071f;
+                const Color c = t.get(int(float(n) * 0.5f + dx), int(float(n) * 0.5f + dy));
+                EXPECT_TRUE(z.looks(c)) << "at " << r / pxPerMetre << " m: " << c.r << " " << c.g << " " << c.b;
+            }
     }
-    // inner ten and rings 10..7 inside the black (light lines: 2 transitions each), the black edge,
-    // rings 6..1 outside (dark lines: 2 each)
-    EXPECT_GE(transitions, 18);
-    EXPECT_LE(transitions, 24);
+    // the card outside the outer zone is none of the scoring colours
+    const Color card = t.get(4, 4);
+    EXPECT_FALSE(isWhite(card) || isBlack(card) || isYellow(card) || isRed(card));
 }
 
 TEST(Textures, SilhouettesAreTransparentOutsideAndOpaqueInside) {

@@ -1,8 +1,11 @@
 // Cases that need a real GL context (run under a virtual display).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
+#include "platform/render/range_assets.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_draw.h"
 #include "platform/window/window.h"
@@ -54,6 +57,8 @@ protected:
     static inline std::unique_ptr<Renderer> renderer;
     static inline std::unique_ptr<UiDraw> ui;
 };
+
+float luminanceOf(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
 MaterialHandle unlit(Renderer& r, Color c) {
     Material m;
@@ -225,4 +230,107 @@ TEST_F(Gl, TextInThreeLanguagesMeasuresAndDraws) {
     EXPECT_LT(leftHalf, lit * 3 / 4) << "centred";
     EXPECT_GT(at(img, 150, 20).r, 0.9f);
     EXPECT_LT(at(img, 170, 20).r, 0.1f) << "clipped";
+}
+
+TEST_F(Gl, OutlinedTextReadsOverWhitePaperAndRingsAreHollow) {
+    // light grey text over white: without a rim it is barely there; with one its glyphs are edged
+    // in dark pixels. A rim-only rounded rectangle is a ring: its middle shows what is behind.
+    auto draw = [&](Color outline) {
+        return frame([&] {
+            renderer->clear({1, 1, 1, 1});
+            ui->beginFrame();
+            ui->text("Miss! Bullseye! +5", {0, 100, 320, 40},
+                     {.size = 24, .color = {0.69f, 0.69f, 0.69f, 0.72f}, .align = TextAlign::Center, .outline = outline});
+            ui->rectOutline({148, 20, 24, 24}, {0, 0, 0, 1}, 3, 12);
+            ui->endFrame();
+        });
+    };
+    auto darkPixels = [&](const TextureData& img) {
+        int n = 0;
+        for (int y = 95; y < 145; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (luminanceOf(at(img, x, y)) < 0.3f) ++n;
+        return n;
+    };
+    const TextureData plain = draw({0, 0, 0, 0}), rimmed = draw({0, 0, 0, 0.9f});
+    EXPECT_EQ(darkPixels(plain), 0);
+    EXPECT_GT(darkPixels(rimmed), 300);
+    EXPECT_LT(luminanceOf(at(rimmed, 149, 32)), 0.3f) << "the ring's edge";
+    EXPECT_GT(luminanceOf(at(rimmed, 160, 32)), 0.9f) << "the ring's hollow middle";
+}
+
+TEST_F(Gl, TargetFacesHideTheirBoardsAtLaneDistanceBehindTheSights) {
+    // A zoomed view of each target at its lane distance: the face must look the same with and
+    // without the board and posts behind it (any difference is the board fighting through).
+    RangeAssets assets(*renderer);
+    struct Case {
+        const char* name;
+        Model model;
+        MaterialHandle face;
+        float centreY, height;  ///< of the face, metres
+        float distance;         ///< metres
+    };
+    const Case cases[] = {
+        {"paper bullseye, lane 1", assets.paperTarget(), assets.materials.paperTarget, 1.3f, 0.5f, 10},
+        {"paper bullseye, lane 2", assets.paperTarget(), assets.materials.paperTarget, 1.3f, 0.5f, 30},
+        {"NATO silhouette, lane 3", assets.natoTarget(), assets.materials.nato, 0.7f, 1.0f, 100},
+        {"IPSC silhouette", assets.ipscTarget(), assets.materials.ipsc, 0.85f, 1.0f, 25},
+    };
+    renderer->setShadowQuality(4);  // the board's shadow is not what is looked for
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model faceOnly, faceFirst;  // the face must win whatever the order the parts are drawn in
+        for (const ModelPart& p : c.model.parts)
+            if (p.material == c.face) faceOnly.parts.push_back(p);
+        ASSERT_FALSE(faceOnly.parts.empty());
+        faceFirst = faceOnly;
+        for (const ModelPart& p : c.model.parts)
+            if (p.material != c.face) faceFirst.parts.push_back(p);
+        Camera cam;  // the eye of a standing shooter, looking at the face through a zoomed sight
+        cam.position = {0, 1.72f, -c.distance};
+        cam.rotation = quatLookRotation(Vec3{0, c.centreY, 0} - cam.position);
+        cam.fieldOfView = 2 * std::atan(0.6f * c.height / c.distance) * 57.29578f;
+        auto shot = [&](const Model& m) {
+            RenderScene scene;
+            addModel(scene, m, Mat4{});
+            return frame([&] { renderer->render(scene, cam); });
+        };
+        const TextureData face = shot(faceOnly);
+        const Vec3 mid = worldToScreenPoint(cam, {0, c.centreY, 0}, float(face.width), float(face.height));
+        for (const Model* m : {static_cast<const Model*>(&c.model), static_cast<const Model*>(&faceFirst)}) {
+        const TextureData whole = shot(*m);
+        const std::string file = std::string("target_view_") + std::to_string(int(c.distance)) + "m_" +
+                                 std::to_string(&c - cases) + (m == &faceFirst ? "_face_first" : "") + ".png";
+        writePng(whole, file);
+        // the middle of the face: a band around its centre, away from its edges
+        const int half = int(0.3f * float(whole.height) * 0.5f);
+        int differing = 0, looked = 0;
+        for (int y = int(mid.y) - half; y <= int(mid.y) + half; ++y)
+            for (int x = int(mid.x) - half / 3; x <= int(mid.x) + half / 3; ++x) {
+                const Color a = at(whole, x, y), b = at(face, x, y);
+                ++looked;
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.02f) ++differing;
+            }
+        EXPECT_EQ(differing, 0) << "of " << looked << " pixels; see " << file;
+        }
+        // a mark laid 5 mm in front of the face (as impact marks are) stays in front of the pulled face
+        Material markMat;
+        markMat.color = {1, 0, 1, 1};
+        markMat.unlit = true;
+        markMat.depthPull = 8;
+        RenderScene scene;
+        addModel(scene, c.model, Mat4{});
+        MeshInstance mark;
+        mark.mesh = renderer->primitive(Primitive::Quad);
+        mark.material = renderer->createMaterial(markMat);
+        const float side = c.height * 0.1f;
+        mark.world = trs({0, c.centreY, -0.005f - (c.face == assets.materials.paperTarget ? 0.0045f : 0.0f)},
+                         {}, {side, side, 1});
+        scene.addInstance(mark);
+        const TextureData marked = frame([&] { renderer->render(scene, cam); });
+        const Color m = at(marked, int(mid.x), int(mid.y));
+        EXPECT_GT(m.r, 0.9f) << "the mark is hidden";
+        EXPECT_LT(m.g, 0.1f) << "the mark is hidden";
+    }
+    renderer->setShadowQuality(1);
 }
