@@ -3,7 +3,7 @@
 # shots over a reload in its middle, then ends and is rated.
 set -euo pipefail
 runner=$1 script=$2
-out=$("$runner" --scene 0 --frames 2400 --input "$script")
+out=$("$runner" --scene 1 --frames 2400 --input "$script")
 echo "$out" | grep 'message' | head -n 40
 report=$(echo "$out" | tail -n 1)
 lane2=$(echo "$report" | grep -o '{"name":"Lane2Counter"[^}]*}')

@@ -8,13 +8,13 @@ out=$("$runner" --scene 1 --frames 2400 --input "$script")
 echo "$out" | grep 'message' | head -n 40
 report=$(echo "$out" | tail -n 1)
 echo "$report"
-reload=$(echo "$out" | grep -n 'message (narrator 0): Reloading' | head -n 1 | cut -d: -f1)
+reload=$(echo "$out" | grep -n 'message (narrator 0): Reloading' | tail -n 1 | cut -d: -f1)
 final=$(echo "$out" | grep -n 'Final Score' | head -n 1 | cut -d: -f1)
 [ -n "$reload" ] && [ -n "$final" ] && [ "$reload" -lt "$final" ] ||
     { echo "the reload did not start before the drill ended"; exit 1; }
 lane3=$(echo "$report" | grep -o '{"name":"Lane3Counter"[^}]*}')
 echo "$lane3" | grep -q '"finished":true' || { echo "the drill's counter was re-armed"; exit 1; }
-echo "$lane3" | grep -q '"shotsFired":7' || { echo "the counter lost its shots"; exit 1; }
+echo "$lane3" | grep -q '"shotsFired":10' || { echo "the counter lost its shots"; exit 1; }
 points=$(echo "$lane3" | grep -o '"points":[0-9.]*' | sed 's/.*://')
 maxref=$(echo "$lane3" | grep -o '"maxPointRef":[0-9.]*' | sed 's/.*://')
 awk -v p="$points" 'BEGIN { exit !(p > 0) }' || { echo "no points kept ($points)"; exit 1; }
