@@ -22,6 +22,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/ui_draw.h"
 #include "platform/window/window.h"
+#include "targets/shot_history.h"
 
 using namespace tarvex;
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Log::openFile(files::dataDir() / "tarvex.log");
+    ShotHistory::file = files::dataDir() / "shot_cards.jsonl";
 
     std::uint64_t seed = o.seed ? o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     World world(WorldOptions{.headless = false, .seed = seed, .settingsFile = (files::configDir() / "settings.json").string()});

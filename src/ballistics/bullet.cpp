@@ -196,7 +196,6 @@ void Bullet::fixedUpdate() {
 
 float Bullet::dragFactor(float density, float ballisticCoefficient) {
     // retardation = ρ v² cd(M) π / (8 BC), with BC in kg/m² (1 lb/in² = 703.0696 kg/m²)
-    constexpr float kPi = 3.14159265358979f;
     if (!(ballisticCoefficient > 0) || !std::isfinite(ballisticCoefficient)) return 0;
     return density * kPi / (8 * ballisticCoefficient * 703.0696f);
 }

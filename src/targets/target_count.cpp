@@ -7,6 +7,7 @@
 #include "career/drill_script.h"
 #include "platform/core/world.h"
 #include "shell/scene_control.h"
+#include "targets/shot_history.h"
 #include "targets/target_hud.h"
 #include "text/console_msg.h"
 #include "text/string_data_base.h"
@@ -61,7 +62,10 @@ void TargetCount::describe(ClassInfo<TargetCount>& c) {
 // ---- static operations -----------------------------------------------------------------------------
 
 void TargetCount::AddShot() {
-    if (TargetCount* t = currentTargetCount; t && t->active) ++t->shotsFired;
+    if (TargetCount* t = currentTargetCount; t && t->active) {
+        ++t->shotsFired;
+        t->card_.shotFired(t->now());
+    }
 }
 
 void TargetCount::AddMiss(bool ignoreMissMsg) {
@@ -115,7 +119,14 @@ float TargetCount::precision() const {
     return std::min(rawPoints / maxUnitaryPointRef * 100.0f / static_cast<float>(shotsFired), 100.0f);
 }
 
+void TargetCount::noteImpact(float xCm, float yCm, const std::string& zone, float range) {
+    card_.noteImpact(time().frameCount(), xCm, yCm, zone, range);
+}
+
+std::string TargetCount::drillName() const { return world().activeSceneName() + "/" + gameObject().name; }
+
 void TargetCount::addPoints(float point, bool ignoreMissMsg) {
+    card_.booking(time().frameCount(), point);
     rawPoints += point;
     if (point != 0) {
         ++hitsBooked_;
@@ -150,6 +161,11 @@ void TargetCount::endDrill() {
     isTimerRunning = false;
     active = false;
     finished_ = true;
+    if (card_.started() && !card_.finished()) {
+        card_.finish();
+        lastCard_ = card_;
+        ShotHistory::Append(card_.json(drillName()));
+    }
     disablePlates();
     if (showMsg) invoke("showFinalScore", 0.5f);
 }
@@ -169,6 +185,7 @@ void TargetCount::showFinalScore() {
     } else {
         text = caption + wholeText(points) + "%";
     }
+    if (!lastCard_.shotTimes().empty()) text += "\n\n" + lastCard_.table();
     ConsoleMsg::ShowMsg(text, 0, msgTime, false, false);
 }
 
@@ -188,6 +205,7 @@ void TargetCount::resetPoints(bool autoWieldUp) {
     finished_ = false;
     hitsBooked_ = 0;
     missesBooked_ = 0;
+    card_.begin(now());
 
     WeaponControl* arsenal = WeaponControl::current;
     if (WeaponFPS* weapon = arsenal ? arsenal->currentWeapon.get() : nullptr) {
