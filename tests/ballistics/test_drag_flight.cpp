@@ -118,6 +118,12 @@ Bullet* fireCasual(Range& r, const std::string& calibre, Vec3 at, Quat rot = {})
     return b;
 }
 
+/// Makes `wc` the live arsenal until the end of the scope.
+struct ArsenalScope {
+    explicit ArsenalScope(WeaponControl* wc) { WeaponControl::current = wc; }
+    ~ArsenalScope() { WeaponControl::current = nullptr; }
+};
+
 const std::vector<double> kRanges = {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000};
 
 }  // namespace
@@ -226,11 +232,10 @@ TEST(DragFlight, WindMovesTheAirTheBulletFliesThrough) {
         wc->useWind = true;
         wc->windVel = c.speed;
         wc->windDir = c.dir;
-        WeaponControl::current = wc;  // the lane's wind comes from the arsenal
+        ArsenalScope scope(wc);  // the lane's wind comes from the arsenal
         Bullet* b = r.fire("bullet_308", {0, 100, 0});
         ASSERT_NE(b, nullptr);
         const std::vector<Sample> game = sampleFlight(r, b, {0, 100, 0}, kStep, {300, 500});
-        WeaponControl::current = nullptr;
         ASSERT_EQ(game.size(), 2u);
         Reference ref{table, b->ballisticCoefficient};
         const Vec3 w = c.dir.normalized() * c.speed;
