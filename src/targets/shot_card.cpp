@@ -137,14 +137,16 @@ std::string ShotCard::json(std::string_view drill) const {
     return out;
 }
 
-std::string ShotCard::table() const {
-    std::string out = "#   x cm   y cm  zone        pts   time  split";
+std::string ShotCard::table() const { return table(Captions()); }
+
+std::string ShotCard::table(const Captions& words) const {
+    std::string out = words.header;
     for (const Impact& i : impacts_) {
         char line[160];
         const double t = i.shot >= 1 && i.shot <= static_cast<int>(shots_.size()) ? shots_[i.shot - 1] : -1;
         const double split = i.shot >= 2 && t >= 0 ? t - shots_[i.shot - 2] : -1;
         // a booking without a hole on a face (a plate, a gong) scored all the same
-        const std::string zone = i.onFace ? i.zone.substr(0, 10) : std::string(i.points != 0 ? "hit" : "miss");
+        const std::string zone = i.onFace ? i.zone.substr(0, 10) : (i.points != 0 ? words.hit : words.miss);
         std::snprintf(line, sizeof line, "\n%-2d %6s %6s  %-10s %4s %6s %6s", i.shot, i.onFace ? num(i.x, 1).c_str() : "-",
                       i.onFace ? num(i.y, 1).c_str() : "-", zone.c_str(), num(i.points, 0).c_str(),
                       t >= 0 ? num(t, 2).c_str() : "-", split >= 0 ? num(split, 2).c_str() : "-");
@@ -152,14 +154,15 @@ std::string ShotCard::table() const {
     }
     const Group g = group();
     if (g.holes > 0) {
-        out += "\ngroup " + num(g.centreX, 1) + ", " + num(g.centreY, 1) + " cm at " + num(g.distance, 0) + " m";
-        out += "\nmean radius " + num(g.meanRadius, 1) + " cm  " + num(g.moa(g.meanRadius), 2) + " MOA  " +
+        out += "\n" + words.group + " " + num(g.centreX, 1) + ", " + num(g.centreY, 1) + " cm " + words.at + " " +
+               num(g.distance, 0) + " m";
+        out += "\n" + words.meanRadius + " " + num(g.meanRadius, 1) + " cm  " + num(g.moa(g.meanRadius), 2) + " MOA  " +
                num(g.mil(g.meanRadius), 2) + " mil";
-        out += "\nextreme spread " + num(g.extremeSpread, 1) + " cm  " + num(g.moa(g.extremeSpread), 2) + " MOA  " +
+        out += "\n" + words.extremeSpread + " " + num(g.extremeSpread, 1) + " cm  " + num(g.moa(g.extremeSpread), 2) + " MOA  " +
                num(g.mil(g.extremeSpread), 2) + " mil";
     }
-    out += "\nfirst shot " + (shots_.empty() ? std::string("-") : num(firstShotTime(), 2) + " s") + "  hit factor " +
-           num(hitFactor(), 2);
+    out += "\n" + words.firstShot + " " + (shots_.empty() ? std::string("-") : num(firstShotTime(), 2) + " s") + "  " +
+           words.hitFactor + " " + num(hitFactor(), 2);
     return out;
 }
 

@@ -61,7 +61,14 @@ public:
     /// One line of JSON: {"drill", "shots" [{t, split}], "impacts" [...], "points", "firstShot",
     /// "hitFactor", "group" {...}}.
     std::string json(std::string_view drill) const;
+    /// The words of the table, English unless the caller has them in the player's language.
+    struct Captions {
+        std::string header = "#   x cm   y cm  zone        pts   time  split";
+        std::string group = "group", at = "at", meanRadius = "mean radius", extremeSpread = "extreme spread";
+        std::string firstShot = "first shot", hitFactor = "hit factor", miss = "miss", hit = "hit";
+    };
     /// The card as text for the drill's end: one line per impact, then the group and the times.
+    std::string table(const Captions& words) const;
     std::string table() const;
 
 private:

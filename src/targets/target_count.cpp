@@ -185,7 +185,22 @@ void TargetCount::showFinalScore() {
     } else {
         text = caption + wholeText(points) + "%";
     }
-    if (!lastCard_.shotTimes().empty()) text += "\n\n" + lastCard_.table();
+    if (!lastCard_.shotTimes().empty()) {
+        ShotCard::Captions words;
+        auto word = [](std::string& w, int id) {
+            if (std::string s = StringDataBase::GetString(id); !s.empty()) w = std::move(s);
+        };
+        word(words.header, 340);
+        word(words.group, 341);
+        word(words.meanRadius, 342);
+        word(words.extremeSpread, 343);
+        word(words.firstShot, 344);
+        word(words.hitFactor, 345);
+        word(words.miss, 346);
+        word(words.hit, 347);
+        word(words.at, 348);
+        text += "\n\n" + lastCard_.table(words);
+    }
     ConsoleMsg::ShowMsg(text, 0, msgTime, false, false);
 }
 
