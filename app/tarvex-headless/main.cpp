@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,18 +25,19 @@ int usage(const char* why) {
     if (why) std::fprintf(stderr, "tarvex-headless: %s\n", why);
     std::fprintf(stderr,
                  "usage: tarvex-headless --scene FILE|INDEX --frames N [--dt 0.016667] [--seed S] [--input SCRIPT] [--touch]\n"
-                 "                       [--author OBJECT/PATH:COMMAND ...]\n");
+                 "                       [--record FILE] [--author OBJECT/PATH:COMMAND ...]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string scene, input;
+    std::string scene, input, record;
     std::vector<std::string> authoring;
     long long frames = -1;
     double dt = 1.0 / 60.0;
     std::uint64_t seed = 1;
+    bool seedGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--touch") {
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
         if (a == "--scene") scene = v;
         else if (a == "--input") input = v;
         else if (a == "--author") authoring.emplace_back(v);
+        else if (a == "--record") record = v;
         else if (a == "--frames") {
             auto n = parseWholeNumber(v, 0, INT_MAX);
             if (!n) return usage("--frames needs a whole number from 0 to 2147483647");
@@ -60,6 +64,7 @@ int main(int argc, char** argv) {
             auto n = parseUnsignedNumber(v);
             if (!n) return usage("--seed needs a whole number from 0 to 18446744073709551615");
             seed = *n;
+            seedGiven = true;
         } else {
             return usage(("unknown option " + a).c_str());
         }
@@ -78,19 +83,29 @@ int main(int argc, char** argv) {
         std::printf("[frame %lld] %s: %.*s\n", f, l, static_cast<int>(line.size()), line.data());
     });
 
-    World world(WorldOptions{.headless = true, .seed = seed});
+    std::optional<InputScript> script;
+    if (!input.empty()) {
+        auto loaded = InputScript::load(input);
+        if (!loaded) {
+            std::fprintf(stderr, "tarvex-headless: %s\n", loaded.error().c_str());
+            return 1;
+        }
+        script = std::move(loaded.value());
+    }
+    std::uint64_t worldSeed = seed;
+    // a recording plays under the seed it was recorded with, and under no other
+    if (script && script->seed()) {
+        if (seedGiven && worldSeed != *script->seed())
+            return usage(("the recording was made with seed " + std::to_string(*script->seed()) + ", not " +
+                          std::to_string(worldSeed)).c_str());
+        worldSeed = *script->seed();
+    }
+    World world(WorldOptions{.headless = true, .seed = worldSeed});
     world.addPlayerMessageListener([](long long frame, const std::string& text, const std::string& who) {
         if (who.empty()) std::printf("[frame %lld] message: %s\n", frame, text.c_str());
         else std::printf("[frame %lld] message (%s): %s\n", frame, who.c_str(), text.c_str());
     });
-    if (!input.empty()) {
-        auto script = InputScript::load(input);
-        if (!script) {
-            std::fprintf(stderr, "tarvex-headless: %s\n", script.error().c_str());
-            return 1;
-        }
-        world.setInputScript(std::move(script.value()));
-    }
+    if (script) world.setInputScript(std::move(*script));
     Status loaded = isIndex ? world.loadSceneNow(static_cast<int>(*sceneIndex)) : world.loadSceneNow(scene);
     if (!loaded) {
         std::fprintf(stderr, "tarvex-headless: %s\n", loaded.error.c_str());
@@ -119,7 +134,19 @@ int main(int argc, char** argv) {
         for (const std::string& f : written) list += (list.empty() ? "" : ", ") + f;
         std::printf("authored %s: %s\n", job.c_str(), list.empty() ? "nothing changed" : list.c_str());
     }
+    std::unique_ptr<InputRecorder> recorder;
+    if (!record.empty()) {
+        recorder = std::make_unique<InputRecorder>(worldSeed);
+        world.setInputRecorder(recorder.get());
+    }
     world.runFrames(static_cast<int>(frames), static_cast<float>(dt));
+    if (recorder) {
+        world.setInputRecorder(nullptr);
+        if (auto saved = recorder->save(record); !saved) {
+            std::fprintf(stderr, "tarvex-headless: the recording was not saved: %s\n", saved.error.c_str());
+            return 1;
+        }
+    }
     std::printf("%s\n", HeadlessReport::build(world).c_str());
     std::fflush(stdout);
     return 0;

@@ -2,15 +2,17 @@
 // frame loop until the window is closed or the game quits.
 //
 //   tarvex-range [--scene FILE|INDEX] [--width W --height H] [--fullscreen] [--touch]
-//                [--input SCRIPT] [--frames N] [--dt SECONDS] [--screenshot FILE] [--seed S]
+//                [--input SCRIPT] [--frames N] [--dt SECONDS] [--screenshot FILE] [--seed S] [--record FILE]
 // --frames, --dt, --input and --screenshot are for checks: a fixed frame time instead of the clock,
-// a scripted player, and a picture of the last frame.
+// a scripted player, and a picture of the last frame. --record FILE writes the play-through (seed,
+// frame steps and input) as an input script when the game ends; --input FILE replays it.
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "platform/services/services.h"
 #include "platform/window/frame_clock.h"
 #include "platform/window/window.h"
+#include "targets/shot_history.h"
 #include "text/settings_control.h"
 
 using namespace tarvex;
@@ -34,7 +37,7 @@ using namespace tarvex;
 namespace {
 
 struct Options {
-    std::string scene, input, screenshot;
+    std::string scene, input, screenshot, record;
     int width = 1280, height = 720;
     bool fullscreen = false;
     long long frames = -1;
@@ -46,7 +49,7 @@ int usage(const std::string& why) {
     std::fprintf(stderr, "tarvex-range: %s\n", why.c_str());
     std::fprintf(stderr,
                  "usage: tarvex-range [--scene FILE|INDEX] [--width W --height H] [--fullscreen] [--touch] [--input SCRIPT]\n"
-                 "                    [--frames N] [--dt SECONDS] [--screenshot FILE] [--seed S]\n");
+                 "                    [--frames N] [--dt SECONDS] [--screenshot FILE] [--seed S] [--record FILE]\n");
     return 2;
 }
 
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
         if (a == "--scene") o.scene = v;
         else if (a == "--input") o.input = v;
         else if (a == "--screenshot") o.screenshot = v;
+        else if (a == "--record") o.record = v;
         else if (a == "--width" && take(parseWholeNumber(v, 320, 16384), o.width)) {}
         else if (a == "--height" && take(parseWholeNumber(v, 240, 16384), o.height)) {}
         else if (a == "--frames" && take(parseWholeNumber(v, 0, INT_MAX), o.frames)) {}
@@ -112,7 +116,24 @@ int main(int argc, char** argv) {
         Log::info("removed " + std::to_string(stale) + " unfinished temporary file(s) from " + files::dataDir().string());
     // web pages open in the system browser only in the game's own window
     services::installWebOpener(std::make_unique<services::DesktopWebOpener>());
+    ShotHistory::file = files::dataDir() / "shot_cards.jsonl";
 
+    std::optional<InputScript> script;
+    if (!o.input.empty()) {
+        auto loaded = InputScript::load(o.input);
+        if (!loaded) {
+            std::fprintf(stderr, "tarvex-range: %s\n", loaded.error().c_str());
+            return 1;
+        }
+        script = std::move(loaded.value());
+    }
+    // a recording plays under the seed it was recorded with, and under no other
+    if (script && script->seed()) {
+        if (o.seed && o.seed != *script->seed())
+            return usage("the recording was made with seed " + std::to_string(*script->seed()) + ", not " +
+                         std::to_string(o.seed));
+        o.seed = *script->seed();
+    }
     std::uint64_t seed = o.seed ? o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     World world(WorldOptions{.headless = false, .seed = seed, .settingsFile = (files::configDir() / "settings.json").string()});
     world.input().setScreenSize({static_cast<float>(window.width()), static_cast<float>(window.height())});
@@ -120,15 +141,17 @@ int main(int argc, char** argv) {
     UiRenderer::install(world);
 
     std::vector<window::WindowEvent> events;
-    world.setInputFeeder([&](Input& input) { applyWindowEvents(input, events, window.height()); });
-    if (!o.input.empty()) {
-        auto script = InputScript::load(o.input);
-        if (!script) {
-            std::fprintf(stderr, "tarvex-range: %s\n", script.error().c_str());
-            return 1;
-        }
-        world.setInputScript(std::move(script.value()));
+    if (script) world.setInputScript(std::move(*script));
+    // a recording replays its own input: the live window's keys and mouse would only disturb it
+    const bool replaying = world.inputScriptHasFrameSteps();
+    std::unique_ptr<InputRecorder> recorder;
+    if (!o.record.empty()) {
+        recorder = std::make_unique<InputRecorder>(seed);
+        world.setInputRecorder(recorder.get());
     }
+    world.setInputFeeder([&](Input& input) {
+        if (!replaying) applyWindowEvents(input, events, window.height());
+    });
     Status loaded = o.scene.empty() ? world.loadSceneNow(0)
                     : sceneIsIndex  ? world.loadSceneNow(static_cast<int>(*sceneIndex))
                                     : world.loadSceneNow(o.scene);
@@ -166,6 +189,13 @@ int main(int argc, char** argv) {
         if (target > 0 && o.dt <= 0) {
             double spare = 1.0 / target - (window.seconds() - now);
             if (spare > 0) std::this_thread::sleep_for(std::chrono::duration<double>(spare));
+        }
+    }
+    if (recorder) {
+        world.setInputRecorder(nullptr);
+        if (auto saved = recorder->save(o.record); !saved) {
+            std::fprintf(stderr, "tarvex-range: the recording was not saved: %s\n", saved.error.c_str());
+            return 1;
         }
     }
     if (o.frames >= 0)

@@ -1,6 +1,7 @@
 // One physics step of 1,000 .308 projectiles in flight over a range of steel plates: the whole
 // engine (world, physics layer, the `Bullet` component's wind, drift, heading, expiry and contact
-// rules) against the same bodies stepped by the physics library on its own.
+// rules) against the same bodies stepped by the physics library on its own; and the template's
+// flight on its G7 drag function against the same template on the body's linear drag.
 //
 // Both fire a volley, step it 25 times (450 m of flight) and fire again with timing paused. In the
 // engine's range a bullet that strikes a plate ends; in the bare one it stays as a body at rest.
@@ -109,13 +110,15 @@ struct BareScene {
     std::size_t inFlight() const { return bodies.size(); }
 };
 
-struct ProjectileScene {
+/// The .308 template as shipped (drag function) or, with `linearDrag`, on the body's linear drag.
+template <bool linearDrag>
+struct ProjectileSceneOf {
     tarvex::World world;
     tarvex::Template projectile = tarvex::Template::load("projectiles/bullet_308");
     std::vector<tarvex::Ref<tarvex::GameObject>> live;
     std::vector<Shot> shots;
 
-    explicit ProjectileScene(int n) : shots(volley(n)) {
+    explicit ProjectileSceneOf(int n) : shots(volley(n)) {
         using namespace tarvex;
         for (int i = 0; i < kTargets; ++i) {
             GameObject* t = world.createObject("Plate");
@@ -130,8 +133,12 @@ struct ProjectileScene {
         for (auto& r : live)
             if (GameObject* g = r.get()) world.destroy(g);
         live.clear();
-        for (const Shot& s : shots)
-            live.emplace_back(world.instantiate(projectile, {s.x, s.y, 0}, Quat::lookRotation(s.dir)));
+        for (const Shot& s : shots) {
+            GameObject* g = world.instantiate(projectile, {s.x, s.y, 0}, Quat::lookRotation(s.dir));
+            if (linearDrag)
+                if (Bullet* b = g->getComponent<Bullet>()) b->dragModel.clear();
+            live.emplace_back(g);
+        }
         world.step(0);  // first run of the new projectiles and removal of the old ones, untimed
         world.system<PhysicsSystem>().realize();
     }
@@ -164,9 +171,11 @@ void runSteps(benchmark::State& state) {
 }
 
 void BM_BareBulletStep(benchmark::State& state) { runSteps<BareScene>(state); }
-void BM_ProjectileStep(benchmark::State& state) { runSteps<ProjectileScene>(state); }
+void BM_ProjectileStep(benchmark::State& state) { runSteps<ProjectileSceneOf<true>>(state); }
+void BM_DragFunctionStep(benchmark::State& state) { runSteps<ProjectileSceneOf<false>>(state); }
 
 BENCHMARK(BM_BareBulletStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProjectileStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFunctionStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "ballistics/bullet_hole_pool.h"
+#include "ballistics/drag_function.h"
+#include "ballistics/range_atmosphere.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -33,6 +35,8 @@ void Bullet::describe(ClassInfo<Bullet>& c) {
      .field("unParent", &Bullet::unParent).field("meshTracer", &Bullet::meshTracer).field("tracer", &Bullet::tracer)
      .field("tracerTime", &Bullet::tracerTime).field("trail", &Bullet::trail)
      .field("bulletSource", &Bullet::bulletSource).field("playerHitSnd", &Bullet::playerHitSnd).field("alwaysShowTracer", &Bullet::alwaysShowTracer)
+     .field("dragModel", &Bullet::dragModel).field("ballisticCoefficient", &Bullet::ballisticCoefficient)
+     .field("diameter", &Bullet::diameter)
      .field("velSpam", &Bullet::velSpam).field("lifeSpam", &Bullet::lifeSpam)
      .field("makeHolePool", &Bullet::makeHolePool).field("impactHole", &Bullet::impactHole)
      .field("parentHole", &Bullet::parentHole).field("holeScale", &Bullet::holeScale)
@@ -100,6 +104,7 @@ void Bullet::start() {
     }
     Rigidbody* rb = body();
     const Vec3 forward = transform().forward();
+    float massSpread = 1;
     if (casualMode) {
         if (rb) rb->setVelocity(forward * startVel);
         aCoef = 0;
@@ -108,7 +113,8 @@ void Bullet::start() {
     } else {
         auto spread = [this] { return 1 + Random::range(-variation, variation); };
         if (rb) {
-            rb->setMass(rb->mass * spread());
+            massSpread = spread();
+            rb->setMass(rb->mass * massSpread);
             rb->setVelocity(forward * (startVel * spread()));
         }
         initVelSquare = startVel * startVel;
@@ -117,6 +123,7 @@ void Bullet::start() {
         fCoef = Random::range(-6.28f, 6.28f);
         fCoefB = Random::range(-6.28f, 6.28f);
     }
+    startDragFlight(massSpread);
     if (GameObject* t = tracer.get()) {
         if (alwaysShowTracer || tracerTime == 0) t->setActive(true);
         else invoke("showTracer", 0.025f);
@@ -157,9 +164,10 @@ void Bullet::fixedUpdate() {
     currentPosition = transform().position();
     flightDistance += distance(currentPosition, lastPosition);
 
-    const Vec3 v = rb->velocity();
+    if (dragFunction_ && !rb->isKinematic) stepDragFlight(*rb, time().fixedDeltaTime());
+    const Vec3 v = flightVelocity();
     const float speed = v.length();
-    if (useWind) {
+    if (useWind && !dragFunction_) {
         const float len = windDir.length();
         if (len > 0.00001f) {
             const float q = startVel != 0 ? speed / startVel : 0;
@@ -184,11 +192,87 @@ void Bullet::fixedUpdate() {
     if (speed > 0.00001f) transform().setRotation(Quat::lookRotation(v / speed));
 }
 
+// ---- flight on a drag function ------------------------------------------------------------------
+
+float Bullet::dragFactor(float density, float ballisticCoefficient) {
+    // retardation = ρ v² cd(M) π / (8 BC), with BC in kg/m² (1 lb/in² = 703.0696 kg/m²)
+    if (!(ballisticCoefficient > 0) || !std::isfinite(ballisticCoefficient)) return 0;
+    return density * kPi / (8 * ballisticCoefficient * 703.0696f);
+}
+
+float Bullet::formFactor() const {
+    const Rigidbody* rb = body();
+    if (!rb || !(diameter > 0) || !(ballisticCoefficient > 0)) return 0;
+    const float sectionalDensity = (rb->mass / 0.45359237f) / ((diameter / 0.0254f) * (diameter / 0.0254f));
+    return sectionalDensity / ballisticCoefficient;
+}
+
+Vec3 Bullet::flightVelocity() const {
+    if (dragFunction_ && flying_) return flightVel_;
+    const Rigidbody* rb = body();
+    return rb ? rb->velocity() : Vec3{};
+}
+
+void Bullet::startDragFlight(float massSpread) {
+    dragFunction_ = nullptr;
+    flying_ = false;
+    cdRow_ = 0;
+    if (dragModel.empty()) return;
+    const DragFunction* f = DragFunction::standard(dragModel);
+    const RangeAtmosphere::Air air = RangeAtmosphere::Current();
+    // a heavier bullet of the same shape carries its speed better: the coefficient follows the mass
+    const float k = dragFactor(air.density, ballisticCoefficient * massSpread);
+    if (!f || !(k > 0)) {
+        if (f) Log::warn("Bullet '" + gameObject().name + "': ballisticCoefficient must be above 0; linear drag kept");
+        return;
+    }
+    Rigidbody* rb = body();
+    if (!rb) return;
+    dragFunction_ = f;
+    dragK_ = k;
+    invSoundSpeed_ = 1 / air.speedOfSound;
+    const float len = windDir.length();
+    air_ = useWind && len > 0.00001f ? windDir * (windVel / len) : Vec3{};
+    gravity_ = rb->useGravity ? physics_->gravity() : Vec3{};
+    // the drag function replaces the body's linear drag
+    if (rb->drag != 0) rb->setDrag(0);
+}
+
+Vec3 Bullet::dragAcceleration(Vec3 v) {
+    const Vec3 rel = v - air_;
+    const float s = rel.length();
+    return gravity_ - rel * (dragK_ * dragFunction_->cd(s * invSoundSpeed_, cdRow_) * s);
+}
+
+void Bullet::stepDragFlight(Rigidbody& rb, float dt) {
+    // what happened to the body since the last step besides the chord it was given (drift force,
+    // contacts, a ricochet's damping) is applied to the flight velocity as well
+    const Vec3 vb = rb.velocity();
+    if (!flying_) {
+        flightVel_ = vb;
+        flying_ = true;
+    } else {
+        flightVel_ += vb - chord_;
+    }
+    // midpoint steps of at most 0.02 s: second order, so the path barely depends on the step
+    const int n = dt > 0.02f ? static_cast<int>(std::ceil(dt / 0.02f)) : 1;
+    const float h = dt / static_cast<float>(n);
+    Vec3 v = flightVel_, dx;
+    for (int i = 0; i < n; ++i) {
+        const Vec3 mid = v + dragAcceleration(v) * (h / 2);
+        dx += mid * h;
+        v += dragAcceleration(mid) * h;
+    }
+    flightVel_ = v;
+    chord_ = dx / dt;
+    // the physics layer adds gravity before it moves the body: x += (v + g·dt)·dt
+    rb.setVelocity(chord_ - gravity_ * dt);
+}
+
 void Bullet::update() {
     if (done_) return;
     flightTime += deltaTime();
-    const Rigidbody* rb = body();
-    const float speed = rb ? rb->velocity().length() : 0;
+    const float speed = body() ? flightVelocity().length() : 0;
     if ((lifeSpam > 0 && flightTime >= lifeSpam) || speed < velSpam) {
         bookMiss();
         finish();
@@ -263,6 +347,7 @@ bool Bullet::tryRicochet(const Collision& col, bool noRicochetTag) {
         rb->setVelocity(v);
         if (v.length() < 100) return false;
         rb->setDrag(rb->drag * 2);
+        dragK_ *= 2;  // a tumbling bullet: half its coefficient
     }
     playSource();
     ricochet = true;
@@ -274,7 +359,7 @@ void Bullet::onCollisionEnter(const Collision& col) {
     GameObject* other = col.gameObject.get();
     const std::string& tag = other ? other->tag : std::string();
     if (printDebug) {
-        const float speed = body() ? body()->velocity().length() : 0;
+        const float speed = body() ? flightVelocity().length() : 0;
         Log::info("Impact: vel = " + numberText(speed) + " / flightDistance = " + numberText(flightDistance) + " / " +
                   (other ? other->name : std::string()));
     }

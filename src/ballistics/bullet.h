@@ -3,8 +3,13 @@
 // wind and a random spiral drift, expiry by age and speed, and what a contact does by the struck
 // object's tag (target, player, ricochet or miss, impact mark).
 //
-// Speed loss comes from the physics layer's linear drag: each physics step v *= exp(-drag·dt), so
-// `drag` is an exponential decay rate in 1/s (the projectile templates are tuned to that law).
+// Speed loss comes, by default, from the physics layer's linear drag: each physics step
+// v *= exp(-drag·dt), so `drag` is an exponential decay rate in 1/s. A template that names a
+// `dragModel` flies on that standard drag function instead: each step the retardation of the
+// reference projectile at the current Mach number, divided by `ballisticCoefficient`, in the air of
+// the range (RangeAtmosphere) and relative to the wind, integrated by the component itself with a
+// midpoint step; the body is then given the velocity that carries it to the integrated position, so
+// the physics layer's swept contacts see the true path.
 #include <memory>
 #include <string>
 
@@ -14,6 +19,7 @@
 namespace tarvex {
 
 class AudioClip;
+class DragFunction;
 class Rigidbody;
 class PhysicsSystem;
 
@@ -48,6 +54,10 @@ public:
     /// Ricochet sound source; it is told through its named methods "setPitch" and "play".
     Ref<AudioSource> bulletSource;  ///< plays the ricochet whine
     bool alwaysShowTracer = false;  ///< show the tracers from the first frame
+    /// Standard drag function the flight follows: "G1", "G7", or empty for the body's linear drag.
+    std::string dragModel;
+    float ballisticCoefficient = 0;  ///< lb/in², as printed on ammunition boxes, for `dragModel`
+    float diameter = 0;          ///< m, the bullet's calibre (with the body mass: its sectional density)
     float velSpam = 50;          ///< m/s; a slower projectile ends as a miss
     float lifeSpam = 3;          ///< s of frame time; ≤ 0 no limit
     float _aCoef = 0;            ///< N, drift magnitude of the current physics step
@@ -84,6 +94,19 @@ public:
     void showTracer();
     /// Plays the ricochet source at a slightly random pitch when it exists and this object is active.
     void enableRicochetSnd();
+    /// True once the first run chose the drag function (a known model and a coefficient above 0).
+    bool usesDragModel() const { return dragFunction_ != nullptr; }
+    /// The flight velocity: on a drag function the integrated one at the end of the last step (the
+    /// body carries the step's mean), otherwise the body's.
+    Vec3 flightVelocity() const;
+    /// The form factor of the template's bullet against its drag function: sectional density
+    /// (mass / diameter², lb/in²) over the ballistic coefficient; 0 when a value is missing. Real
+    /// bullets lie near 0.5 to 1.5 on the function that suits them.
+    float formFactor() const;
+    /// Drag retardation factor k of the air `density` for `ballisticCoefficient`: the retardation is
+    /// k × cd(Mach) × v² (m/s²).
+    static float dragFactor(float density, float ballisticCoefficient);
+
     /// Authoring: `massName` := body mass × 1000 as text.
     void GetFromRBContext();
     /// Authoring: body mass := `massName` / 1000 (refused, logged, when it is not a number).
@@ -121,9 +144,22 @@ private:
     bool tryRicochet(const Collision& col, bool noRicochetTag);
     void playSource();
     Rigidbody* body() const;
+    void startDragFlight(float massSpread);
+    void stepDragFlight(Rigidbody& rb, float dt);
+    Vec3 dragAcceleration(Vec3 v);
 
     PhysicsSystem* physics_ = nullptr;
     bool done_ = false;            ///< destruction requested: later contacts and expiry are ignored
+    // drag-function flight, set at first run
+    const DragFunction* dragFunction_ = nullptr;
+    float dragK_ = 0;              ///< m⁻¹, retardation factor (dragFactor, doubled on each ricochet)
+    float invSoundSpeed_ = 0;      ///< s/m
+    Vec3 air_;                     ///< m/s, the wind the bullet flies through
+    Vec3 gravity_;                 ///< m/s², what the physics layer adds to the body each step
+    Vec3 flightVel_;               ///< m/s, integrated velocity at the end of the last step
+    Vec3 chord_;                   ///< m/s, the velocity given to the body for the last step
+    bool flying_ = false;          ///< the first drag step has run
+    int cdRow_ = 0;                ///< the drag table's row of the last look-up
 };
 
 }  // namespace tarvex

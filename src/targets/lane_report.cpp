@@ -35,7 +35,10 @@ std::string laneReport(World& world) {
         out += ", \"maxPointRef\": " + number(t->maxPointRef);
         out += ", \"precision\": " + number(t->precision());
         out += ", \"hitsBooked\": " + std::to_string(t->hitsBooked());
-        out += ", \"missesBooked\": " + std::to_string(t->missesBooked()) + "}";
+        out += ", \"missesBooked\": " + std::to_string(t->missesBooked());
+        // the card of the last drill that ended on this lane
+        const ShotCard& card = t->lastShotCard();
+        out += ", \"shotCard\": " + (card.finished() ? card.json(t->drillName()) : std::string("null")) + "}";
     }
     out += "], \"bookingsWithPoints\": " + std::to_string(TargetCount::bookingsWithPoints);
     out += ", \"bookingsWithoutPoints\": " + std::to_string(TargetCount::bookingsWithoutPoints) + "}";

@@ -8,6 +8,7 @@
 #include "platform/core/world.h"
 #include "shell/scene_control.h"
 #include "targets/target_cam.h"
+#include "targets/shot_history.h"
 #include "targets/target_hud.h"
 #include "text/console_msg.h"
 #include "text/string_data_base.h"
@@ -62,7 +63,10 @@ void TargetCount::describe(ClassInfo<TargetCount>& c) {
 // ---- static operations -----------------------------------------------------------------------------
 
 void TargetCount::AddShot() {
-    if (TargetCount* t = currentTargetCount; t && t->active) ++t->shotsFired;
+    if (TargetCount* t = currentTargetCount; t && t->active) {
+        ++t->shotsFired;
+        t->card_.shotFired(t->now());
+    }
 }
 
 void TargetCount::AddMiss(bool ignoreMissMsg) {
@@ -116,7 +120,14 @@ float TargetCount::precision() const {
     return std::min(rawPoints / maxUnitaryPointRef * 100.0f / static_cast<float>(shotsFired), 100.0f);
 }
 
+void TargetCount::noteImpact(float xCm, float yCm, const std::string& zone, float range) {
+    card_.noteImpact(time().frameCount(), xCm, yCm, zone, range);
+}
+
+std::string TargetCount::drillName() const { return world().activeSceneName() + "/" + gameObject().name; }
+
 void TargetCount::addPoints(float point, bool ignoreMissMsg) {
+    card_.booking(time().frameCount(), point);
     rawPoints += point;
     if (point != 0) {
         ++hitsBooked_;
@@ -151,6 +162,11 @@ void TargetCount::endDrill() {
     isTimerRunning = false;
     active = false;
     finished_ = true;
+    if (card_.started() && !card_.finished()) {
+        card_.finish();
+        lastCard_ = card_;
+        ShotHistory::Append(card_.json(drillName()));
+    }
     disablePlates();
     if (showMsg) invoke("showFinalScore", 0.5f);
 }
@@ -169,6 +185,22 @@ void TargetCount::showFinalScore() {
         text = caption + wholeText(rawPoints) + "\n" + StringDataBase::GetString(precisionMsgIndex) + wholeText(points) + "%";
     } else {
         text = caption + wholeText(points) + "%";
+    }
+    if (!lastCard_.shotTimes().empty()) {
+        ShotCard::Captions words;
+        auto word = [](std::string& w, int id) {
+            if (std::string s = StringDataBase::GetString(id); !s.empty()) w = std::move(s);
+        };
+        word(words.header, 340);
+        word(words.group, 341);
+        word(words.meanRadius, 342);
+        word(words.extremeSpread, 343);
+        word(words.firstShot, 344);
+        word(words.hitFactor, 345);
+        word(words.miss, 346);
+        word(words.hit, 347);
+        word(words.at, 348);
+        text += "\n\n" + lastCard_.table(words);
     }
     ConsoleMsg::ShowMsg(text, 0, msgTime, false, false);
 }
@@ -189,6 +221,7 @@ void TargetCount::resetPoints(bool autoWieldUp) {
     finished_ = false;
     hitsBooked_ = 0;
     missesBooked_ = 0;
+    card_.begin(now());
 
     WeaponControl* arsenal = WeaponControl::current;
     if (WeaponFPS* weapon = arsenal ? arsenal->currentWeapon.get() : nullptr) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/class_registry.h"
+#include "targets/shot_card.h"
 
 namespace tarvex {
 
@@ -93,6 +94,15 @@ public:
     long long hitsBooked() const { return hitsBooked_; }
     long long missesBooked() const { return missesBooked_; }
 
+    /// The card of the drill under way (started by the reset, ended with the drill).
+    const ShotCard& shotCard() const { return card_; }
+    /// The card of the last drill that ended, kept until the next one ends.
+    const ShotCard& lastShotCard() const { return lastCard_; }
+    /// The next booking of this frame is a hole at (x, y) cm from the aim point of its target.
+    void noteImpact(float xCm, float yCm, const std::string& zone, float range);
+    /// The drill's name in the shot history: scene name / counter object's name.
+    std::string drillName() const;
+
     void onDestroy() override;
     static void describe(ClassInfo<TargetCount>& c);
 
@@ -103,6 +113,7 @@ private:
     bool isCurrentWithHud() const;
 
     bool finished_ = false;
+    ShotCard card_, lastCard_;
     long long hitsBooked_ = 0;
     long long missesBooked_ = 0;
 };

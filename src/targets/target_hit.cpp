@@ -118,7 +118,29 @@ void TargetHit::onCollisionEnter(const Collision& col) {
         h && (h->targetHit.get() == this || h->hostageTargetHit.get() == this))
         return;
     if (!claimStrike(*o, time().frameCount())) return;
-    strikeZone(col)->projectileHit(*o);
+    TargetHit* zone = strikeZone(col);
+    noteImpact(*zone, col, *o);
+    zone->projectileHit(*o);
+}
+
+void TargetHit::noteImpact(const TargetHit& zone, const Collision& col, GameObject& projectile) {
+    TargetCount* counter = TargetCount::currentTargetCount;
+    if (!counter || col.contactCount < 1) return;
+    // the target face: the zones' parent; the aim point: the centre of its best zone
+    const Transform* face = zone.transform().parent();
+    if (!face) face = &zone.transform();
+    Vec3 aim = zone.transform().position();
+    float best = zone.points;
+    for (TargetHit* z : face->gameObject().getComponentsInChildren<TargetHit>(true))
+        if (z->points > best) {
+            best = z->points;
+            aim = z->transform().position();
+        }
+    const Vec3 at = col.contacts[0].point;
+    const Vec3 d = at - aim;
+    float range = 0;
+    if (const Bullet* b = projectile.getComponent<Bullet>()) range = b->flightDistance + distance(b->currentPosition, at);
+    counter->noteImpact(dot(d, face->right()) * 100, dot(d, face->up()) * 100, zone.gameObject().name, range);
 }
 
 void TargetHit::projectileHit(GameObject& o) {

@@ -97,6 +97,8 @@ public:
     static bool claimStrike(const GameObject& object, long long frame);
 
 private:
+    /// Tells the current counter's card where the projectile struck the target face.
+    static void noteImpact(const TargetHit& zone, const Collision& col, GameObject& projectile);
     void spotEvent(Component& other, bool entering);
     float pointsFactor() const;
     bool windowFull() const;  // 1 / f hits counted in the closing window

@@ -212,17 +212,23 @@ TEST(BulletContacts, FastProjectilesStrikeThinTargetsNearAndFar) {
         ASSERT_NE(b, nullptr);
         b->casualMode = true;  // no spread, so the crossing can be predicted
         b->useWind = false;
-        // where the flight crosses the plate, stepped as the physics layer steps it
-        const float k = b->bulletRB->drag;
-        double y = 100, vy = 0, z = 0, vz = b->startVel;
+        // where the flight crosses the plate: the same shot flown once without it
+        double y = 100;
         int steps = 0;
-        while (z < c.distance) {
-            vy -= kG * kStep;
-            vy *= std::exp(-k * kStep);
-            vz *= std::exp(-k * kStep);
-            y += vy * kStep;
-            z += vz * kStep;
-            ++steps;
+        {
+            Range free;
+            Bullet* twin = free.fire(c.calibre, {0, 100, 0});
+            ASSERT_NE(twin, nullptr);
+            twin->casualMode = true;
+            twin->useWind = false;
+            Vec3 last = twin->transform().position();
+            while (last.z < c.distance && steps < 1000) {
+                free.frames(1);
+                ++steps;
+                const Vec3 p = twin->transform().position();
+                if (p.z >= c.distance) y = last.y + (p.y - last.y) * (c.distance - last.z) / (p.z - last.z);
+                last = p;
+            }
         }
         HitLog* plate = r.plate("Paper", "Target", {0, static_cast<float>(y), c.distance + c.thickness / 2},
                                 {1, 1, c.thickness});

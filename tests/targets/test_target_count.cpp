@@ -132,7 +132,10 @@ TEST(TargetCount, FinalMessageShowsSumAndPrecision) {
         lane.counter->finish();
         lane.seconds(0.6f);
         ASSERT_FALSE(lane.messages.empty());
-        EXPECT_EQ(lane.messages.back(), c.text);
+        // the score, then, after a blank line, the drill's shot card
+        const std::string& m = lane.messages.back();
+        EXPECT_EQ(m.substr(0, m.find("\n\n")), c.text);
+        EXPECT_NE(m.find("\n\n#"), std::string::npos) << m;
     }
     Lane quiet("");
     quiet.counter->showMsg = false;

@@ -153,6 +153,15 @@ constexpr EnglishRow kEnglish[] = {
     {303, "Submachine Gun"},
     {304, "Bolt-action Rifle"},
     {305, "Pump Shotgun"},
+    {340, "#   x cm   y cm  zone        pts   time  split"},
+    {341, "group"},
+    {342, "mean radius"},
+    {343, "extreme spread"},
+    {344, "first shot"},
+    {345, "hit factor"},
+    {346, "miss"},
+    {347, "hit"},
+    {348, "at"},
 };
 
 struct FullRow {
@@ -238,7 +247,7 @@ TEST_F(GameStringTable, HoldsEveryIdWithItsEnglishText) {
         EXPECT_TRUE(table->has(row.id, kEn)) << "id " << row.id;
         EXPECT_EQ(table->lookup(row.id, kEn).text, row.en) << "id " << row.id;
     }
-    ASSERT_EQ(want.size(), 131u);
+    ASSERT_EQ(want.size(), 140u);
     want.insert(666);
     const auto ids = table->ids();
     EXPECT_EQ(std::set<int>(ids.begin(), ids.end()), want);

@@ -37,7 +37,28 @@ Result<InputScript> InputScript::parse(std::string_view text, const std::string&
         auto fail = [&](const std::string& why) {
             return Result<InputScript>::failure(sourceName + ":" + std::to_string(lineNo) + ": " + why);
         };
+        if (when == "seed") {
+            std::string rest;
+            unsigned long long v = 0;
+            if (!(ls >> v) || (ls >> rest)) return fail("seed needs one whole number");
+            if (s.seed_) return fail("a second seed line");
+            s.seed_ = v;
+            continue;
+        }
         if (!(ls >> verb)) return fail("missing verb after '" + when + "'");
+        if (verb == "dt") {
+            long long frame = -1, ticks = 0;
+            try {
+                if (when[0] != 'f') throw 0;
+                frame = std::stoll(when.substr(1));
+            } catch (...) {
+                return fail("dt needs a frame number (fN dt TICKS)");
+            }
+            if (!(ls >> ticks) || ticks < 0) return fail("dt needs a whole number of ticks >= 0");
+            if (!s.steps_.empty() && frame <= s.steps_.back().first) return fail("dt frames must rise");
+            s.steps_.emplace_back(frame, ticks);
+            continue;
+        }
         Event e;
         if (when[0] == 'f') {
             // one frame is added to a tap's release
@@ -126,6 +147,12 @@ Result<InputScript> InputScript::load(const std::string& path) {
     auto text = files::readText(path, 16u << 20);
     if (!text) return Result<InputScript>::failure("cannot read input script " + path);
     return parse(*text, path);
+}
+
+std::int64_t InputScript::frameTicks(long long frame) const {
+    auto it = std::lower_bound(steps_.begin(), steps_.end(), frame,
+                               [](const std::pair<long long, std::int64_t>& s, long long f) { return s.first < f; });
+    return it != steps_.end() && it->first == frame ? it->second : -1;
 }
 
 void InputScript::apply(Input& input, long long frame, double unscaledTime) {

@@ -8,6 +8,16 @@
 // '#' starts a comment. Times, frames and numbers are plain finite decimals (times and frames from
 // 0, frames and IDs whole); anything else, or a word after the verb's arguments, is an error that
 // names the line.
+//
+// Recordings (InputRecorder) extend the format with two lines, so that a play-through is replayed
+// exactly:
+//   seed S          the world's random seed of the recorded run (at most one such line); a replay
+//                   runs under that seed, and a runner asked for another seed refuses the script
+//   fN dt TICKS     the time step of frame N in ticks (Time::kTicksPerSecond per second); the
+//                   world steps frame N by it instead of the frame time it is given
+// and writes every event with its frame number ("f12 down Mouse0", "f12 move 3.5 -1").
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,9 +46,16 @@ public:
     void apply(Input& input, long long frame, double unscaledTime);
     bool finished() const { return next_ >= events_.size(); }
     const std::vector<Event>& events() const { return events_; }
+    /// The recorded run's seed ("seed S"), if the script has one.
+    std::optional<std::uint64_t> seed() const { return seed_; }
+    /// The recorded time step of `frame` in ticks ("fN dt TICKS"), or -1 when it has none.
+    std::int64_t frameTicks(long long frame) const;
+    bool hasFrameSteps() const { return !steps_.empty(); }
 
 private:
     std::vector<Event> events_;  ///< in order of due time
+    std::optional<std::uint64_t> seed_;
+    std::vector<std::pair<long long, std::int64_t>> steps_;  ///< (frame, ticks), by frame
     size_t next_ = 0;
 };
 

@@ -319,6 +319,10 @@ void World::step(float dt) {
     ++time_.frameCount_;
     Log::setFrame(time_.frameCount_);
     std::int64_t unscaled = Time::toTicks(dt);
+    // a recorded play-through steps each frame as it was recorded
+    if (inputScript_)
+        if (std::int64_t recorded = inputScript_->frameTicks(time_.frameCount_); recorded >= 0) unscaled = recorded;
+    if (inputRecorder_) inputRecorder_->frameStep(time_.frameCount_, unscaled);
     time_.unscaledDeltaTicks_ = unscaled;
     time_.unscaledTicks_ += unscaled;
     std::int64_t capped = std::min(unscaled, Time::toTicks(time_.maximumDeltaTime));
@@ -330,6 +334,7 @@ void World::step(float dt) {
     input_.beginFrame();
     if (inputFeeder_) inputFeeder_(input_);
     if (inputScript_) inputScript_->apply(input_, time_.frameCount_, time_.unscaledTime());
+    if (inputRecorder_) inputRecorder_->capture(input_, time_.frameCount_);
     // 2. physics steps
     physicsSteps();
     // 3. frame update

@@ -16,6 +16,7 @@
 #include "platform/core/class_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
+#include "platform/core/input_recorder.h"
 #include "platform/core/input_script.h"
 #include "platform/core/result.h"
 #include "platform/core/routine.h"
@@ -114,6 +115,11 @@ public:
     Input& input() { return input_; }
     /// Feeds this script's events into the input at each frame.
     void setInputScript(InputScript script);
+    /// The input script is a recording that steps its frames itself.
+    bool inputScriptHasFrameSteps() const { return inputScript_ && inputScript_->hasFrameSteps(); }
+    /// Records every frame's step and input from now on (null stops); the recorder must outlive
+    /// its use.
+    void setInputRecorder(InputRecorder* recorder) { inputRecorder_ = recorder; }
     /// Called at the start of each frame, after the input's edges are cleared (the window backend
     /// delivers its events here).
     void setInputFeeder(std::function<void(Input&)> feeder) { inputFeeder_ = std::move(feeder); }
@@ -199,6 +205,7 @@ private:
     Time time_;
     Input input_;
     std::unique_ptr<InputScript> inputScript_;
+    InputRecorder* inputRecorder_ = nullptr;
     std::function<void(Input&)> inputFeeder_;
     SettingsStore settings_;
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -188,6 +188,27 @@ WriteResult writeAtomic(const std::filesystem::path& path, std::string_view text
     return writeAtomic(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+WriteResult appendLine(const std::filesystem::path& path, std::string_view line) {
+    if (line.find('\n') != std::string_view::npos) return {false, "a line to append must not contain a line break"};
+    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return {false, "cannot open " + path.string() + ": " + std::strerror(errno)};
+    std::string out;
+    out.reserve(line.size() + 2);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        char last = 0;
+        if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') out += '\n';
+    }
+    out.append(line);
+    out += '\n';
+    WriteResult r{true, {}};
+    if (!writeFully(fd, reinterpret_cast<const std::uint8_t*>(out.data()), out.size()))
+        r = {false, "cannot write " + path.string() + ": " + std::strerror(errno)};
+    else if (::fsync(fd) != 0) r = {false, "cannot sync " + path.string() + ": " + std::strerror(errno)};
+    ::close(fd);
+    return r;
+}
+
 std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path, std::uintmax_t maxBytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;

@@ -51,6 +51,11 @@ struct WriteResult {
 WriteResult writeAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 WriteResult writeAtomic(const std::filesystem::path& path, std::string_view text);
 
+/// Appends one line (a '\n' is added) to `path`, creating it, in a single write that is then
+/// synced. A file whose last line was torn (it does not end in '\n') gets a '\n' first, so the new
+/// line never joins the torn one. The line itself must not contain '\n'.
+WriteResult appendLine(const std::filesystem::path& path, std::string_view line);
+
 /// The whole file, or nothing when it cannot be read. `maxBytes` refuses larger files.
 std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path,
                                                   std::uintmax_t maxBytes = 256u << 20);
