@@ -3,9 +3,11 @@
 //
 //   tarvex-range [--scene FILE|INDEX] [--width W --height H] [--fullscreen] [--touch]
 //                [--input SCRIPT] [--frames N] [--dt SECONDS] [--screenshot FILE] [--seed S] [--record FILE]
+//                [--stats]
 // --frames, --dt, --input and --screenshot are for checks: a fixed frame time instead of the clock,
 // a scripted player, and a picture of the last frame. --record FILE writes the play-through (seed,
-// frame steps and input) as an input script when the game ends; --input FILE replays it.
+// frame steps and input) as an input script when the game ends; --input FILE replays it. --stats
+// (and --frames) print the frame times at the end: average, 99th percentile and maximum.
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -17,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/frame_stats.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/world.h"
@@ -39,7 +42,7 @@ namespace {
 struct Options {
     std::string scene, input, screenshot, record;
     int width = 1280, height = 720;
-    bool fullscreen = false;
+    bool fullscreen = false, stats = false;
     long long frames = -1;
     double dt = 0;
     unsigned long long seed = 0;
@@ -49,7 +52,7 @@ int usage(const std::string& why) {
     std::fprintf(stderr, "tarvex-range: %s\n", why.c_str());
     std::fprintf(stderr,
                  "usage: tarvex-range [--scene FILE|INDEX] [--width W --height H] [--fullscreen] [--touch] [--input SCRIPT]\n"
-                 "                    [--frames N] [--dt SECONDS] [--screenshot FILE] [--seed S] [--record FILE]\n");
+                 "                    [--frames N] [--dt SECONDS] [--screenshot FILE] [--seed S] [--record FILE] [--stats]\n");
     return 2;
 }
 
@@ -69,6 +72,10 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--fullscreen") {
             o.fullscreen = true;
+            continue;
+        }
+        if (a == "--stats") {
+            o.stats = true;
             continue;
         }
         if (a == "--touch") {
@@ -163,8 +170,7 @@ int main(int argc, char** argv) {
     window::FrameClock clock;
     double last = window.seconds();
     bool locked = false, visible = true;
-    long long drawn = 0;
-    double worstMs = 0, totalMs = 0;
+    FrameStats stats;
     for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         events.clear();
         window.pollEvents(events);
@@ -179,10 +185,7 @@ int main(int argc, char** argv) {
         double dt = o.dt > 0 ? o.dt : clock.next(std::min(0.1, now - last));
         last = now;
         world.step(static_cast<float>(dt));
-        double ms = (window.seconds() - now) * 1000.0;
-        worstMs = std::max(worstMs, ms);
-        totalMs += ms;
-        ++drawn;
+        stats.add((window.seconds() - now) * 1000.0);
         // the game asks for cursor lock and visibility through the input model
         if (world.input().cursorLocked() != locked) window.setCursorLocked(locked = world.input().cursorLocked());
         if (world.input().cursorVisible() != visible) window.setCursorVisible(visible = world.input().cursorVisible());
@@ -198,7 +201,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (o.frames >= 0)
-        std::printf("frames=%lld avg_ms=%.1f max_ms=%.1f\n", drawn, drawn ? totalMs / static_cast<double>(drawn) : 0.0, worstMs);
+    if (o.frames >= 0 || o.stats) std::printf("%s\n", stats.summary().c_str());
     return 0;
 }

@@ -1,12 +1,14 @@
-// One physics step of 1,000 .308 projectiles in flight over a range of steel plates: the whole
-// engine (world, physics layer, the `Bullet` component's wind, drift, heading, expiry and contact
-// rules) against the same bodies stepped by the physics library on its own; and the template's
-// flight on its G7 drag function against the same template on the body's linear drag.
+// One physics step of 100, 1,000 and 10,000 .308 projectiles in flight over a range of steel
+// plates, fired from one firing line: the whole engine (world, physics layer, the `Bullet`
+// component's wind, drift, heading, expiry and contact rules) against the least work that flies
+// the same rounds (each integrated and swept by one ray test, no components).
+// Beside them, the template's flight on its G7 drag function against the same template on the
+// body's linear drag, at 1,000 rounds.
 //
-// Both fire a volley, step it 25 times (450 m of flight) and fire again with timing paused. In the
-// engine's range a bullet that strikes a plate ends; in the bare one it stays as a body at rest.
+// Both fire a volley, step it 25 times (450 m of flight) and fire again with timing paused. A
+// round that strikes a plate ends in both.
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
+#include <btBulletCollisionCommon.h>
 
 #include <cmath>
 #include <memory>
@@ -54,60 +56,64 @@ tarvex::Vec3 targetPosition(int i) {
     return {-5 + 10.0f * static_cast<float>(i % 6) / 5.0f, 1.5f, 50.0f + 20.0f * static_cast<float>(i)};
 }
 
+/// The minimal work for the same flight: each round integrated as the physics library does it
+/// (v += g·dt, drag, x += v·dt) and swept by one ray test against the plates; a round that strikes
+/// one ends there.
 struct BareScene {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    btSphereShape sphere{kRadius};
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
     btBoxShape plate{btVector3(0.15f, 0.15f, 0.0025f)};
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     std::vector<Shot> shots;
+    std::vector<btVector3> position, velocity;
+    std::vector<char> flying;
+    btScalar dragPerStep = btPow(btScalar(1) - (1 - std::exp(-kDrag)), kDt);
 
-    explicit BareScene(int n) : shots(volley(n)) {
-        world.setGravity(btVector3(0, -9.81f, 0));
-        auto addStatic = [this](btCollisionShape* s, btVector3 at) {
-            auto o = std::make_unique<btCollisionObject>();
-            o->setCollisionShape(s);
-            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-            world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-            statics.push_back(std::move(o));
-        };
+    explicit BareScene(int n)
+        : shots(volley(n)), position(static_cast<std::size_t>(n)), velocity(static_cast<std::size_t>(n)),
+          flying(static_cast<std::size_t>(n)) {
         for (int i = 0; i < kTargets; ++i) {
             tarvex::Vec3 p = targetPosition(i);
-            addStatic(&plate, btVector3(p.x, p.y, p.z));
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&plate);
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            world.addCollisionObject(o.get());
+            statics.push_back(std::move(o));
         }
-        btVector3 inertia;
-        sphere.calculateLocalInertia(kMass, inertia);
-        for (int i = 0; i < n; ++i) {
-            btRigidBody::btRigidBodyConstructionInfo ci(kMass, nullptr, &sphere, inertia);
-            auto b = std::make_unique<btRigidBody>(ci);
-            b->setDamping(1 - std::exp(-kDrag), 1 - std::exp(-0.05f));  // the same decay per second
-            b->setCcdMotionThreshold(0.5f * kRadius);
-            b->setCcdSweptSphereRadius(0.9f * kRadius);
-            b->setSleepingThresholds(0.05f, 0.05f);
-            world.addRigidBody(b.get());
-            bodies.push_back(std::move(b));
-        }
+        world.updateAabbs();
         fire();
     }
     void fire() {
-        for (std::size_t i = 0; i < bodies.size(); ++i) {
+        for (std::size_t i = 0; i < shots.size(); ++i) {
             const Shot& s = shots[i];
-            btTransform t(btQuaternion::getIdentity(), btVector3(s.x, s.y, 0));
-            btRigidBody* b = bodies[i].get();
-            b->setWorldTransform(t);
-            b->setInterpolationWorldTransform(t);
-            b->setLinearVelocity(btVector3(s.dir.x, s.dir.y, s.dir.z) * kSpeed);
-            b->setAngularVelocity(btVector3(0, 0, 0));
-            b->activate(true);
+            position[i] = btVector3(s.x, s.y, 0);
+            velocity[i] = btVector3(s.dir.x, s.dir.y, s.dir.z) * kSpeed;
+            flying[i] = 1;
         }
     }
-    void step() { world.stepSimulation(kDt, 0, kDt); }
-    std::size_t inFlight() const { return bodies.size(); }
+    void step() {
+        const btVector3 g(0, -9.81f, 0);
+        for (std::size_t i = 0; i < shots.size(); ++i) {
+            if (!flying[i]) continue;
+            velocity[i] = (velocity[i] + g * kDt) * dragPerStep;
+            btVector3 to = position[i] + velocity[i] * kDt;
+            btCollisionWorld::ClosestRayResultCallback hit(position[i], to);
+            world.rayTest(position[i], to, hit);
+            if (hit.hasHit()) {
+                position[i] = hit.m_hitPointWorld;
+                flying[i] = 0;
+            } else {
+                position[i] = to;
+            }
+        }
+    }
+    std::size_t inFlight() const {
+        std::size_t n = 0;
+        for (char f : flying) n += f ? 1 : 0;
+        return n;
+    }
 };
 
 /// The .308 template as shipped (drag function) or, with `linearDrag`, on the body's linear drag.
@@ -174,8 +180,10 @@ void BM_BareBulletStep(benchmark::State& state) { runSteps<BareScene>(state); }
 void BM_ProjectileStep(benchmark::State& state) { runSteps<ProjectileSceneOf<true>>(state); }
 void BM_DragFunctionStep(benchmark::State& state) { runSteps<ProjectileSceneOf<false>>(state); }
 
-BENCHMARK(BM_BareBulletStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ProjectileStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// at least two whole volleys at every size, so the first step of a volley weighs the same in each
+BENCHMARK(BM_BareBulletStep)->Arg(100)->Arg(1000)->Arg(10000)->MinTime(0.5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProjectileStep)->Arg(100)->Arg(1000)->MinTime(0.5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProjectileStep)->Arg(10000)->Iterations(2 * kStepsPerVolley)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragFunctionStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -44,6 +44,6 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EngineUpdate)->Arg(10000);
-BENCHMARK(BM_PlainVirtualLoop)->Arg(10000);
+BENCHMARK(BM_EngineUpdate)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_PlainVirtualLoop)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK_MAIN();

@@ -16,6 +16,7 @@ xvfb-run -a -s '-screen 0 1280x720x24' "$game" --scene 1 --frames $frames --dt 0
     --screenshot "$out/game_window.png" >"$log" 2>&1 || { cat "$log"; echo "the game failed"; exit 1; }
 cat "$log"
 grep -q "^frames=$frames " "$log" || { echo "not every frame was drawn"; exit 1; }
+grep -q "^frames=$frames avg_ms=[0-9.]* p99_ms=[0-9.]* max_ms=" "$log" || { echo "no frame time percentile"; exit 1; }
 worst=$(sed -n 's/.*max_ms=\([0-9.]*\).*/\1/p' "$log")
 awk -v m="$worst" 'BEGIN { exit !(m < 60000) }' || { echo "a frame took ${worst} ms: the loop stalled"; exit 1; }
 "$check" "$out/game_window.png" 1280 720

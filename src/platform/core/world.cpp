@@ -654,7 +654,7 @@ void World::destroyNow(GameObject* o) {
             c->refreshRunnable();
             if (c->awoken_ && c != g->transform_) c->onDestroy();
             stopAllRoutines(*c);
-            cancelInvoke(*c, {});
+            // scheduled calls are cancelled in one pass by collectDestroyed, before the owners go
         }
         for (auto& s : systems_) s->objectDestroyed(*g);
     }
@@ -681,6 +681,10 @@ void World::collectDestroyed() {
             deadObjects.push_back(g);
         }
     }
+    // the scheduled calls of destroyed objects' components, in one pass rather than one per component
+    if (!deadObjects.empty())
+        for (auto& e : invokes_)
+            if (!e.cancelled && e.owner->destroyed_) e.cancelled = true;
     // finish routines before the frames' owners go
     for (auto& r : routines_)
         if ((r.stopped || r.done) && !r.running && r.handle) {

@@ -78,13 +78,15 @@ void WorldImpl::sweepFastBodies(float dt) {
         f.ignoreBody = b;
         sweepHits.clear();
         // a small body is swept as a ray from its centre; a large one as its swept sphere
-        bool asRay = b->ccdRadius_ <= 0.02f;
+        bool asRay = b->ccdRadius_ <= kRaySweepRadius;
         if (asRay) {
             RayCollector cb(*this, f, true, &sweepHits);
             cb.rayFrom = toBt(p0);
             cb.rayTo = toBt(p1);
             cb.skipSweepers = true;
+            broadphase.setSkipFlyers(true);  // flyers are sweepers: their tree is not walked at all
             world.rayTest(cb.rayFrom, cb.rayTo, cb);
+            broadphase.setSkipFlyers(false);
         } else {
             SweepCollector cb(*this, f, true, &sweepHits);
             cb.moveDir = path / len;

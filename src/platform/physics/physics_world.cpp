@@ -137,6 +137,11 @@ void WorldImpl::preStep(float dt) {
             b->sweepEnd_ = end;
         }
     }
+    // small bodies swept as rays this step go to the flyers' tree, the others come back
+    for (RigidBody* b : bodies) {
+        bool flyer = b->sweeping_ && b->ccdRadius_ <= kRaySweepRadius;
+        if (flyer != b->flyer_) broadphase.setFlyer(b->rb_, flyer, &dispatcher);
+    }
     for (HingeJoint* h : hinges) {
         if (h->broken_) continue;
         h->feedback_->m_appliedForceBodyA.setZero();
@@ -192,7 +197,10 @@ void PhysicsWorld::step(float dt) {
     w.lastDt = dt;
     w.preStep(dt);
     // one fixed step, no sub-steps, no interpolation
+    // flyers are not seen by the step's continuous tests either: rounds never test each other
+    w.broadphase.setSkipFlyers(true);
     w.world.stepSimulation(dt, 0, dt);
+    w.broadphase.setSkipFlyers(false);
     w.sweepFastBodies(dt);
     for (RigidBody* b : w.bodies) {
         if (!b->kinematic_) {

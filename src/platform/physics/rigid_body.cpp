@@ -54,13 +54,18 @@ void RigidBody::setPose(const Pose& p) {
     }
     Quat q = detail::normalizedQuat(p.rotation);
     btTransform t(toBt(q), toBt(p.position + rotate(q, com_)));
+    // a sphere turned in place keeps its bounds: the broad phase needs no update (a round turned
+    // to its flight direction each step)
+    bool sameBounds = shape_->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+                      rb_->getWorldTransform().getOrigin() == t.getOrigin() &&
+                      rb_->getInterpolationWorldTransform().getOrigin() == t.getOrigin();
     rb_->setWorldTransform(t);
     rb_->setInterpolationWorldTransform(t);
     if (kinematic_) {
         rb_->setLinearVelocity(btVector3(0, 0, 0));
         rb_->setAngularVelocity(btVector3(0, 0, 0));
     }
-    if (rb_->isInWorld()) world_->world.updateSingleAabb(rb_);
+    if (rb_->isInWorld() && !sameBounds) world_->world.updateSingleAabb(rb_);
     rb_->activate(true);
     syncAttachedObjects();
 }

@@ -10,12 +10,14 @@
 class btRigidBody;
 class btCollisionShape;
 class btCompoundShape;
+struct btBroadphaseProxy;
 
 namespace tarvex::physics {
 
 namespace detail {
 struct WorldImpl;
 struct RayCollector;
+class SplitBroadphase;
 }
 
 /// Settings a body is created with; all can be changed later.
@@ -129,6 +131,7 @@ public:
 private:
     friend struct detail::WorldImpl;
     friend struct detail::RayCollector;
+    friend class detail::SplitBroadphase;
     friend class PhysicsWorld;
     friend class Collider;
     friend class HingeJoint;
@@ -175,6 +178,8 @@ private:
     Vec3 preCom_;                   ///< world centre of mass before the step
     Vec3 sweepEnd_;                 ///< where the centre of mass would be without contacts
     bool sweeping_ = false;
+    bool flyer_ = false;            ///< its broad-phase proxy is in the flyers' tree
+    std::vector<btBroadphaseProxy*> pairs_;  ///< the broad-phase partners of its proxy
     Vec3 pendingAngularAccel_;      ///< rad/s², applied in the next step
     std::size_t index_ = 0;         ///< in the world's body list
     std::uint32_t serial_ = 0;

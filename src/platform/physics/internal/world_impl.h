@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/internal/split_broadphase.h"
 #include "platform/physics/physics_world.h"
 
 namespace tarvex::physics::detail {
@@ -66,7 +67,7 @@ struct WorldImpl {
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    SplitBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     std::uint32_t matrix[32];
     PairFilter filter{matrix};  // declared before the world, which points at it
@@ -117,6 +118,9 @@ struct WorldImpl {
     void checkJointBreaks();
     void addPairPoint(Collider* a, Collider* b, bool trigger, bool swept, const ContactPoint& p);
 };
+
+/// A fast body of at most this swept radius (m) is swept as a ray and kept among the flyers.
+inline constexpr float kRaySweepRadius = 0.02f;
 
 /// Casts longer than this (m) are cut to it.
 inline constexpr float kMaxQueryDistance = 1e5f;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Colliders on game objects: part of the nearest body among the object and its parents (a compound
 // keeps each child's own object and tag), or static, or a trigger volume.
 #include <memory>
@@ -40,6 +41,8 @@ private:
     friend class PhysicsSystem;
     physics::Collider* collider_ = nullptr;
     Ref<Rigidbody> body_;
+    std::size_t slot_ = SIZE_MAX;  ///< index in the physics system's collider list (SIZE_MAX: none)
+    std::size_t pendingSlot_ = SIZE_MAX;  ///< index in the physics system's list of colliders to make
 };
 
 class BoxCollider : public Collider {

@@ -50,21 +50,62 @@ void PhysicsSystem::setLayerCollision(int a, int b, bool collide) { physics_->se
 
 // ---- registration ---------------------------------------------------------------------------------
 
-void PhysicsSystem::add(Rigidbody& b) { pendingBodies_.emplace_back(&b); }
+// Bodies and colliders know their index in the lists, so removal swaps the last one in; in the
+// lists to make, a removed entry is only emptied (realize skips it), which keeps their order.
+
+void PhysicsSystem::track(Rigidbody& b) {
+    b.slot_ = bodies_.size();
+    bodies_.emplace_back(&b);
+}
+
+void PhysicsSystem::untrack(Rigidbody& b) {
+    if (b.slot_ >= bodies_.size() || bodies_[b.slot_].get() != &b) return;
+    std::size_t i = b.slot_;
+    if (i + 1 != bodies_.size()) {
+        bodies_[i] = bodies_.back();
+        if (Rigidbody* moved = bodies_[i].get()) moved->slot_ = i;
+    }
+    bodies_.pop_back();
+    b.slot_ = SIZE_MAX;
+}
+
+void PhysicsSystem::track(Collider& c) {
+    c.slot_ = colliders_.size();
+    colliders_.emplace_back(&c);
+}
+
+void PhysicsSystem::untrack(Collider& c) {
+    if (c.slot_ >= colliders_.size() || colliders_[c.slot_].get() != &c) return;
+    std::size_t i = c.slot_;
+    if (i + 1 != colliders_.size()) {
+        colliders_[i] = colliders_.back();
+        if (Collider* moved = colliders_[i].get()) moved->slot_ = i;
+    }
+    colliders_.pop_back();
+    c.slot_ = SIZE_MAX;
+}
+
+void PhysicsSystem::add(Rigidbody& b) {
+    b.pendingSlot_ = pendingBodies_.size();
+    pendingBodies_.emplace_back(&b);
+}
 
 void PhysicsSystem::remove(Rigidbody& b) {
-    std::erase_if(pendingBodies_, [&](const Ref<Rigidbody>& r) { return r.get() == &b || !r; });
-    std::erase_if(bodies_, [&](const Ref<Rigidbody>& r) { return r.get() == &b || !r; });
+    if (b.pendingSlot_ < pendingBodies_.size() && pendingBodies_[b.pendingSlot_].get() == &b)
+        pendingBodies_[b.pendingSlot_].reset();
+    b.pendingSlot_ = SIZE_MAX;
+    untrack(b);
     if (!b.body_) return;
     // its colliders go with the body in the physics world: they are made again, static or on
     // another body, at the next realize()
-    for (auto& c : colliders_)
-        if (Collider* k = c.get(); k && k->body_.get() == &b) {
-            k->collider_ = nullptr;
-            k->body_.reset();
-            if (k->isActiveAndEnabled()) pendingColliders_.emplace_back(k);
-        }
-    std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r || !r->collider_; });
+    for (physics::Collider* pc : b.body_->colliders()) {
+        auto* k = dynamic_cast<Collider*>(componentOf(pc->userId()));
+        if (!k || k->collider_ != pc) continue;
+        k->collider_ = nullptr;
+        k->body_.reset();
+        untrack(*k);
+        if (k->isActiveAndEnabled()) add(*k);
+    }
     // the physics world destroys the body's hinges with it: their components forget them and make
     // them again when enabled
     for (auto& ref : hinges_)
@@ -83,11 +124,16 @@ void PhysicsSystem::remove(HingeJoint& h) {
     std::erase_if(hinges_, [&](const Ref<HingeJoint>& r) { return r.get() == &h || !r; });
 }
 
-void PhysicsSystem::add(Collider& c) { pendingColliders_.emplace_back(&c); }
+void PhysicsSystem::add(Collider& c) {
+    c.pendingSlot_ = pendingColliders_.size();
+    pendingColliders_.emplace_back(&c);
+}
 
 void PhysicsSystem::remove(Collider& c) {
-    std::erase_if(pendingColliders_, [&](const Ref<Collider>& r) { return r.get() == &c || !r; });
-    std::erase_if(colliders_, [&](const Ref<Collider>& r) { return r.get() == &c || !r; });
+    if (c.pendingSlot_ < pendingColliders_.size() && pendingColliders_[c.pendingSlot_].get() == &c)
+        pendingColliders_[c.pendingSlot_].reset();
+    c.pendingSlot_ = SIZE_MAX;
+    untrack(c);
     if (c.collider_) physics_->destroyCollider(c.collider_);
     c.collider_ = nullptr;
     c.body_.reset();
@@ -117,6 +163,8 @@ void PhysicsSystem::realize() {
     if (pendingBodies_.empty() && pendingColliders_.empty()) return;
     auto bodies = std::move(pendingBodies_);
     pendingBodies_.clear();
+    for (auto& ref : bodies)
+        if (Rigidbody* b = ref.get()) b->pendingSlot_ = SIZE_MAX;
     for (auto& ref : bodies) {
         Rigidbody* b = ref.get();
         if (!b || b->body_ || !b->isActiveAndEnabled()) continue;
@@ -134,18 +182,22 @@ void PhysicsSystem::realize() {
         d.userId = idOf(b);
         d.layer = b->gameObject().layer;
         b->body_ = physics_->createBody(d);
-        bodies_.emplace_back(b);
+        track(*b);
         // colliders already made static below this body now belong to it
-        for (auto& c : colliders_)
-            if (Collider* k = c.get(); k && k->collider_ && !k->body_ && k->transform().isChildOf(&b->transform())) {
+        scratchColliders_.clear();
+        b->gameObject().getComponentsInChildren(scratchColliders_, true);
+        for (Collider* k : scratchColliders_)
+            if (k->collider_ && !k->body_ && k->slot_ != SIZE_MAX) {
                 physics_->destroyCollider(k->collider_);
                 k->collider_ = nullptr;
-                pendingColliders_.emplace_back(k);
+                untrack(*k);
+                add(*k);
             }
-        std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r || !r->collider_; });
     }
     auto colliders = std::move(pendingColliders_);
     pendingColliders_.clear();
+    for (auto& ref : colliders)
+        if (Collider* c = ref.get()) c->pendingSlot_ = SIZE_MAX;
     for (auto& ref : colliders) {
         Collider* c = ref.get();
         if (!c || c->collider_ || !c->isActiveAndEnabled()) continue;
@@ -173,7 +225,7 @@ void PhysicsSystem::realize() {
             continue;
         }
         c->body_ = body;
-        colliders_.emplace_back(c);
+        track(*c);
     }
     // pending velocities and forces of bodies made just now
     for (auto& ref : bodies) {

@@ -88,12 +88,17 @@ private:
     void pushTransforms();
     void pullTransforms();
     void dispatchContacts();
+    void track(Rigidbody& b);
+    void untrack(Rigidbody& b);
+    void track(Collider& c);
+    void untrack(Collider& c);
 
     World& world_;
     std::unique_ptr<physics::PhysicsWorld> physics_;
     std::vector<Ref<Rigidbody>> bodies_, pendingBodies_;
     std::vector<Ref<Collider>> colliders_, pendingColliders_;
     std::vector<Ref<HingeJoint>> hinges_;
+    std::vector<Collider*> scratchColliders_;
 };
 
 /// The live world's physics queries (nothing found without a world).

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // A simulated body on a game object: its transform follows the simulation.
 #include "platform/core/class_registry.h"
 
@@ -66,6 +67,8 @@ public:
 private:
     friend class PhysicsSystem;
     physics::RigidBody* body_ = nullptr;
+    std::size_t slot_ = SIZE_MAX;  ///< index in the physics system's body list (SIZE_MAX: none)
+    std::size_t pendingSlot_ = SIZE_MAX;  ///< index in the physics system's list of bodies to make
     // values set before the body exists, applied when it is made
     Vec3 pendingVelocity_, pendingAngular_;
     bool hasPendingVelocity_ = false, hasPendingAngular_ = false;
