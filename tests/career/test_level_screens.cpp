@@ -11,6 +11,7 @@
 #include "platform/core/input_script.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
+#include "text/string_gui.h"
 
 namespace tarvex::test {
 namespace {
@@ -268,6 +269,52 @@ TEST_F(Results, RetryClosesTheResultsAndRunsTheDrillAgain) {
     EXPECT_FALSE(GameProgress::EscResults());
     EXPECT_FALSE(panel->gameObject().activeInHierarchy());
     EXPECT_TRUE(runUntil([&] { return drill->isRunning; }, 1));
+}
+
+}  // namespace
+}  // namespace tarvex::test
+
+namespace tarvex::test {
+namespace {
+
+TEST(ResultsTemplate, TheCareerOfTheControllersShowsTheShippedResultsScreen) {
+    World w;
+    w.instantiate(Template::load("shell/controllers"));
+    GameProgress* gp = GameProgress::current;
+    ASSERT_NE(gp, nullptr);
+    ResultsPanel* p = gp->resultsPanel.get();
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(gp->resultsCanvas.get(), nullptr);
+    EXPECT_FALSE(gp->resultsCanvas->gameObject().activeInHierarchy()) << "hidden until a drill ends";
+    for (const auto* clip : {&p->winSnd, &p->failSnd, &p->yeahSnd, &p->money1Snd, &p->money2Snd, &p->money3Snd}) {
+        ASSERT_NE(*clip, nullptr);
+        EXPECT_GT((*clip)->length(), 0.2f);
+    }
+    EXPECT_TRUE(p->rateSlider.get() && p->winPanel.get() && p->failPanel.get() && p->gold.get() && p->silver.get() &&
+                p->bronze.get() && p->winMoney.get() && p->money.get());
+    ASSERT_TRUE(p->homeBut.get() && p->retryBut.get() && p->nextBut.get());
+
+    // every label of the screen in each of the three languages
+    auto* labels = p->gameObject().getComponent<StringGUI>();
+    ASSERT_NE(labels, nullptr);
+    ASSERT_EQ(labels->stringLanguages.size(), 3u);
+    for (const auto& lang : labels->stringLanguages) {
+        ASSERT_EQ(lang.strings.size(), labels->texts.size());
+        for (const auto& s : lang.strings) EXPECT_FALSE(s.empty());
+    }
+    for (const auto& t : labels->texts) EXPECT_NE(t.get(), nullptr);
+    labels->setLanguage(2);
+    EXPECT_EQ(p->homeBut->gameObject().transform().child(0)->gameObject().getComponent<Text>()->text, "В МЕНЮ");
+
+    GameProgress::ShowResults(1, 1, 3.6f, 100, 2, 5);
+    EXPECT_TRUE(p->isActiveAndEnabled());
+    EXPECT_TRUE(p->silver->activeSelf());
+    w.runFrames(240, kDt);
+    EXPECT_TRUE(p->homeBut->interactable);
+    EXPECT_TRUE(GameProgress::EscResults());
+    p->clickHome();
+    EXPECT_FALSE(gp->resultsCanvas->gameObject().activeInHierarchy());
+    SndControl::current = nullptr;
 }
 
 }  // namespace
