@@ -146,6 +146,7 @@ constexpr EnglishRow kEnglish[] = {
     {228, "Precision Shooting\nTarget at 500m with Wind SW"},
     {230, "Hit the Target 3 times in 60s\nEach impact point has a different score"},
     {231, "Shoot down the 3 Migs flying over this area"},
+    {290, "Achievement unlocked: "},
 };
 
 struct FullRow {
@@ -231,7 +232,7 @@ TEST_F(GameStringTable, HoldsEveryIdWithItsEnglishText) {
         EXPECT_TRUE(table->has(row.id, kEn)) << "id " << row.id;
         EXPECT_EQ(table->lookup(row.id, kEn).text, row.en) << "id " << row.id;
     }
-    ASSERT_EQ(want.size(), 125u);
+    ASSERT_EQ(want.size(), 126u);
     want.insert(666);
     const auto ids = table->ids();
     EXPECT_EQ(std::set<int>(ids.begin(), ids.end()), want);
