@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out, ec);
     int failures = 0;
     for (auto family : {sfx::weaponShots, sfx::weaponMechanics, sfx::interfaceSounds, sfx::impactSounds,
-                        sfx::outdoorSounds, sfx::musicLoops}) {
+                        sfx::outdoorSounds, sfx::musicLoops, sfx::resultSounds}) {
         for (const sfx::Sound& s : family()) {
             const auto pcm = synth::toPcm16(s.samples);
             const auto bytes = encodeWav16(pcm, 1, s.rate);

@@ -29,6 +29,7 @@ std::vector<Sound> interfaceSounds();
 std::vector<Sound> impactSounds();
 std::vector<Sound> outdoorSounds();
 std::vector<Sound> musicLoops();
+std::vector<Sound> resultSounds();
 
 // --- Building blocks shared by the families (sfx_parts.cpp) ---------------------------------
 

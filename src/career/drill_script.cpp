@@ -15,6 +15,7 @@
 #include "platform/ui/canvas.h"
 #include "player/player_fps.h"
 #include "save/save_game_control.h"
+#include "shell/level_control.h"
 #include "shell/main_control.h"
 #include "shell/scene_control.h"
 #include "shell/snd_control.h"
@@ -104,9 +105,10 @@ bool DrillScript::TakingResultFrom(const TargetCount& counter) {
 
 void DrillScript::clickNext() {
     if (goToIndex) {
-        // the level registry's LoadLevel(nextWorld, nextLevel, nextEnterPoint, fade) takes this over
-        Log::warn("DrillScript: no level registry to load level " + std::to_string(nextWorld) + "," +
-                  std::to_string(nextLevel));
+        if (!LevelControl::current)
+            Log::warn("DrillScript: no level registry to load level " + std::to_string(nextWorld) + "," +
+                      std::to_string(nextLevel));
+        LevelControl::LoadLevel(nextWorld, nextLevel, nextEnterPoint, true);
         return;
     }
     if (openLevelScreen) {

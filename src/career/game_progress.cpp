@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "career/lev_current.h"
+#include "career/results_panel.h"
 #include "career/steam_control.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
@@ -66,7 +67,7 @@ void GameProgress::describe(ClassInfo<GameProgress>& c) {
         .field("unlockAllLevels", &GameProgress::unlockAllLevels).field("debugProgress", &GameProgress::debugProgress)
         .field("levelCanvas", &GameProgress::levelCanvas).field("weaponsCanvas", &GameProgress::weaponsCanvas)
         .field("inspectCanvas", &GameProgress::inspectCanvas).field("resultsCanvas", &GameProgress::resultsCanvas)
-        .field("moneyTxt", &GameProgress::moneyTxt).field("lev_Currents", &GameProgress::lev_Currents)
+        .field("moneyTxt", &GameProgress::moneyTxt).field("lev_Currents", &GameProgress::lev_Currents).field("resultsPanel", &GameProgress::resultsPanel)
         .field("gameProgressData", &GameProgress::initialRecord)
         .field("currentCanvas", &GameProgress::currentCanvas).field("lastCanvas", &GameProgress::lastCanvas)
         .method("hoverSnd", &GameProgress::hoverSnd).method("clickSnd", &GameProgress::clickSnd)
@@ -142,8 +143,9 @@ bool GameProgress::EscScreen() {
 }
 
 bool GameProgress::EscResults() {
-    // the results panel's "buttons ready" condition joins this with the results screen
-    return current && canvasShown(current->resultsCanvas);
+    if (!current || !canvasShown(current->resultsCanvas)) return false;
+    // a results screen without its panel has no presentation to wait for
+    return !current->resultsPanel.get() || ResultsPanel::ResultsShown();
 }
 
 void GameProgress::UpdateGUI() {
@@ -395,8 +397,7 @@ void GameProgress::applySetScreen(bool active) {
 }
 
 void GameProgress::showResults(int world, int level, float score, int money, int levelMoney, float maxScore) {
-    // the results panel (its content) joins here with the level screens
-    (void)world, (void)level, (void)score, (void)money, (void)levelMoney, (void)maxScore;
+    if (ResultsPanel* panel = resultsPanel.get()) panel->setData(world, level, score, money, levelMoney, maxScore);
     if (!resultsCanvas.get()) return;
     MainControl::GameMode(0);
     cursorPreviousResults = input().cursorLocked();

@@ -20,6 +20,7 @@ class AudioClip;
 class Canvas;
 class Text;
 class Lev_Current;
+class ResultsPanel;
 struct WeaponSaveData;
 
 class GameProgress : public Component {
@@ -54,6 +55,7 @@ public:
     Ref<Canvas> levelCanvas, weaponsCanvas, inspectCanvas, resultsCanvas;
     std::vector<Ref<Text>> moneyTxt;           ///< every place that shows the money
     std::vector<Ref<Lev_Current>> lev_Currents;  ///< the world panels; the first five are the five worlds
+    Ref<ResultsPanel> resultsPanel;            ///< content of the results screen
     InitialRecord initialRecord;               ///< scene data "gameProgressData": version and money
     GameProgressData gameProgressData;         ///< the career record
     int currentCanvas = 0;         ///< screen to reopen: 1 level, 2 weapons, 3 inspection (0 behaves as 1)
@@ -79,7 +81,7 @@ public:
     static void ToogleScreen();
     /// Escape on the career menu; true when it acted.
     static bool EscScreen();
-    /// Whether the results screen takes the Escape (its canvas is shown).
+    /// Whether the results screen takes the Escape: its canvas is shown and its buttons are ready.
     static bool EscResults();
     static void UpdateGUI();
     /// Starts a new career.

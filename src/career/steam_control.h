@@ -1,10 +1,13 @@
 #pragma once
-// The adapter to the platform's achievement and score board service. No service is wired in this
-// build: a live instance only remembers what it was given (and logs it with printDebug); without
-// one both static operations do nothing.
+// The adapter to the achievement and score board service. On desktops the service is the game's own
+// record in the per-user data folder: an achievement unlocked the first time shows a short notice
+// with a sound; setting it again changes nothing. The phone build has no service: both operations
+// do nothing there, as they do without a live instance.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "career/local_achievements.h"
 #include "platform/core/class_registry.h"
 
 namespace tarvex {
@@ -21,7 +24,11 @@ public:
     std::string boardName = "Score";
     std::string playerName;
     int score = 0;
-    std::vector<std::string> achieved;  ///< achievements set so far, in order
+    std::vector<std::string> achieved;  ///< achievements unlocked in this run, in order
+    /// The record's file; empty: achievements.json in the per-user data folder when the world keeps
+    /// its settings in a file, else in memory only. Read when created.
+    std::string storeFile;
+    LocalAchievements service;
 
     /// Unlocks the named achievement on the service; nothing without a service.
     static void SetAchievement(const std::string& achievement);
@@ -36,7 +43,8 @@ public:
             .field("reTryTimes", &SteamControl::reTryTimes).field("useAchievements", &SteamControl::useAchievements)
             .field("sndIndexAchievement", &SteamControl::sndIndexAchievement)
             .field("useScoreBoard", &SteamControl::useScoreBoard).field("boardName", &SteamControl::boardName)
-            .field("playerName", &SteamControl::playerName).field("score", &SteamControl::score);
+            .field("playerName", &SteamControl::playerName).field("score", &SteamControl::score)
+            .field("storeFile", &SteamControl::storeFile);
     }
 };
 

@@ -296,7 +296,10 @@ void MainControl::pauseGame(bool escapeKey) {
     }
     if (QuickTips::EscClose() || GameProgress::EscScreen()) return;
     if (gameMode == 0 && !GamePaused) {
-        if (GameProgress::EscResults()) openSelectLevel();
+        if (GameProgress::EscResults()) {
+            GameProgress::CloseResults(true);
+            openSelectLevel();
+        }
         return;
     }
     SndControl::PlaySndGui(2, 1);

@@ -162,6 +162,7 @@ constexpr EnglishRow kEnglish[] = {
     {346, "miss"},
     {347, "hit"},
     {348, "at"},
+    {290, "Achievement unlocked: "},
 };
 
 struct FullRow {
@@ -247,7 +248,7 @@ TEST_F(GameStringTable, HoldsEveryIdWithItsEnglishText) {
         EXPECT_TRUE(table->has(row.id, kEn)) << "id " << row.id;
         EXPECT_EQ(table->lookup(row.id, kEn).text, row.en) << "id " << row.id;
     }
-    ASSERT_EQ(want.size(), 140u);
+    ASSERT_EQ(want.size(), 141u);
     want.insert(666);
     const auto ids = table->ids();
     EXPECT_EQ(std::set<int>(ids.begin(), ids.end()), want);
