@@ -1,9 +1,26 @@
 #include "text/settings_control.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "adventure/dialog_data_base.h"
+#include "adventure/inv_control.h"
+#include "adventure/obj_data_base.h"
+#include "adventure/verb_panel.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/settings_store.h"
 #include "platform/core/world.h"
+#include "platform/graphics/graphics_system.h"
+#include "platform/render/renderer.h"
+#include "platform/window/window.h"
 #include "shell/main_control.h"
+#include "shell/snd_control.h"
+#include "text/console_msg.h"
+#include "text/image_language.h"
+#include "text/sprite_language.h"
+#include "text/string_data_base.h"
+#include "text/string_gui.h"
 
 namespace tarvex {
 
@@ -11,15 +28,81 @@ TARVEX_COMPONENT(SettingsControl);
 
 void SettingsControl::describe(ClassInfo<SettingsControl>& c) {
     c.field("simulateAndroid", &SettingsControl::simulateAndroid).field("dontDestroy", &SettingsControl::dontDestroy)
+        .field("useLanguage", &SettingsControl::useLanguage)
         .method("stopContext", &SettingsControl::stopContext)
-        .method("debugCurrentState", &SettingsControl::debugCurrentState);
+        .method("debugCurrentState", &SettingsControl::debugCurrentState)
+        .method("setMuteSound", &SettingsControl::setMuteSound)
+        .method("setMasterVolume", &SettingsControl::setMasterVolume)
+        .method("setMusicVolume", &SettingsControl::setMusicVolume)
+        .method("setMuteMusic", &SettingsControl::setMuteMusic)
+        .method("toggleTypeSound", &SettingsControl::toggleTypeSound)
+        .method("setVSync", &SettingsControl::setVSync)
+        .method("setTextureSize", &SettingsControl::setTextureSize)
+        .method("setShadowQuality", &SettingsControl::setShadowQuality)
+        .method("setAntiAliasing", &SettingsControl::setAntiAliasing)
+        .method("setAutoHideInv", &SettingsControl::setAutoHideInv)
+        .method("changeVerbSize", &SettingsControl::changeVerbSize)
+        .method("setFloatingIcons", &SettingsControl::setFloatingIcons)
+        .method("setCrossHair", &SettingsControl::setCrossHair)
+        .method("setLanguage", &SettingsControl::setLanguage)
+        .method("resetToDefault", &SettingsControl::resetToDefault)
+        .method("hoverSnd", &SettingsControl::hoverSnd)
+        .method("clickSnd", &SettingsControl::clickSnd)
+        .method("effectSnd", &SettingsControl::effectSnd);
 }
 
 namespace {
 /// On a desktop with touch controls simulated the left mouse button is a finger while the cursor
 /// is free, so the on-screen controls can be pressed with it.
 void applyPlatform(World& w) { w.input().setMouseIsFinger(SettingsControl::android && !MainControl::mobile); }
+
+constexpr int kLanguages = 3;
+
+/// A stored boolean (0 or 1); anything else, or a key of another type, is `def`.
+bool readBool(const SettingsStore& s, const char* key, bool def) {
+    const int v = s.getInt(key, def ? 1 : 0);  // a key of another type reads as the default
+    if (v != 0 && v != 1) {
+        Log::warn(std::string("SettingsControl: stored '") + key + "' is not 0 or 1; the default is used");
+        return def;
+    }
+    return v == 1;
+}
+
+/// A stored volume, clamped to 0..1; a non-finite one is `def`.
+float readVolume(const SettingsStore& s, const char* key, float def) {
+    const float v = s.getFloat(key, def);
+    if (!std::isfinite(v)) {
+        Log::warn(std::string("SettingsControl: stored '") + key + "' is not a number; the default is used");
+        return def;
+    }
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+/// A stored index in lo..hi; outside it the default.
+int readIndex(const SettingsStore& s, const char* key, int def, int lo, int hi) {
+    const int v = s.getInt(key, def);
+    if (v < lo || v > hi) {
+        Log::warn(std::string("SettingsControl: stored '") + key + "' = " + std::to_string(v) + " is out of " +
+                  std::to_string(lo) + ".." + std::to_string(hi) + "; the default is used");
+        return def;
+    }
+    return v;
+}
 }  // namespace
+
+void SettingsControl::setPlatformDefaults(bool phone) {
+    if (phone) {
+        vSyncDefault = true;
+        shadowQualityDefault = 3;
+        antiAliasingDefault = 0;
+        verbSizeDefault = 3;
+    } else {
+        vSyncDefault = false;
+        shadowQualityDefault = 1;
+        antiAliasingDefault = 1;
+        verbSizeDefault = 2;
+    }
+}
 
 void SettingsControl::awake() {
     if (instance && instance != this) {
@@ -33,6 +116,17 @@ void SettingsControl::awake() {
     if (simulateAndroidRequested) simulateAndroid = true;
     if (simulateAndroid) android = true;
     applyPlatform(world());
+    setPlatformDefaults(android);
+}
+
+void SettingsControl::start() {
+    if (instance != this) return;
+    firstTimeSettings = true;
+    initializeSettings(false, 0);
+}
+
+void SettingsControl::onApplicationQuit() {
+    if (instance == this) world().settings().save();
 }
 
 void SettingsControl::onDestroy() {
@@ -51,6 +145,176 @@ void SettingsControl::stopContext() {
 void SettingsControl::debugCurrentState() {
     Log::info(std::string("android = ") + (android ? "True" : "False") + " , html5 = " + (html5 ? "True" : "False") +
               "\nshadowQuality = " + std::to_string(shadowQuality));
+}
+
+// ---- sounds
+
+void SettingsControl::hoverSnd() {
+    if (!muteSound && !firstTimeSettings) SndControl::PlaySndGui(0, 1);
+}
+void SettingsControl::clickSnd() {
+    if (!muteSound && !firstTimeSettings) SndControl::PlaySndGui(1, 1);
+}
+void SettingsControl::effectSnd() {
+    if (!muteSound && !firstTimeSettings) SndControl::PlaySndGui(2, 1);
+}
+
+// ---- setters
+
+void SettingsControl::setMuteSound(bool set) {
+    clickSnd();  // heard when sound was on
+    muteSound = set;
+    SndControl::MuteSnd(set);
+    world().settings().setInt("muteSound", set ? 1 : 0);
+    clickSnd();  // heard when sound is now on
+}
+
+void SettingsControl::setMasterVolume(float vol) {
+    masterVolume = std::isfinite(vol) ? std::clamp(vol, 0.0f, 1.0f) : masterVolumeDefault;
+    SndControl::SetSoundVolume(masterVolume);
+    world().settings().setFloat("masterVolume", masterVolume);
+    effectSnd();  // a sample at the new level
+}
+
+void SettingsControl::setMusicVolume(float vol) {
+    musicVolume = std::isfinite(vol) ? std::clamp(vol, 0.0f, 1.0f) : musicVolumeDefault;
+    SndControl::SetMusicVolume(musicVolume);
+    world().settings().setFloat("musicVolume", musicVolume);
+    if (!firstTimeSettings) SndControl::PlayMusicOneShot(0);  // a sample at the new music level
+}
+
+void SettingsControl::setMuteMusic(bool set) {
+    muteMusic = set;
+    SndControl::MuteMusic(set);
+    world().settings().setInt("muteMusic", set ? 1 : 0);
+    clickSnd();
+}
+
+void SettingsControl::toggleTypeSound(bool set) {
+    typeSound = set;
+    ConsoleMsg::ToggleTypeSound(set);
+    world().settings().setInt("typeSound", set ? 1 : 0);
+    clickSnd();
+}
+
+void SettingsControl::setVSync(bool set) {
+    vSync = set;
+    applyVideo();
+    world().settings().setInt("vSync", set ? 1 : 0);
+    clickSnd();
+}
+
+void SettingsControl::setTextureSize(int size) {
+    textureSize = size;
+    applyVideo();
+    world().settings().setInt("textureSize", size);
+    clickSnd();
+}
+
+void SettingsControl::setShadowQuality(int level) {
+    shadowQuality = level;  // a level outside 0..4 is only stored
+    applyVideo();
+    world().settings().setInt("shadowQuality", level);
+    clickSnd();
+}
+
+void SettingsControl::setAntiAliasing(int size) {
+    antiAliasing = size;
+    applyVideo();
+    world().settings().setInt("antiAliasing", size);
+    clickSnd();
+}
+
+void SettingsControl::setAutoHideInv(bool set) {
+    autoHideInv = set;
+    InvControl::ToggleAutoHideInv(set);
+    world().settings().setInt("autoHide", set ? 1 : 0);
+    clickSnd();
+}
+
+void SettingsControl::changeVerbSize(int size) {
+    verbSize = size;
+    VerbPanel::SetVerbSize(size);
+    world().settings().setInt("verbSize", size);
+    clickSnd();
+}
+
+void SettingsControl::setFloatingIcons(bool set) {
+    floatingIcons = set;
+    world().settings().setInt("floatingIcons", set ? 1 : 0);
+    clickSnd();
+}
+
+void SettingsControl::setCrossHair(bool set) {
+    showCrossHair = set;  // read by the GUI control when it shows the crosshair
+    world().settings().setInt("showCrossHair", set ? 1 : 0);
+    clickSnd();
+}
+
+void SettingsControl::setLanguage(int option) {
+    clickSnd();
+    if (option < 0 || option >= kLanguages) {
+        Log::warn("SettingsControl: no language " + std::to_string(option));
+        return;
+    }
+    world().settings().setInt("CurrentLanguage", option);
+    StringDataBase::SetLanguage(option);
+    StringGUI::UpdateAllStringGUIs(option);
+    SpriteLanguage::UpdateAllSprites(option);
+    ImageLanguage::UpdateAll(option);
+    ObjDataBase::UpdateDB(option);
+    DialogDataBase::UpdateDB(option);
+    InvControl::DeselectObj();
+}
+
+void SettingsControl::applyVideo() {
+    GraphicsSystem& g = world().system<GraphicsSystem>();
+    if (render::Renderer* r = g.renderer()) {
+        if (shadowQuality >= 0 && shadowQuality <= 4) r->setShadowQuality(shadowQuality);
+        if (antiAliasing >= 0 && antiAliasing <= 3) r->setAntiAliasing(antiAliasing);
+        if (textureSize >= 0 && textureSize <= 3) r->setTextureSize(textureSize);
+    }
+    if (window::Window* w = g.window(); w && !android) w->setVSync(vSync);
+}
+
+// ---- loading
+
+void SettingsControl::initializeSettings(bool toDefault, int block) {
+    const SettingsStore& s = world().settings();
+    const bool all = block == 0;
+    if (all || block == 1) {
+        setMuteSound(toDefault ? muteSoundDefault : readBool(s, "muteSound", muteSoundDefault));
+        setMasterVolume(toDefault ? masterVolumeDefault : readVolume(s, "masterVolume", masterVolumeDefault));
+        setMusicVolume(toDefault ? musicVolumeDefault : readVolume(s, "musicVolume", musicVolumeDefault));
+        setMuteMusic(toDefault ? muteMusicDefault : readBool(s, "muteMusic", muteMusicDefault));
+        toggleTypeSound(toDefault ? typeSoundDefault : readBool(s, "typeSound", typeSoundDefault));
+    }
+    if (all || block == 2) {
+        setVSync(toDefault ? vSyncDefault : readBool(s, "vSync", vSyncDefault));
+        setTextureSize(toDefault ? textureSizeDefault : readIndex(s, "textureSize", textureSizeDefault, 0, 3));
+        setShadowQuality(toDefault ? shadowQualityDefault
+                                   : readIndex(s, "shadowQuality", shadowQualityDefault, 0, 4));
+        setAntiAliasing(toDefault ? antiAliasingDefault : readIndex(s, "antiAliasing", antiAliasingDefault, 0, 3));
+        if (!android) {
+            if (toDefault) screenResolution = screenResolutionDefault;
+            else screenResolution = std::max(0, s.getInt("screenResolution", screenResolutionDefault));
+            world().settings().setInt("screenResolution", screenResolution);
+        }
+    }
+    if (all || block == 3) {
+        setAutoHideInv(toDefault ? autoHideInvDefault : readBool(s, "autoHide", autoHideInvDefault));
+        changeVerbSize(toDefault ? verbSizeDefault : readIndex(s, "verbSize", verbSizeDefault, 0, 4));
+        setFloatingIcons(toDefault ? floatingIconsDefault : readBool(s, "floatingIcons", floatingIconsDefault));
+        setCrossHair(toDefault ? showCrossHairDefault : readBool(s, "showCrossHair", showCrossHairDefault));
+        if (!toDefault && useLanguage && s.hasKey("CurrentLanguage"))
+            setLanguage(readIndex(s, "CurrentLanguage", 0, 0, kLanguages - 1));
+    }
+    firstTimeSettings = false;
+}
+
+void SettingsControl::resetToDefault(int block) {
+    effectSnd();
+    initializeSettings(true, block);
 }
 
 // Until the settings screen is built no instance is live: the screen operations are silent.

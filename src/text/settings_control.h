@@ -1,7 +1,9 @@
 #pragma once
-// The settings screen and owner of the user settings. The statics below are what the rest of the
-// game reads, at their defaults. The live controller decides the platform flags when created;
-// loading, storing and the screen come with the settings screen.
+// The settings screen and owner of the user settings (all but the key bindings). The statics below
+// are what the rest of the game reads. The live controller decides the platform flags and the
+// platform defaults when created, then loads every stored value (or its default) and applies it.
+// Each stored value is checked: a key of the wrong type counts as missing, volumes clamp to 0..1,
+// a non-finite float or an out-of-range int takes the default.
 #include "platform/core/class_registry.h"
 
 namespace tarvex {
@@ -55,13 +57,48 @@ public:
 
     bool simulateAndroid = false;  ///< behave as on a phone: touch controls on a desktop
     bool dontDestroy = true;
+    bool useLanguage = true;  ///< the stored language is loaded (and chosen at first start)
 
     /// Test command: flips the simulated phone (and `android` with it).
     void stopContext();
     /// Test command: logs the platform flags.
     void debugCurrentState();
 
+    // ---- setters: set the static, apply it, write its key, click (see clickSnd)
+    void setMuteSound(bool set);
+    void setMasterVolume(float vol);
+    void setMusicVolume(float vol);
+    void setMuteMusic(bool set);
+    void toggleTypeSound(bool set);
+    void setVSync(bool set);
+    void setTextureSize(int size);
+    void setShadowQuality(int level);
+    void setAntiAliasing(int size);
+    void setAutoHideInv(bool set);
+    void changeVerbSize(int size);
+    void setFloatingIcons(bool set);
+    void setCrossHair(bool set);
+    void setLanguage(int option);
+
+    /// Blocks: 0 everything, 1 audio, 2 video, 3 other. Applies the default of each setting of the
+    /// blocks when `toDefault` or nothing valid is stored, else the stored value; the language is
+    /// loaded only when not `toDefault`.
+    void initializeSettings(bool toDefault, int block);
+    /// Effect sound, then every setting of the block back to its default (never the language).
+    void resetToDefault(int block);
+    /// Sets the platform defaults (phone or desktop).
+    static void setPlatformDefaults(bool phone);
+
+    /// Hands vertical sync, texture size, shadow level and anti-aliasing to the renderer.
+    void applyVideo();
+
+    void hoverSnd();
+    void clickSnd();
+    void effectSnd();
+
     void awake() override;
+    void start() override;
+    void onApplicationQuit() override;
     void onDestroy() override;
     static void describe(ClassInfo<SettingsControl>& c);
 
