@@ -13,6 +13,10 @@
 #include "platform/core/world.h"
 #include "platform/graphics/graphics_system.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
+#include "player/inputs.h"
 #include "platform/window/window.h"
 #include "shell/main_control.h"
 #include "shell/snd_control.h"
@@ -45,7 +49,39 @@ void SettingsControl::describe(ClassInfo<SettingsControl>& c) {
         .method("setFloatingIcons", &SettingsControl::setFloatingIcons)
         .method("setCrossHair", &SettingsControl::setCrossHair)
         .method("setLanguage", &SettingsControl::setLanguage)
+        .field("settingsCanvas", &SettingsControl::settingsCanvas)
+        .field("settingsPanel", &SettingsControl::settingsPanel)
+        .field("audioPanel", &SettingsControl::audioPanel)
+        .field("videoPanel", &SettingsControl::videoPanel)
+        .field("otherPanel", &SettingsControl::otherPanel)
+        .field("inputPCPanel", &SettingsControl::inputPCPanel)
+        .field("inputAndroidPanel", &SettingsControl::inputAndroidPanel)
+        .field("languageSelectPanel", &SettingsControl::languageSelectPanel)
+        .field("englishSelect", &SettingsControl::englishSelect)
+        .field("portuguesSelect", &SettingsControl::portuguesSelect)
+        .field("russianSelect", &SettingsControl::russianSelect)
+        .field("muteSoundToggle", &SettingsControl::muteSoundToggle)
+        .field("muteMusicToggle", &SettingsControl::muteMusicToggle)
+        .field("typeSoundToggle", &SettingsControl::typeSoundToggle)
+        .field("autoHideInvToggle", &SettingsControl::autoHideInvToggle)
+        .field("vSyncToggle", &SettingsControl::vSyncToggle)
+        .field("floatingIconsToggle", &SettingsControl::floatingIconsToggle)
+        .field("showCrossHairToggle", &SettingsControl::showCrossHairToggle)
+        .field("verbSizeDropDown", &SettingsControl::verbSizeDropDown)
+        .field("textureSizeDropDown", &SettingsControl::textureSizeDropDown)
+        .field("resolutionDropDown", &SettingsControl::resolutionDropDown)
+        .field("shadowQualityDropDown", &SettingsControl::shadowQualityDropDown)
+        .field("antiAliasingDropDown", &SettingsControl::antiAliasingDropDown)
+        .field("masterVolumeSlider", &SettingsControl::masterVolumeSlider)
+        .field("musicVolumeSlider", &SettingsControl::musicVolumeSlider)
         .method("resetToDefault", &SettingsControl::resetToDefault)
+        .method("click_Settings", &SettingsControl::click_Settings)
+        .method("click_CloseSettings", &SettingsControl::click_CloseSettings)
+        .method("click_Audio", &SettingsControl::click_Audio)
+        .method("click_Video", &SettingsControl::click_Video)
+        .method("click_Other", &SettingsControl::click_Other)
+        .method("click_Controls", &SettingsControl::click_Controls)
+        .method("setResolution", &SettingsControl::setResolution)
         .method("hoverSnd", &SettingsControl::hoverSnd)
         .method("clickSnd", &SettingsControl::clickSnd)
         .method("effectSnd", &SettingsControl::effectSnd);
@@ -57,6 +93,42 @@ namespace {
 void applyPlatform(World& w) { w.input().setMouseIsFinger(SettingsControl::android && !MainControl::mobile); }
 
 constexpr int kLanguages = 3;
+
+void show(const Ref<GameObject>& g, bool on) {
+    if (GameObject* o = g.get(); o && o->activeSelf() != on) o->setActive(on);
+}
+bool shown(const Ref<GameObject>& g) {
+    const GameObject* o = g.get();
+    return o && o->activeInHierarchy();
+}
+
+/// Drop-down texts, each "English/Português/Русский".
+const std::vector<std::string> kTextureSizes = {"Full/Completa/Полный", "Half/Metade/Половина",
+                                                "Quarter/Um quarto/Четверть", "Eighth/Um oitavo/Восьмая"};
+const std::vector<std::string> kShadowLevels = {"Very high/Muito alta/Очень высокое", "High/Alta/Высокое",
+                                                "Medium/Média/Среднее", "Low/Baixa/Низкое",
+                                                "Off/Desligadas/Выкл."};
+const std::vector<std::string> kAntiAliasing = {"Off/Desligado/Выкл.", "2x/2x/2x", "4x/4x/4x", "8x/8x/8x"};
+const std::vector<std::string> kVerbSizes = {"Smallest/Mínimo/Самый мелкий", "Small/Pequeno/Мелкий",
+                                             "Medium/Médio/Средний", "Large/Grande/Крупный",
+                                             "Largest/Máximo/Самый крупный"};
+
+void fillList(Dropdown* d, const std::vector<std::string>& raw, int value) {
+    if (!d) return;
+    std::vector<std::string> texts;
+    texts.reserve(raw.size());
+    for (const std::string& r : raw) texts.push_back(StringDataBase::GetStringSplit(r));
+    d->clearOptions();
+    d->addOptions(texts);
+    d->setValueWithoutNotify(std::clamp(value, 0, static_cast<int>(raw.size()) - 1));
+    d->refreshShownValue();
+}
+void showToggle(const Ref<Toggle>& t, bool on) {
+    if (Toggle* x = t.get()) x->setIsOnWithoutNotify(on);
+}
+void showSlider(const Ref<Slider>& s, float v) {
+    if (Slider* x = s.get()) x->setValueWithoutNotify(v);
+}
 
 /// A stored boolean (0 or 1); anything else, or a key of another type, is `def`.
 bool readBool(const SettingsStore& s, const char* key, bool def) {
@@ -116,6 +188,7 @@ void SettingsControl::awake() {
     if (simulateAndroidRequested) simulateAndroid = true;
     if (simulateAndroid) android = true;
     applyPlatform(world());
+    show(settingsCanvas, false);
     setPlatformDefaults(android);
 }
 
@@ -265,6 +338,10 @@ void SettingsControl::setLanguage(int option) {
     ObjDataBase::UpdateDB(option);
     DialogDataBase::UpdateDB(option);
     InvControl::DeselectObj();
+    show(englishSelect, option == 0);
+    show(portuguesSelect, option == 1);
+    show(russianSelect, option == 2);
+    updateGui();
 }
 
 void SettingsControl::applyVideo() {
@@ -295,10 +372,21 @@ void SettingsControl::initializeSettings(bool toDefault, int block) {
         setShadowQuality(toDefault ? shadowQualityDefault
                                    : readIndex(s, "shadowQuality", shadowQualityDefault, 0, 4));
         setAntiAliasing(toDefault ? antiAliasingDefault : readIndex(s, "antiAliasing", antiAliasingDefault, 0, 3));
-        if (!android) {
-            if (toDefault) screenResolution = screenResolutionDefault;
-            else screenResolution = std::max(0, s.getInt("screenResolution", screenResolutionDefault));
-            world().settings().setInt("screenResolution", screenResolution);
+        if (android) {
+            if (resolutionDropDown) show(Ref<GameObject>(&resolutionDropDown->gameObject()), false);
+        } else {
+            generateResolutionValues();
+            if (toDefault) {
+                setResolution(screenResolutionDefault);
+            } else {
+                // the window opens in the stored full-screen choice; "Default" keeps it as opened
+                updateResolutionGui();
+                const int stored = screenResolution;
+                if (stored > 0 && firstTimeSettings) {
+                    if (window::Window* w = world().system<GraphicsSystem>().window())
+                        w->setFullscreenMode(resolutions[stored - 1].modeIndex);
+                }
+            }
         }
     }
     if (all || block == 3) {
@@ -309,6 +397,7 @@ void SettingsControl::initializeSettings(bool toDefault, int block) {
         if (!toDefault && useLanguage && s.hasKey("CurrentLanguage"))
             setLanguage(readIndex(s, "CurrentLanguage", 0, 0, kLanguages - 1));
     }
+    updateGui();
     firstTimeSettings = false;
 }
 
@@ -317,11 +406,162 @@ void SettingsControl::resetToDefault(int block) {
     initializeSettings(true, block);
 }
 
-// Until the settings screen is built no instance is live: the screen operations are silent.
-void SettingsControl::OpenMenu() {}
-void SettingsControl::CloseMenu() {}
-bool SettingsControl::IsOpen() { return false; }
-bool SettingsControl::IsAndroidControlsOpen() { return false; }
-void SettingsControl::CloseAndroidControls() {}
+// ---- resolutions
+
+std::vector<SettingsControl::Resolution> SettingsControl::collapseModes(const std::vector<window::DisplayMode>& modes) {
+    std::vector<Resolution> out;
+    for (size_t i = 0; i < modes.size(); ++i) {
+        const window::DisplayMode& m = modes[i];
+        if (m.width <= 0 || m.height <= 0) continue;
+        if (!out.empty() && out.back().width == m.width && out.back().height == m.height) continue;
+        out.push_back({m.width, m.height, static_cast<int>(i)});
+    }
+    return out;
+}
+
+void SettingsControl::generateResolutionValues() {
+    std::vector<window::DisplayMode> modes;
+    if (displayModesSource) modes = displayModesSource();
+    else if (window::Window* w = world().system<GraphicsSystem>().window()) modes = w->displayModes();
+    resolutions = collapseModes(modes);
+    if (Dropdown* d = resolutionDropDown.get()) {
+        std::vector<std::string> texts;
+        texts.reserve(resolutions.size() + 1);
+        texts.push_back(StringDataBase::GetStringSplit("Default/Padrão/По умолчанию"));
+        for (const Resolution& r : resolutions) texts.push_back(std::to_string(r.width) + "x" + std::to_string(r.height));
+        d->clearOptions();
+        d->addOptions(texts);
+    }
+}
+
+void SettingsControl::updateResolutionGui() {
+    int shownOption = 0;
+    window::Window* w = world().system<GraphicsSystem>().window();
+    bool matched = false;
+    if (w && w->isFullscreen()) {
+        for (size_t i = 0; i < resolutions.size(); ++i)
+            if (resolutions[i].width == w->width() && resolutions[i].height == w->height()) {
+                shownOption = static_cast<int>(i) + 1;
+                matched = true;
+                break;
+            }
+    }
+    if (!matched) {
+        const int stored = world().settings().getInt("screenResolution", screenResolutionDefault);
+        shownOption = stored >= 0 && stored <= static_cast<int>(resolutions.size()) ? stored : 0;
+    }
+    screenResolution = shownOption;
+    if (Dropdown* d = resolutionDropDown.get()) {
+        d->setValueWithoutNotify(shownOption);
+        d->refreshShownValue();
+    }
+}
+
+void SettingsControl::setResolution(int option) {
+    clickSnd();
+    world().settings().setInt("screenResolution", option);
+    if (option < 0) return;
+    screenResolution = option;
+    window::Window* w = world().system<GraphicsSystem>().window();
+    if (!w) return;
+    if (option == 0) w->setFullscreenMode(-1);
+    else if (option <= static_cast<int>(resolutions.size())) w->setFullscreenMode(resolutions[option - 1].modeIndex);
+}
+
+// ---- the screen
+
+void SettingsControl::updateGui() {
+    showToggle(muteSoundToggle, muteSound);
+    showToggle(muteMusicToggle, muteMusic);
+    showToggle(typeSoundToggle, typeSound);
+    showToggle(autoHideInvToggle, autoHideInv);
+    showToggle(vSyncToggle, vSync);
+    showToggle(floatingIconsToggle, floatingIcons);
+    showToggle(showCrossHairToggle, showCrossHair);
+    showSlider(masterVolumeSlider, masterVolume);
+    showSlider(musicVolumeSlider, musicVolume);
+    fillList(textureSizeDropDown.get(), kTextureSizes, textureSize);
+    fillList(shadowQualityDropDown.get(), kShadowLevels, shadowQuality);
+    fillList(antiAliasingDropDown.get(), kAntiAliasing, antiAliasing);
+    fillList(verbSizeDropDown.get(), kVerbSizes, verbSize);
+    if (Dropdown* d = resolutionDropDown.get(); d && !android && d->value != screenResolution) updateResolutionGui();
+    if (vSyncToggle) show(Ref<GameObject>(&vSyncToggle->gameObject()), !android);
+    show(languageSelectPanel, useLanguage);
+    const int lang = StringDataBase::CurrentLanguage();
+    show(englishSelect, lang == 0);
+    show(portuguesSelect, lang == 1);
+    show(russianSelect, lang == 2);
+}
+
+void SettingsControl::closeOpenLists() {
+    for (const Ref<Dropdown>* d :
+         {&verbSizeDropDown, &textureSizeDropDown, &resolutionDropDown, &shadowQualityDropDown, &antiAliasingDropDown})
+        if (Dropdown* x = d->get(); x && x->isExpanded()) x->hide();
+}
+
+void SettingsControl::click_Settings() {
+    if (shown(settingsPanel)) closeOpenLists();
+    show(settingsCanvas, true);
+    if (!shown(audioPanel) && !shown(videoPanel) && !shown(otherPanel) && !shown(inputPCPanel) &&
+        !shown(inputAndroidPanel))
+        show(audioPanel, true);
+    updateGui();
+    effectSnd();
+}
+
+void SettingsControl::click_CloseSettings() {
+    closeOpenLists();
+    if (Inputs::instance && Inputs::IsPressKeyPanelShown()) show(Inputs::instance->pressKey_Panel, false);
+    show(inputAndroidPanel, false);
+    show(settingsCanvas, false);
+    world().settings().save();
+    effectSnd();
+}
+
+void SettingsControl::click_Audio() {
+    show(videoPanel, false), show(otherPanel, false), show(inputPCPanel, false), show(inputAndroidPanel, false);
+    show(audioPanel, true);
+    clickSnd();
+}
+
+void SettingsControl::click_Video() {
+    closeOpenLists();
+    show(audioPanel, false), show(otherPanel, false), show(inputPCPanel, false), show(inputAndroidPanel, false);
+    show(videoPanel, true);
+    clickSnd();
+}
+
+void SettingsControl::click_Other() {
+    closeOpenLists();
+    show(audioPanel, false), show(videoPanel, false), show(inputPCPanel, false), show(inputAndroidPanel, false);
+    show(otherPanel, true);
+    clickSnd();
+}
+
+void SettingsControl::click_Controls() {
+    closeOpenLists();
+    show(audioPanel, false), show(videoPanel, false), show(otherPanel, false);
+    const bool touchPage = (android || simulateAndroid) && inputAndroidPanel;
+    show(inputAndroidPanel, touchPage);
+    show(inputPCPanel, !touchPage);
+    clickSnd();
+}
+
+void SettingsControl::OpenMenu() {
+    if (instance) instance->click_Settings();
+}
+void SettingsControl::CloseMenu() {
+    if (instance) instance->click_CloseSettings();
+}
+bool SettingsControl::IsOpen() {
+    if (!instance || Inputs::IsPressKeyPanelShown()) return false;
+    return shown(instance->settingsCanvas);
+}
+bool SettingsControl::IsAndroidControlsOpen() { return instance && shown(instance->inputAndroidPanel); }
+void SettingsControl::CloseAndroidControls() {
+    if (!instance) return;
+    show(instance->inputAndroidPanel, false);
+    instance->clickSnd();
+}
 
 }  // namespace tarvex

@@ -4,9 +4,18 @@
 // platform defaults when created, then loads every stored value (or its default) and applies it.
 // Each stored value is checked: a key of the wrong type counts as missing, volumes clamp to 0..1,
 // a non-finite float or an out-of-range int takes the default.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/core/class_registry.h"
+#include "platform/window/window.h"
 
 namespace tarvex {
+
+class Dropdown;
+class Slider;
+class Toggle;
 
 class SettingsControl : public Component {
 public:
@@ -59,6 +68,16 @@ public:
     bool dontDestroy = true;
     bool useLanguage = true;  ///< the stored language is loaded (and chosen at first start)
 
+    // The screen: the canvas, its pages and widgets (all optional).
+    Ref<GameObject> settingsCanvas, settingsPanel, audioPanel, videoPanel, otherPanel, inputPCPanel,
+        inputAndroidPanel, languageSelectPanel;
+    Ref<GameObject> englishSelect, portuguesSelect, russianSelect;  ///< the language marks
+    Ref<Toggle> muteSoundToggle, muteMusicToggle, typeSoundToggle, autoHideInvToggle, vSyncToggle,
+        floatingIconsToggle, showCrossHairToggle;
+    Ref<Dropdown> verbSizeDropDown, textureSizeDropDown, resolutionDropDown, shadowQualityDropDown,
+        antiAliasingDropDown;
+    Ref<Slider> masterVolumeSlider, musicVolumeSlider;
+
     /// Test command: flips the simulated phone (and `android` with it).
     void stopContext();
     /// Test command: logs the platform flags.
@@ -89,8 +108,40 @@ public:
     /// Sets the platform defaults (phone or desktop).
     static void setPlatformDefaults(bool phone);
 
+    /// One offered full-screen resolution and its index in the display's mode list.
+    struct Resolution {
+        int width = 0, height = 0;
+        int modeIndex = -1;
+    };
+    /// The display's modes; replaceable for tests (the window's modes when empty).
+    static inline std::function<std::vector<window::DisplayMode>()> displayModesSource;
+    /// Keeps a mode when its width or height differs from the previous kept one (refresh-rate
+    /// duplicates of a listed size collapse).
+    static std::vector<Resolution> collapseModes(const std::vector<window::DisplayMode>& modes);
+    std::vector<Resolution> resolutions;  ///< the offered resolutions, after "Default"
+    /// Rebuilds `resolutions` and the resolution list ("Default", then "W x H" entries).
+    void generateResolutionValues();
+    /// Selects the listed resolution equal to the window's size, else the stored choice when it
+    /// is listed, else "Default".
+    void updateResolutionGui();
+    /// 0: the display's native mode in full screen; n: the n-th offered resolution in full screen.
+    /// Stored either way (a negative option changes nothing else).
+    void setResolution(int option);
+
     /// Hands vertical sync, texture size, shadow level and anti-aliasing to the renderer.
     void applyVideo();
+
+    /// The widgets show the statics (and the drop-down texts the current language).
+    void updateGui();
+    /// Closes every open drop-down list.
+    void closeOpenLists();
+    void click_Settings();
+    /// Closes the screen and writes the store.
+    void click_CloseSettings();
+    void click_Audio();
+    void click_Video();
+    void click_Other();
+    void click_Controls();
 
     void hoverSnd();
     void clickSnd();

@@ -14,6 +14,9 @@
 #include "platform/core/template.h"
 #include "player/input_gui_button.h"
 #include "player/inputs.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "text/settings_control.h"
 
 using namespace tarvex;
@@ -235,4 +238,116 @@ TEST(UserSettings, ValuesAndARebindSurviveARestartOfTheProgram) {
     }
     resetStatics();
     std::filesystem::remove(file);
+}
+
+TEST(UserSettings, TheScreenOpensFromAnywhereShowsItsPagesAndWritesTheStoreWhenClosed) {
+    const std::string file = tempFile("screen");
+    resetStatics();
+    {
+        World w(WorldOptions{.settingsFile = file});
+        w.instantiate(Template::load("shell/controllers"));
+        w.step(kFrame);
+        SettingsControl* sc = SettingsControl::instance;
+        ASSERT_NE(sc, nullptr);
+        ASSERT_TRUE(sc->settingsCanvas && sc->audioPanel && sc->videoPanel && sc->otherPanel && sc->inputPCPanel);
+        EXPECT_FALSE(SettingsControl::IsOpen());
+        SettingsControl::OpenMenu();
+        EXPECT_TRUE(SettingsControl::IsOpen());
+        EXPECT_TRUE(sc->audioPanel->activeInHierarchy());
+        // the widgets show the loaded values
+        ASSERT_TRUE(sc->musicVolumeSlider && sc->shadowQualityDropDown);
+        EXPECT_FLOAT_EQ(sc->musicVolumeSlider->value, 0.5f);
+        EXPECT_EQ(sc->shadowQualityDropDown->value, 1);
+        EXPECT_EQ(sc->shadowQualityDropDown->options.size(), 5u);
+
+        sc->click_Controls();
+        EXPECT_FALSE(sc->audioPanel->activeInHierarchy());
+        EXPECT_TRUE(sc->inputPCPanel->activeInHierarchy());
+        // one binding button per binding, each showing its key
+        ASSERT_NE(Inputs::instance, nullptr);
+        EXPECT_EQ(Inputs::instance->guiButtons.size(), Inputs::bindings().size());
+        for (const auto& ref : Inputs::instance->guiButtons) {
+            ASSERT_TRUE(ref);
+            ASSERT_TRUE(ref->guiKeyText);
+            EXPECT_FALSE(ref->guiKeyText->text.empty()) << ref->keyString;
+        }
+        sc->click_Video();
+        EXPECT_TRUE(sc->videoPanel->activeInHierarchy());
+        EXPECT_FALSE(sc->inputPCPanel->activeInHierarchy());
+
+        // a widget change writes its key, but the file only when the screen closes
+        sc->shadowQualityDropDown->setValue(3);
+        EXPECT_EQ(SettingsControl::shadowQuality, 3);
+        EXPECT_NE(SettingsStore(file).getInt("shadowQuality", -1), 3);
+        SettingsControl::CloseMenu();
+        EXPECT_FALSE(SettingsControl::IsOpen());
+    }
+    SettingsStore reread(file);
+    EXPECT_EQ(reread.getInt("shadowQuality", -1), 3);
+    resetStatics();
+    std::filesystem::remove(file);
+}
+
+TEST(UserSettings, ChoosingALanguageShowsOnlyItsMarkAndReloadsTheScreensTexts) {
+    resetStatics();
+    World w;
+    w.instantiate(Template::load("shell/controllers"));
+    w.instantiate(Template::load("ui/string_data_base"));
+    w.step(kFrame);
+    SettingsControl* sc = SettingsControl::instance;
+    ASSERT_NE(sc, nullptr);
+    SettingsControl::OpenMenu();
+    sc->click_Other();
+    sc->setLanguage(2);
+    EXPECT_EQ(w.settings().getInt("CurrentLanguage", -1), 2);
+    EXPECT_FALSE(sc->englishSelect->activeSelf());
+    EXPECT_FALSE(sc->portuguesSelect->activeSelf());
+    EXPECT_TRUE(sc->russianSelect->activeSelf());
+    Transform* title = sc->gameObject().transform().find("Canvas/Panel/Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->gameObject().getComponent<Text>()->text, "НАСТРОЙКИ");
+    EXPECT_EQ(sc->shadowQualityDropDown->options[4].text, "Выкл.");
+    sc->setLanguage(7);  // no such language: nothing changes
+    EXPECT_EQ(w.settings().getInt("CurrentLanguage", -1), 2);
+    SettingsControl::CloseMenu();
+    resetStatics();
+}
+
+TEST(UserSettings, DisplayModesGiveOneResolutionPerSizeAndTheStoredChoiceIsShownWhenListed) {
+    using window::DisplayMode;
+    const std::vector<DisplayMode> modes = {{2560, 1440, 144}, {2560, 1440, 60}, {1920, 1080, 120},
+                                            {1920, 1080, 60},  {1920, 1080, 30}, {1280, 720, 60}};
+    const auto kept = SettingsControl::collapseModes(modes);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[1].width, 1920);
+    EXPECT_EQ(kept[1].modeIndex, 2);  // the first (highest-rate) mode of that size
+    EXPECT_EQ(kept[2].modeIndex, 5);
+
+    struct Case {
+        const char* name;
+        int stored;  // -1: nothing stored
+        int shown;
+    };
+    const Case cases[] = {{"nothing stored", -1, 0}, {"a listed one", 2, 2}, {"beyond the list", 9, 0}, {"negative", -4, 0}};
+    SettingsControl::displayModesSource = [&] { return modes; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetStatics();
+        World w;
+        if (c.stored != -1) w.settings().setInt("screenResolution", c.stored);
+        w.instantiate(Template::load("shell/controllers"));
+        w.step(kFrame);
+        SettingsControl* sc = SettingsControl::instance;
+        ASSERT_NE(sc, nullptr);
+        ASSERT_TRUE(sc->resolutionDropDown);
+        const auto& options = sc->resolutionDropDown->options;
+        ASSERT_EQ(options.size(), 4u);
+        EXPECT_EQ(options[0].text, "Default");
+        EXPECT_EQ(options[1].text, "2560x1440");
+        EXPECT_EQ(options[3].text, "1280x720");
+        EXPECT_EQ(sc->resolutionDropDown->value, c.shown);
+        EXPECT_EQ(SettingsControl::screenResolution, c.shown);
+    }
+    SettingsControl::displayModesSource = nullptr;
+    resetStatics();
 }
