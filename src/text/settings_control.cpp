@@ -25,6 +25,7 @@
 #include "text/sprite_language.h"
 #include "text/string_data_base.h"
 #include "text/string_gui.h"
+#include "weapons/weapon_control.h"
 
 namespace tarvex {
 
@@ -82,6 +83,11 @@ void SettingsControl::describe(ClassInfo<SettingsControl>& c) {
         .method("click_Other", &SettingsControl::click_Other)
         .method("click_Controls", &SettingsControl::click_Controls)
         .method("setResolution", &SettingsControl::setResolution)
+        .field("useConfig", &SettingsControl::useConfig)
+        .field("firstRun", &SettingsControl::firstRun)
+        .field("languageFirstTimePanel", &SettingsControl::languageFirstTimePanel)
+        .field("ConfigFirstTimePanel", &SettingsControl::ConfigFirstTimePanel)
+        .method("closeConfigFirstTime", &SettingsControl::closeConfigFirstTime)
         .method("hoverSnd", &SettingsControl::hoverSnd)
         .method("clickSnd", &SettingsControl::clickSnd)
         .method("effectSnd", &SettingsControl::effectSnd);
@@ -196,6 +202,64 @@ void SettingsControl::start() {
     if (instance != this) return;
     firstTimeSettings = true;
     initializeSettings(false, 0);
+    if (!firstRun) return;
+    if (useLanguage && languageFirstTimePanel && !world().settings().hasKey("CurrentLanguage")) {
+        WaitingLanguage = true;
+        WaitingConfig = useConfig;
+        openLanguageFirstTime();
+    } else {
+        WaitingLanguage = false;
+        if (useConfig) openConfigFirstTime();
+        else WaitingConfig = false;
+    }
+}
+
+// ---- first-time panels
+
+void SettingsControl::openLanguageFirstTime() {
+    if (!languageFirstTimePanel) {
+        closeLanguageFirstTime();
+        return;
+    }
+    show(settingsPanel, false);
+    show(settingsCanvas, true);
+    show(languageFirstTimePanel, true);
+    hoverSnd();
+}
+
+void SettingsControl::closeLanguageFirstTime() {
+    show(languageFirstTimePanel, false);
+    show(settingsCanvas, false);
+    show(settingsPanel, true);
+    WaitingLanguage = false;
+    if (useConfig) openConfigFirstTime();
+    else WaitingConfig = false;
+}
+
+void SettingsControl::openConfigFirstTime() {
+    if (!ConfigFirstTimePanel || world().settings().hasKey(WeaponControl::kConfigFirstTimeKey)) {
+        closeConfigFirstTime(0);
+        return;
+    }
+    WaitingConfig = true;
+    show(settingsPanel, false);
+    show(settingsCanvas, true);
+    show(ConfigFirstTimePanel, true);
+}
+
+void SettingsControl::closeConfigFirstTime(int selected) {
+    show(ConfigFirstTimePanel, false);
+    show(settingsCanvas, false);
+    show(settingsPanel, true);
+    if (WeaponControl* wc = WeaponControl::current;
+        wc && !world().settings().hasKey(WeaponControl::kConfigFirstTimeKey)) {
+        if (selected == 0) wc->setSimulation();
+        else if (selected == 1) wc->setBalanced();
+        else wc->setCasual();
+        Log::info(std::string("first-time difficulty: ") +
+                  (selected == 0 ? "Simulation" : selected == 1 ? "Balanced" : "Casual"));
+    }
+    WaitingConfig = false;
 }
 
 void SettingsControl::onApplicationQuit() {
@@ -342,6 +406,7 @@ void SettingsControl::setLanguage(int option) {
     show(portuguesSelect, option == 1);
     show(russianSelect, option == 2);
     updateGui();
+    if (WaitingLanguage) closeLanguageFirstTime();
 }
 
 void SettingsControl::applyVideo() {

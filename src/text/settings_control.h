@@ -67,6 +67,11 @@ public:
     bool simulateAndroid = false;  ///< behave as on a phone: touch controls on a desktop
     bool dontDestroy = true;
     bool useLanguage = true;  ///< the stored language is loaded (and chosen at first start)
+    bool useConfig = true;    ///< the difficulty is chosen at first start
+    /// The first-time panels run when this controller starts (the menu scene turns it on; a run
+    /// started in another scene, as the checks do, goes straight to play).
+    bool firstRun = false;
+    Ref<GameObject> languageFirstTimePanel, ConfigFirstTimePanel;
 
     // The screen: the canvas, its pages and widgets (all optional).
     Ref<GameObject> settingsCanvas, settingsPanel, audioPanel, videoPanel, otherPanel, inputPCPanel,
@@ -142,6 +147,14 @@ public:
     void click_Video();
     void click_Other();
     void click_Controls();
+
+    // First-time panels: the language, then the difficulty.
+    void openLanguageFirstTime();
+    void closeLanguageFirstTime();
+    void openConfigFirstTime();
+    /// 0 "Simulation", 1 "Balanced", anything else "Casual", applied through the arsenal unless
+    /// a choice was stored already.
+    void closeConfigFirstTime(int selected);
 
     void hoverSnd();
     void clickSnd();

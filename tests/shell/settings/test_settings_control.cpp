@@ -18,6 +18,10 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "text/settings_control.h"
+#include "text/string_data_base.h"
+#include "shell/main_control.h"
+#include "weapons/weapon_control.h"
+#include "platform/core/input_script.h"
 
 using namespace tarvex;
 using namespace tarvex::test;
@@ -32,6 +36,7 @@ void resetStatics() {
     S::muteSound = false, S::masterVolume = 1, S::musicVolume = 1, S::muteMusic = false, S::typeSound = true;
     S::vSync = false, S::textureSize = 0, S::screenResolution = 0, S::shadowQuality = 1, S::antiAliasing = 1;
     S::autoHideInv = true, S::verbSize = 2, S::floatingIcons = false, S::showCrossHair = true;
+    S::WaitingLanguage = S::WaitingConfig = false;
     S::setPlatformDefaults(false);
     Inputs::defaultKeyMapping(false);
 }
@@ -349,5 +354,76 @@ TEST(UserSettings, DisplayModesGiveOneResolutionPerSizeAndTheStoredChoiceIsShown
         EXPECT_EQ(SettingsControl::screenResolution, c.shown);
     }
     SettingsControl::displayModesSource = nullptr;
+    resetStatics();
+}
+
+namespace {
+/// The persistent controllers on `w`, with the first-time panels on (as the menu scene has them)
+/// or with the difficulty panel removed.
+SettingsControl* startFirstRun(World& w, bool withConfigPanel = true) {
+    w.instantiate(Template::load("shell/controllers"));
+    SettingsControl* sc = SettingsControl::instance;
+    if (!sc) return nullptr;
+    sc->firstRun = true;
+    if (!withConfigPanel) sc->ConfigFirstTimePanel = nullptr;
+    w.step(kFrame);
+    return sc;
+}
+}  // namespace
+
+TEST(UserSettings, FirstRunAsksTheLanguageThenTheDifficultyAndHoldsThePauseMeanwhile) {
+    const std::string file = tempFile("first_run");
+    resetStatics();
+    {
+        World w(WorldOptions{.settingsFile = file});
+        SettingsControl* sc = startFirstRun(w);
+        ASSERT_NE(sc, nullptr);
+        ASSERT_NE(WeaponControl::current, nullptr);
+        EXPECT_TRUE(SettingsControl::WaitingLanguage);
+        EXPECT_TRUE(sc->languageFirstTimePanel->activeInHierarchy());
+        EXPECT_FALSE(sc->settingsPanel->activeInHierarchy());
+        w.setInputScript(InputScript::parse("f" + std::to_string(w.time().frameCount() + 1) + " tap Escape\n").value());
+        w.runFrames(3, kFrame);
+        EXPECT_FALSE(MainControl::GamePaused);  // Escape does not pause while the panels wait
+
+        sc->setLanguage(1);
+        EXPECT_FALSE(SettingsControl::WaitingLanguage);
+        EXPECT_TRUE(SettingsControl::WaitingConfig);
+        EXPECT_FALSE(sc->languageFirstTimePanel->activeInHierarchy());
+        EXPECT_TRUE(sc->ConfigFirstTimePanel->activeInHierarchy());
+
+        sc->closeConfigFirstTime(1);  // "Balanced"
+        EXPECT_FALSE(SettingsControl::WaitingConfig);
+        EXPECT_FALSE(sc->settingsCanvas->activeInHierarchy());
+        EXPECT_TRUE(WeaponControl::current->autoCycle);
+        EXPECT_TRUE(WeaponControl::current->realBallistics);
+        EXPECT_TRUE(w.settings().hasKey(WeaponControl::kConfigFirstTimeKey));
+        w.quit();
+    }
+    resetStatics();
+    {
+        World w(WorldOptions{.settingsFile = file});
+        SettingsControl* sc = startFirstRun(w);
+        ASSERT_NE(sc, nullptr);
+        EXPECT_FALSE(SettingsControl::WaitingLanguage || SettingsControl::WaitingConfig);
+        EXPECT_FALSE(sc->settingsCanvas->activeInHierarchy());
+        EXPECT_EQ(w.settings().getInt("CurrentLanguage", -1), 1);
+    }
+    resetStatics();
+    std::filesystem::remove(file);
+}
+
+TEST(UserSettings, FirstRunWithoutADifficultyPanelAppliesSimulation) {
+    resetStatics();
+    World w;
+    w.settings().setInt("CurrentLanguage", 0);
+    SettingsControl* sc = startFirstRun(w, false);
+    ASSERT_NE(sc, nullptr);
+    ASSERT_NE(WeaponControl::current, nullptr);
+    EXPECT_FALSE(SettingsControl::WaitingLanguage || SettingsControl::WaitingConfig);
+    EXPECT_FALSE(WeaponControl::current->autoCycle);
+    EXPECT_FALSE(WeaponControl::current->autoReload);
+    EXPECT_TRUE(WeaponControl::current->realBallistics);
+    EXPECT_TRUE(w.settings().hasKey(WeaponControl::kConfigFirstTimeKey));
     resetStatics();
 }
