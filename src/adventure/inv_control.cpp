@@ -25,6 +25,10 @@ void InvControl::InventoryReset() { Inventory.clear(); }
 
 // the close-up comes with the inspection of items; until then there is nothing to close
 void InvControl::CloseInventory() {}
+void InvControl::ToggleAutoHideInv(bool hide) {
+    if (current) current->toggleAutoHideInv(hide);
+}
+void InvControl::DeselectObj() {}
 
 void InvControl::SaveData(tarvex::SaveData& data) { data.inventory = Inventory; }
 

@@ -27,6 +27,10 @@ public:
     static void InventoryReset();
     /// Closes the inspection close-up.
     static void CloseInventory();
+    /// Whether the inventory bar hides itself when not pointed at.
+    static void ToggleAutoHideInv(bool hide);
+    /// Drops the object shown in the inspection close-up, if any.
+    static void DeselectObj();
 
     void addItem(int item) { AddItem(item); }
     void removeItem(int item) { RemoveItem(item); }

@@ -1,10 +1,21 @@
 #pragma once
-// The settings screen and owner of the user settings. The statics below are what the rest of the
-// game reads, at their defaults. The live controller decides the platform flags when created;
-// loading, storing and the screen come with the settings screen.
+// The settings screen and owner of the user settings (all but the key bindings). The statics below
+// are what the rest of the game reads. The live controller decides the platform flags and the
+// platform defaults when created, then loads every stored value (or its default) and applies it.
+// Each stored value is checked: a key of the wrong type counts as missing, volumes clamp to 0..1,
+// a non-finite float or an out-of-range int takes the default.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/core/class_registry.h"
+#include "platform/window/window.h"
 
 namespace tarvex {
+
+class Dropdown;
+class Slider;
+class Toggle;
 
 class SettingsControl : public Component {
 public:
@@ -55,13 +66,103 @@ public:
 
     bool simulateAndroid = false;  ///< behave as on a phone: touch controls on a desktop
     bool dontDestroy = true;
+    bool useLanguage = true;  ///< the stored language is loaded (and chosen at first start)
+    bool useConfig = true;    ///< the difficulty is chosen at first start
+    /// The first-time panels run when this controller starts (the menu scene turns it on; a run
+    /// started in another scene, as the checks do, goes straight to play).
+    bool firstRun = false;
+    Ref<GameObject> languageFirstTimePanel, ConfigFirstTimePanel;
+
+    // The screen: the canvas, its pages and widgets (all optional).
+    Ref<GameObject> settingsCanvas, settingsPanel, audioPanel, videoPanel, otherPanel, inputPCPanel,
+        inputAndroidPanel, languageSelectPanel;
+    Ref<GameObject> englishSelect, portuguesSelect, russianSelect;  ///< the language marks
+    Ref<Toggle> muteSoundToggle, muteMusicToggle, typeSoundToggle, autoHideInvToggle, vSyncToggle,
+        floatingIconsToggle, showCrossHairToggle;
+    Ref<Dropdown> verbSizeDropDown, textureSizeDropDown, resolutionDropDown, shadowQualityDropDown,
+        antiAliasingDropDown;
+    Ref<Slider> masterVolumeSlider, musicVolumeSlider;
 
     /// Test command: flips the simulated phone (and `android` with it).
     void stopContext();
     /// Test command: logs the platform flags.
     void debugCurrentState();
 
+    // ---- setters: set the static, apply it, write its key, click (see clickSnd)
+    void setMuteSound(bool set);
+    void setMasterVolume(float vol);
+    void setMusicVolume(float vol);
+    void setMuteMusic(bool set);
+    void toggleTypeSound(bool set);
+    void setVSync(bool set);
+    void setTextureSize(int size);
+    void setShadowQuality(int level);
+    void setAntiAliasing(int size);
+    void setAutoHideInv(bool set);
+    void changeVerbSize(int size);
+    void setFloatingIcons(bool set);
+    void setCrossHair(bool set);
+    void setLanguage(int option);
+
+    /// Blocks: 0 everything, 1 audio, 2 video, 3 other. Applies the default of each setting of the
+    /// blocks when `toDefault` or nothing valid is stored, else the stored value; the language is
+    /// loaded only when not `toDefault`.
+    void initializeSettings(bool toDefault, int block);
+    /// Effect sound, then every setting of the block back to its default (never the language).
+    void resetToDefault(int block);
+    /// Sets the platform defaults (phone or desktop).
+    static void setPlatformDefaults(bool phone);
+
+    /// One offered full-screen resolution and its index in the display's mode list.
+    struct Resolution {
+        int width = 0, height = 0;
+        int modeIndex = -1;
+    };
+    /// The display's modes; replaceable for tests (the window's modes when empty).
+    static inline std::function<std::vector<window::DisplayMode>()> displayModesSource;
+    /// Keeps a mode when its width or height differs from the previous kept one (refresh-rate
+    /// duplicates of a listed size collapse).
+    static std::vector<Resolution> collapseModes(const std::vector<window::DisplayMode>& modes);
+    std::vector<Resolution> resolutions;  ///< the offered resolutions, after "Default"
+    /// Rebuilds `resolutions` and the resolution list ("Default", then "W x H" entries).
+    void generateResolutionValues();
+    /// Selects the listed resolution equal to the window's size, else the stored choice when it
+    /// is listed, else "Default".
+    void updateResolutionGui();
+    /// 0: the display's native mode in full screen; n: the n-th offered resolution in full screen.
+    /// Stored either way (a negative option changes nothing else).
+    void setResolution(int option);
+
+    /// Hands vertical sync, texture size, shadow level and anti-aliasing to the renderer.
+    void applyVideo();
+
+    /// The widgets show the statics (and the drop-down texts the current language).
+    void updateGui();
+    /// Closes every open drop-down list.
+    void closeOpenLists();
+    void click_Settings();
+    /// Closes the screen and writes the store.
+    void click_CloseSettings();
+    void click_Audio();
+    void click_Video();
+    void click_Other();
+    void click_Controls();
+
+    // First-time panels: the language, then the difficulty.
+    void openLanguageFirstTime();
+    void closeLanguageFirstTime();
+    void openConfigFirstTime();
+    /// 0 "Simulation", 1 "Balanced", anything else "Casual", applied through the arsenal unless
+    /// a choice was stored already.
+    void closeConfigFirstTime(int selected);
+
+    void hoverSnd();
+    void clickSnd();
+    void effectSnd();
+
     void awake() override;
+    void start() override;
+    void onApplicationQuit() override;
     void onDestroy() override;
     static void describe(ClassInfo<SettingsControl>& c);
 

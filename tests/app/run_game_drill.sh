@@ -8,14 +8,23 @@ game=$1 script=$2 out=$3
 mkdir -p "$out"
 log="$out/game_drill.log"
 input="$out/game_drill.input"
-# the menu is shown by 7.5 s; the range is open and playable about two seconds after the click
-offset=9.5
+# a new player's own empty settings: the language and difficulty panels come first (English,
+# Balanced); the menu is shown by 9.3 s; the range is open and playable about two seconds after
+# the click
+config="$out/game_drill_config"
+rm -rf "$config"
+offset=11.3
 {
-  echo "8.0 pointer 640 420"
-  echo "8.1 tap Mouse0"
+  echo "1.0 pointer 640 420"
+  echo "1.1 tap Mouse0"
+  echo "1.6 pointer 640 340"
+  echo "1.7 tap Mouse0"
+  echo "9.8 pointer 640 420"
+  echo "9.9 tap Mouse0"
   awk -v o=$offset '/^#/ || NF == 0 { print; next } { $1 = sprintf("%.2f", $1 + o); print }' "$script"
 } >"$input"
-frames=1530
+frames=1638
+TARVEX_CONFIG_HOME="$config" TARVEX_DATA_HOME="$out/game_drill_data" \
 xvfb-run -a -s '-screen 0 1280x720x24' "$game" --frames $frames --dt 0.0166667 --input "$input" \
     --screenshot "$out/game_drill.png" >"$log" 2>&1 || { cat "$log"; echo "the game failed"; exit 1; }
 tail -n 3 "$log"

@@ -6,9 +6,13 @@ set -euo pipefail
 game=$1 check=$2 out=$3 here=$4
 mkdir -p "$out"
 log="$out/game_window.log"
+# the menu run is a new player's: its own empty settings, so the first-time panels show
+rm -rf "$out/menu_window_config"
+TARVEX_CONFIG_HOME="$out/menu_window_config" TARVEX_DATA_HOME="$out/menu_window_data" \
 xvfb-run -a -s '-screen 0 1280x720x24' "$game" --frames 600 --dt 0.0166667 --input "$here/menu_window.input" \
     --screenshot "$out/menu_window.png" >"$out/menu_window.log" 2>&1 || { cat "$out/menu_window.log"; echo "the menu failed"; exit 1; }
 grep -q "^frames=600 " "$out/menu_window.log" || { echo "not every menu frame was drawn"; exit 1; }
+grep -q "first-time difficulty: Balanced" "$out/menu_window.log" || { echo "the first-time panels were not passed"; exit 1; }
 colours=$(identify -format '%k' "$out/menu_window.png")
 [ "$colours" -gt 200 ] || { echo "menu screenshot has only $colours colours: blank?"; exit 1; }
 frames=90
