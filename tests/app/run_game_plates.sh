@@ -7,8 +7,8 @@ game=$1 script=$2 out=$3
 mkdir -p "$out"
 log="$out/game_plates.log"
 shot="$out/game_plates.png"
-frames=660
-xvfb-run -a -s '-screen 0 1280x720x24' "$game" --frames $frames --dt 0.0166667 --input "$script" \
+frames=720
+xvfb-run -a -s '-screen 0 1280x720x24' "$game" --scene 1 --frames $frames --dt 0.0166667 --input "$script" \
     --screenshot "$shot" >"$log" 2>&1 || { cat "$log"; echo "the game failed"; exit 1; }
 tail -n 2 "$log"
 grep -q "^frames=$frames " "$log" || { echo "not every frame was drawn"; exit 1; }

@@ -8,7 +8,7 @@ run() {  # name, input lines
     local name=$1
     printf "$2" >"$out/$name.input"
     TARVEX_DATA_HOME="$out/${name}_data" TARVEX_CONFIG_HOME="$out/${name}_config" \
-        xvfb-run -a -s '-screen 0 1280x720x24' "$game" --frames 90 --dt 0.0166667 --input "$out/$name.input" \
+        xvfb-run -a -s '-screen 0 1280x720x24' "$game" --scene 1 --frames 90 --dt 0.0166667 --input "$out/$name.input" \
         --screenshot "$out/$name.png" >"$out/$name.log" 2>&1 || { cat "$out/$name.log"; echo "the game failed"; exit 1; }
 }
 pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
