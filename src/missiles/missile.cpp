@@ -16,6 +16,7 @@
 #include "platform/physics/scene/rigidbody.h"
 #include "targets/target_count.h"
 #include "targets/target_hit.h"
+#include "targets/target_plate.h"
 
 namespace tarvex {
 
@@ -373,11 +374,8 @@ void Missile::explode(const Collision* col) {
                 // switched that object off
                 TargetHit* zone = rb ? rb->gameObject().getComponent<TargetHit>() : nullptr;
                 if (zone) zone->hitExplosion(false);
-                Component* plate = nullptr;
-                if (rb)
-                    for (Component* k : rb->gameObject().components())
-                        if (k->typeName() == "TargetPlate") plate = k;
-                if (plate) plate->call("hit");
+                TargetPlate* plate = rb ? rb->gameObject().getComponent<TargetPlate>() : nullptr;
+                if (plate) plate->hit();
                 else if (!zone) TargetCount::AddMiss(false);
             }
         }

@@ -5,6 +5,7 @@
 
 #include "missile_world.h"
 #include "platform/core/game_object.h"
+#include "targets/target_plate.h"
 
 using namespace tarvex;
 using namespace tarvex::test;
@@ -165,6 +166,27 @@ TEST(MissileBlast, TheGroundBooksOneMissAndTheBlastPushesBodies) {
     t.steps(2);
     EXPECT_FALSE(m->isExploded);
     EXPECT_FALSE(m->rocketIsOn);
+}
+
+TEST(MissileBlast, AKnockDownPlateFallsAndIsNoMiss) {
+    MissileWorld t;
+    t.ground();
+    GameObject* rig = t.w.instantiate(Template::load("targets/knockdown_plate"), {0, 0, 8}, Quat::identity());
+    ASSERT_NE(rig, nullptr);
+    auto* plate = rig->getComponentInChildren<TargetPlate>();
+    ASSERT_NE(plate, nullptr);
+    t.steps(20);
+    ASSERT_TRUE(plate->isActive);
+    const int before = t.lane.counter->missesBooked();
+    // into the ground just short of the plate: ground, stand and plate are all in the blast
+    Missile* m = t.missile({0, 2, 0}, Vec3{0, -2, 7.5f}.normalized(), [](Missile& x) { x.launchSpeed = 20; });
+    m->launch();
+    for (int i = 0; i < 60 && !m->isExploded; ++i) t.steps(1);
+    ASSERT_TRUE(m->isExploded);
+    t.steps(5);
+    EXPECT_FALSE(plate->isActive) << "the plate goes down";
+    // only what is neither a zone nor a plate books a miss: the ground and the plate's stand
+    EXPECT_EQ(t.lane.counter->missesBooked() - before, 2);
 }
 
 TEST(MissileBlast, WithoutForceTheBlastShowsItsEffectAndBooksNothing) {
