@@ -3,7 +3,7 @@
 #include <string>
 
 #include "adventure/inv_control.h"
-#include "career/wep_inspect.h"
+#include "career/weapon_viewer.h"
 #include "career/wep_slot.h"
 #include "career_world.h"
 #include "save/save_data.h"

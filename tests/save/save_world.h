@@ -3,11 +3,9 @@
 // controller and the career), the save-system asset they share, a folder for the slot files and a
 // settings store in memory. Scene 0 holds three saveable objects: a crate, a parent with a child
 // and a free ball; scene 1 only a prop.
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "career/game_progress.h"
@@ -112,9 +110,9 @@ struct SaveWorld {
         MainControl::GameMode(1);
         playerMessages.clear();
     }
-    /// One 60 Hz frame; while a scene loads the reading thread gets a moment.
+    /// One 60 Hz frame; a running scene load has its file read first.
     void step() {
-        if (SceneControl::IsLoading()) std::this_thread::sleep_for(std::chrono::microseconds(300));
+        if (SceneControl::IsLoading()) world->waitForSceneRead();
         world->step(1.0f / 60);
     }
     void frames(int n) {

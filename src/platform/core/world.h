@@ -143,6 +143,9 @@ public:
     Status loadScene(int buildIndex);
     /// Starts a background load of a scene by build index.
     std::shared_ptr<SceneLoadOperation> loadSceneAsync(int buildIndex);
+    /// Blocks until the running background load has read and parsed its file (tests: a load then
+    /// goes on at the next frame without waiting on the wall clock).
+    void waitForSceneRead();
     /// Builds a scene file's objects into the running scene without replacing it.
     Status addSceneObjects(const std::string& path);
 

@@ -97,6 +97,12 @@ std::shared_ptr<SceneLoadOperation> World::loadSceneAsync(int buildIndex) {
     return op;
 }
 
+void World::waitForSceneRead() {
+    if (!pendingLoad_ || !pendingLoad_->pending_) return;
+    auto& f = pendingLoad_->pending_->future;
+    if (f.valid()) f.wait();
+}
+
 void World::applyPendingScene() {
     if (!pendingLoad_) return;
     auto op = pendingLoad_;

@@ -211,11 +211,9 @@ TEST(Scenes, LoadingReplacesTheSceneAndKeepsPersistentObjects) {
     w.dontDestroyOnLoad(w.find("ctrl"));
     auto op = w.loadSceneAsync(1);
     op->allowSceneActivation = false;
-    // the file is read on another thread: give it real time
-    for (int i = 0; i < 5000 && op->progress() < 0.9f; ++i) {
-        w.step(1 / 60.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // the file is read on another thread: wait for that, then the frames take the load on
+    w.waitForSceneRead();
+    for (int i = 0; i < 100 && op->progress() < 0.9f; ++i) w.step(1 / 60.0f);
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
     EXPECT_FALSE(op->isDone());
     EXPECT_NE(w.find("propA"), nullptr);  // held: the old scene is still there

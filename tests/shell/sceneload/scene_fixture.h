@@ -1,13 +1,11 @@
 #pragma once
 // A headless world with a small build list of scene files written to a temporary folder: two
 // sound scenes that each carry the scene loader template and a main control, a bad file and a
-// missing one. Background loads read files on another thread, so stepping gives it real time.
-#include <chrono>
+// missing one. Background loads read files on another thread; a step waits for that read, never on the clock.
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -99,9 +97,9 @@ struct SceneWorld {
         f.scene = world->activeScene();
         return f;
     }
-    /// One 60 Hz frame, recorded; while a load runs the reading thread gets a moment.
+    /// One 60 Hz frame, recorded; a running load has its file read first.
     void step() {
-        if (SceneControl::IsLoading()) std::this_thread::sleep_for(std::chrono::microseconds(300));
+        if (SceneControl::IsLoading()) world->waitForSceneRead();
         world->step(1.0f / 60);
         frames.push_back(sample());
     }

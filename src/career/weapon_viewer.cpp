@@ -1,4 +1,4 @@
-#include "career/wep_inspect.h"
+#include "career/weapon_viewer.h"
 
 #include <limits>
 #include <string>
