@@ -432,25 +432,33 @@ bool SaveGameControl::saveSceneData() {
     const int count = static_cast<int>(d.saveObjData.size());
     for (SaveObj* o : world().findObjectsOfType<SaveObj>(true)) {
         const std::string& name = o->gameObject().name;
-        if (!o->saveThis) {
-            if (printDebug) Log::info("Skiped: " + name);
-            continue;
-        }
-        if (o->index < 0 || o->indexID != saveGameData->indexID) {
-            Log::info("Skiped: " + name + " (Obj is not indexed!)");
-            continue;
-        }
-        if (o->index >= count) {
-            if (printDebug)
-                Log::info("Index " + std::to_string(o->index) + " not found for " + name +
-                          "! Please, Update scene indexing on SaveGame Window.");
-            continue;
-        }
+        if (!hasSlot(*o, count)) continue;
         o->updateData();
         d.saveObjData[static_cast<std::size_t>(o->index)] = o->data;
         if (printDebug) Log::info("Saved: " + name + " = " + std::to_string(o->index));
     }
     if (printDebug) Log::info("SaveScene - Finished");
+    return true;
+}
+
+// A saveable object that is saved, indexed under the record's stamp and within the record's list;
+// the others are skipped with a log line.
+bool SaveGameControl::hasSlot(const SaveObj& o, int count) const {
+    const std::string& name = o.gameObject().name;
+    if (!o.saveThis) {
+        if (printDebug) Log::info("Skiped: " + name);
+        return false;
+    }
+    if (o.index < 0 || o.indexID != saveGameData->indexID) {
+        Log::info("Skiped: " + name + " (Obj is not indexed!)");
+        return false;
+    }
+    if (o.index >= count) {
+        if (printDebug)
+            Log::info("Index " + std::to_string(o.index) + " not found for " + name +
+                      "! Please, Update scene indexing on SaveGame Window.");
+        return false;
+    }
     return true;
 }
 
@@ -476,20 +484,7 @@ bool SaveGameControl::loadSceneData() {
     const int count = static_cast<int>(d.saveObjData.size());
     for (SaveObj* o : world().findObjectsOfType<SaveObj>(true)) {
         const std::string& name = o->gameObject().name;
-        if (!o->saveThis) {
-            if (printDebug) Log::info("Skiped: " + name);
-            continue;
-        }
-        if (o->index < 0 || o->indexID != saveGameData->indexID) {
-            Log::info("Skiped: " + name + " (Obj is not indexed!)");
-            continue;
-        }
-        if (o->index >= count) {
-            if (printDebug)
-                Log::info("Index " + std::to_string(o->index) + " not found for " + name +
-                          "! Please, Update scene indexing on SaveGame Window.");
-            continue;
-        }
+        if (!hasSlot(*o, count)) continue;
         o->data = d.saveObjData[static_cast<std::size_t>(o->index)];
         o->restoreData();
         if (printDebug) Log::info("Loaded: " + name + " = " + std::to_string(o->index));

@@ -15,6 +15,8 @@
 
 namespace tarvex {
 
+class SaveObj;
+
 class SaveGameSystem;
 class Text;
 
@@ -100,6 +102,7 @@ public:
     static void describe(ClassInfo<SaveGameControl>& c);
 
 private:
+    bool hasSlot(const SaveObj& o, int count) const;
     /// The slot a request names: "" the current slot, "Quick" the last slot in profile mode.
     std::string resolveSlot(const std::string& slotString);
     bool recordReady(const char* what) const;
