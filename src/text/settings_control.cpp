@@ -11,12 +11,16 @@
 #include "platform/core/log.h"
 #include "platform/core/settings_store.h"
 #include "platform/core/world.h"
+#include "platform/graphics/camera.h"
 #include "platform/graphics/graphics_system.h"
+#include "platform/graphics/quality_levels.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
+#include "player/input_android_gui.h"
 #include "player/inputs.h"
+#include "scripting/render_settings.h"
 #include "platform/window/window.h"
 #include "shell/main_control.h"
 #include "shell/snd_control.h"
@@ -34,6 +38,13 @@ TARVEX_COMPONENT(SettingsControl);
 void SettingsControl::describe(ClassInfo<SettingsControl>& c) {
     c.field("simulateAndroid", &SettingsControl::simulateAndroid).field("dontDestroy", &SettingsControl::dontDestroy)
         .field("useLanguage", &SettingsControl::useLanguage)
+        .field("useCustomQuality", &SettingsControl::useCustomQuality)
+        .field("qualityName", &SettingsControl::qualityName)
+        .field("qualityIndex", &SettingsControl::qualityIndex)
+        .field("currentPipeLine", &SettingsControl::currentPipeLine)
+        .field("settingsBackdrop", &SettingsControl::settingsBackdrop)
+        .method("closeAndroidControls", &SettingsControl::closeAndroidControls)
+        .method("setDefaultAndroidControls", &SettingsControl::setDefaultAndroidControls)
         .method("stopContext", &SettingsControl::stopContext)
         .method("debugCurrentState", &SettingsControl::debugCurrentState)
         .method("setMuteSound", &SettingsControl::setMuteSound)
@@ -194,14 +205,19 @@ void SettingsControl::awake() {
     if (simulateAndroidRequested) simulateAndroid = true;
     if (simulateAndroid) android = true;
     applyPlatform(world());
+    if (useCustomQuality) qualityIndex = QualityLevels::Shipped().indexOf(qualityName);
     show(settingsCanvas, false);
     setPlatformDefaults(android);
+    RenderSettings::changed = [] {
+        if (instance) instance->applyRenderSettings();
+    };
 }
 
 void SettingsControl::start() {
     if (instance != this) return;
     firstTimeSettings = true;
     initializeSettings(false, 0);
+    applyRenderSettings();
     if (!firstRun) return;
     if (useLanguage && languageFirstTimePanel && !world().settings().hasKey("CurrentLanguage")) {
         WaitingLanguage = true;
@@ -269,6 +285,7 @@ void SettingsControl::onApplicationQuit() {
 void SettingsControl::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
+    RenderSettings::changed = nullptr;
     world().input().setMouseIsFinger(false);
 }
 
@@ -281,7 +298,7 @@ void SettingsControl::stopContext() {
 
 void SettingsControl::debugCurrentState() {
     Log::info(std::string("android = ") + (android ? "True" : "False") + " , html5 = " + (html5 ? "True" : "False") +
-              "\nshadowQuality = " + std::to_string(shadowQuality));
+              "\nshadowQuality = " + std::to_string(shadowQuality) + "\nqualityIndex = " + std::to_string(qualityIndex));
 }
 
 // ---- sounds
@@ -409,14 +426,45 @@ void SettingsControl::setLanguage(int option) {
     if (WaitingLanguage) closeLanguageFirstTime();
 }
 
+bool SettingsControl::ConditionHolds(bool ifPhone, bool ifNotPhone, bool ifMoreQuality, bool ifLessQuality,
+                                     int shadowLevel) {
+    return (ifPhone && android) || (ifNotPhone && !android) || (ifMoreQuality && shadowQuality <= shadowLevel) ||
+           (ifLessQuality && shadowQuality >= shadowLevel);
+}
+
 void SettingsControl::applyVideo() {
+    const QualityLevels& levels = QualityLevels::Shipped();
+    render::RenderQuality q = renderQuality;
+    // a value outside its range is only stored: the renderer keeps what it had
+    levels.applyShadowLevel(shadowQuality, q, currentPipeLine);
+    if (antiAliasing >= 0 && antiAliasing <= 3) q.antiAliasing = antiAliasing;
+    if (textureSize >= 0 && textureSize <= 3) q.textureSize = textureSize;
+    renderQuality = q;
+    qualityIndex = levels.match(q, currentPipeLine);
     GraphicsSystem& g = world().system<GraphicsSystem>();
-    if (render::Renderer* r = g.renderer()) {
-        if (shadowQuality >= 0 && shadowQuality <= 4) r->setShadowQuality(shadowQuality);
-        if (antiAliasing >= 0 && antiAliasing <= 3) r->setAntiAliasing(antiAliasing);
-        if (textureSize >= 0 && textureSize <= 3) r->setTextureSize(textureSize);
-    }
+    if (render::Renderer* r = g.renderer()) r->setQuality(q);
     if (window::Window* w = g.window(); w && !android) w->setVSync(vSync);
+}
+
+void SettingsControl::applyRenderSettings() {
+    GraphicsSystem* g = GraphicsSystem::of(&world());
+    if (!g) return;
+    Environment* sky = nullptr;
+    if (!RenderSettings::skybox.empty()) {
+        GameObject* o = world().find(RenderSettings::skybox);
+        sky = o ? o->getComponent<Environment>() : nullptr;
+        if (!sky) Log::warn("no sky environment named '" + RenderSettings::skybox + "'; the scene's sky stays");
+    }
+    g->setSkyOverride(sky);
+    switch (RenderSettings::ambientMode) {
+        case AmbientMode::Trilight:
+            g->setAmbientOverride(true, RenderSettings::ambientSkyColor, RenderSettings::ambientGroundColor);
+            break;
+        case AmbientMode::Flat:
+            g->setAmbientOverride(true, RenderSettings::ambientLight, RenderSettings::ambientLight);
+            break;
+        default: g->setAmbientOverride(false); break;  // the sky's own ambient light
+    }
 }
 
 // ---- loading
@@ -576,6 +624,11 @@ void SettingsControl::click_Settings() {
 
 void SettingsControl::click_CloseSettings() {
     closeOpenLists();
+    if (shown(inputAndroidPanel)) {
+        if (InputAndroidGUI* t = InputAndroidGUI::instance; t && t->editing()) t->enableConfig(false);
+        show(settingsBackdrop, true);
+        show(settingsPanel, true);
+    }
     if (Inputs::instance && Inputs::IsPressKeyPanelShown()) show(Inputs::instance->pressKey_Panel, false);
     show(inputAndroidPanel, false);
     show(settingsCanvas, false);
@@ -607,9 +660,30 @@ void SettingsControl::click_Controls() {
     closeOpenLists();
     show(audioPanel, false), show(videoPanel, false), show(otherPanel, false);
     const bool touchPage = (android || simulateAndroid) && inputAndroidPanel;
-    show(inputAndroidPanel, touchPage);
     show(inputPCPanel, !touchPage);
+    if (touchPage) {
+        // the controls are edited where they are played: panel and backdrop make way for them
+        show(settingsPanel, false);
+        show(settingsBackdrop, false);
+        show(inputAndroidPanel, true);
+        if (InputAndroidGUI* t = InputAndroidGUI::instance) t->enableConfig(true);
+    }
     clickSnd();
+}
+
+void SettingsControl::closeAndroidControls() {
+    if (InputAndroidGUI* t = InputAndroidGUI::instance; t && t->editing()) t->enableConfig(false);
+    show(inputAndroidPanel, false);
+    show(settingsBackdrop, true);
+    show(settingsPanel, true);
+    if (!shown(audioPanel) && !shown(videoPanel) && !shown(otherPanel) && !shown(inputPCPanel)) show(audioPanel, true);
+    clickSnd();
+}
+
+void SettingsControl::setDefaultAndroidControls() {
+    if (Inputs::instance) Inputs::instance->resetToDefault();
+    if (InputAndroidGUI* t = InputAndroidGUI::instance) t->setToDefault();
+    effectSnd();
 }
 
 void SettingsControl::OpenMenu() {
@@ -624,9 +698,7 @@ bool SettingsControl::IsOpen() {
 }
 bool SettingsControl::IsAndroidControlsOpen() { return instance && shown(instance->inputAndroidPanel); }
 void SettingsControl::CloseAndroidControls() {
-    if (!instance) return;
-    show(instance->inputAndroidPanel, false);
-    instance->clickSnd();
+    if (instance) instance->closeAndroidControls();
 }
 
 }  // namespace tarvex

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/class_registry.h"
+#include "platform/render/renderer.h"
 #include "platform/window/window.h"
 
 namespace tarvex {
@@ -64,6 +65,13 @@ public:
     static inline bool floatingIconsDefault = false;
     static inline bool showCrossHairDefault = true;
 
+    /// What the renderer is given: the shadow level's row of the quality levels (with the current
+    /// pipeline's column), the anti-aliasing and the texture size. Kept without a window too.
+    static inline render::RenderQuality renderQuality;
+    /// Whether one of the chosen conditions of IfSettings / IfSetScale holds: on a phone, not on a
+    /// phone, the current shadow level at most (more quality) or at least (less) `shadowLevel`.
+    static bool ConditionHolds(bool ifPhone, bool ifNotPhone, bool ifMoreQuality, bool ifLessQuality, int shadowLevel);
+
     bool simulateAndroid = false;  ///< behave as on a phone: touch controls on a desktop
     bool dontDestroy = true;
     bool useLanguage = true;  ///< the stored language is loaded (and chosen at first start)
@@ -73,9 +81,20 @@ public:
     bool firstRun = false;
     Ref<GameObject> languageFirstTimePanel, ConfigFirstTimePanel;
 
+    /// Starts on the quality level named `qualityName` (the one for any combination of values).
+    bool useCustomQuality = true;
+    std::string qualityName = "Custom";
+    /// The current quality level: the named level the values equal, else the custom one.
+    int qualityIndex = -1;
+    /// The pipeline block of the quality levels whose column replaces shadow distance, cascades,
+    /// extra lights and render scale (none when empty or unknown).
+    std::string currentPipeLine;
+
     // The screen: the canvas, its pages and widgets (all optional).
     Ref<GameObject> settingsCanvas, settingsPanel, audioPanel, videoPanel, otherPanel, inputPCPanel,
         inputAndroidPanel, languageSelectPanel;
+    /// The dimmed backdrop behind the panel, hidden with it while the touch layout is edited.
+    Ref<GameObject> settingsBackdrop;
     Ref<GameObject> englishSelect, portuguesSelect, russianSelect;  ///< the language marks
     Ref<Toggle> muteSoundToggle, muteMusicToggle, typeSoundToggle, autoHideInvToggle, vSyncToggle,
         floatingIconsToggle, showCrossHairToggle;
@@ -133,8 +152,11 @@ public:
     /// Stored either way (a negative option changes nothing else).
     void setResolution(int option);
 
-    /// Hands vertical sync, texture size, shadow level and anti-aliasing to the renderer.
+    /// Builds `renderQuality` from shadow level, anti-aliasing and texture size, finds the
+    /// quality level it equals, and hands it (and vertical sync) to the live renderer.
     void applyVideo();
+    /// Gives the sky and ambient light of RenderSettings (the sky switch) to the renderer.
+    void applyRenderSettings();
 
     /// The widgets show the statics (and the drop-down texts the current language).
     void updateGui();
@@ -146,7 +168,12 @@ public:
     void click_Audio();
     void click_Video();
     void click_Other();
+    /// The key-binding page, or on a phone the touch layout editor with its bar.
     void click_Controls();
+    /// Leaves the touch layout editor (its positions are stored) and returns to the panel.
+    void closeAndroidControls();
+    /// Key bindings and touch layout back to their defaults.
+    void setDefaultAndroidControls();
 
     // First-time panels: the language, then the difficulty.
     void openLanguageFirstTime();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/settings_store.h"
 #include "platform/core/world.h"
 #include "platform/ui/toggle.h"
 #include "save/weapon_save_data.h"
@@ -263,10 +264,16 @@ void WeaponControl::applyPreset(bool cycle, bool reload, bool laser, bool ballis
     laserPoint = laser;
     realBallistics = ballistics;
     sightsMovement = sights;
-    // the preset stores only its choice; the switches' handlers store the options they show
+    // the options are kept whether or not a switch shows them, so the preset survives a restart
+    SettingsStore& s = world().settings();
+    s.setInt(kAutoCycleKey, cycle ? 1 : 0);
+    s.setInt(kAutoReloadKey, reload ? 1 : 0);
+    s.setInt(kLaserPointKey, laser ? 1 : 0);
+    s.setInt(kRealBallisticsKey, ballistics ? 1 : 0);
+    s.setInt(kSightsMovementKey, sights ? 1 : 0);
     updateConfig();
-    world().settings().setInt(kConfigFirstTimeKey, 0);
-    world().settings().save();
+    s.setInt(kConfigFirstTimeKey, 0);
+    s.save();
     configFirstTime = false;
 }
 

@@ -312,18 +312,36 @@ TEST_F(Options, SettersSurviveARestartAndReachTheHeldWeapon) {
     EXPECT_TRUE(wc->currentWeapon->autoCycleMode);
 }
 
-TEST_F(Options, PresetStoresOnlyItsChoice) {
-    {
-        auto w = world();
-        WeaponControl::current->setCasual();
-        EXPECT_FALSE(WeaponControl::current->realBallistics);
-        EXPECT_TRUE(WeaponControl::current->autoCycle);
+TEST_F(Options, EachPresetIsStoredAndSurvivesARestart) {
+    struct Case {
+        const char* name;
+        void (WeaponControl::*apply)();
+        bool cycle, reload, laser, ballistics, sights;
+    };
+    const Case cases[] = {
+        {"Simulation", &WeaponControl::setSimulation, false, false, true, true, true},
+        {"Balanced", &WeaponControl::setBalanced, true, true, true, true, true},
+        {"Casual", &WeaponControl::setCasual, true, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        {
+            auto w = world();
+            (WeaponControl::current->*c.apply)();
+            EXPECT_FALSE(WeaponControl::configFirstTime);
+        }
+        auto w = world();  // a restart: the options come from the file
+        const WeaponControl* wc = WeaponControl::current;
+        ASSERT_NE(wc, nullptr);
         EXPECT_FALSE(WeaponControl::configFirstTime);
-        EXPECT_EQ(w->settings().getInt("WCrealBallistics", -1), 1);  // no switch bound: the key stays
+        EXPECT_EQ(wc->autoCycle, c.cycle);
+        EXPECT_EQ(wc->autoReload, c.reload);
+        EXPECT_EQ(wc->laserPoint, c.laser);
+        EXPECT_EQ(wc->realBallistics, c.ballistics);
+        EXPECT_EQ(wc->sightsMovement, c.sights);
+        EXPECT_EQ(w->settings().getInt("WCrealBallistics", -1), c.ballistics ? 1 : 0);
     }
-    auto w = world();
-    EXPECT_FALSE(WeaponControl::configFirstTime);
-    EXPECT_TRUE(WeaponControl::current->realBallistics);
 }
 
 // ---- every action type reloads in full from empty -------------------------------------------------

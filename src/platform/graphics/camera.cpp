@@ -18,7 +18,8 @@ void Camera::describe(ClassInfo<Camera>& c) {
         .field("farClipPlane", &Camera::farClipPlane).field("orthographic", &Camera::orthographic)
         .field("orthographicSize", &Camera::orthographicSize).field("depth", &Camera::depth)
         .field("renderToTexture", &Camera::renderToTexture).field("textureWidth", &Camera::textureWidth)
-        .field("textureHeight", &Camera::textureHeight);
+        .field("textureHeight", &Camera::textureHeight)
+        .field("textureAntiAliasing", &Camera::textureAntiAliasing);
 }
 
 void Light::describe(ClassInfo<Light>& c) {

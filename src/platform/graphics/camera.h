@@ -20,6 +20,7 @@ public:
     /// Draws into its own texture (the lane view) instead of the screen, at this size in pixels.
     bool renderToTexture = false;
     int textureWidth = 512, textureHeight = 512;
+    int textureAntiAliasing = 0;  ///< 0..3: 0, 2, 4, 8 samples in the render texture
 
     /// The main camera (tag "MainCamera" first, else the lowest depth), or null.
     static Camera* main();
@@ -29,6 +30,9 @@ public:
     Vec3 worldToScreenPoint(Vec3 world) const;
     /// The texture id of a render-to-texture camera (for interface images), 0 without a window.
     std::uint64_t targetTexture() const { return texture_; }
+    /// The render texture is made again, at the current size and anti-aliasing, before the next
+    /// frame draws into it (its texture id stays the same).
+    void releaseTexture() { rebuild_ = true; }
 
     void onEnable() override;
     void onDisable() override;
@@ -39,6 +43,7 @@ private:
     friend class GraphicsSystem;
     std::uint64_t target_ = 0;   ///< render texture handle
     std::uint64_t texture_ = 0;  ///< its colour texture handle
+    bool rebuild_ = false;
 };
 
 /// The sun: one directional light.

@@ -82,6 +82,14 @@ Camera* GraphicsSystem::mainCamera() const {
     return best;
 }
 
+void GraphicsSystem::setSkyOverride(Environment* sky) { skyOverride_ = Ref<Environment>(sky); }
+
+void GraphicsSystem::setAmbientOverride(bool on, Color fromAbove, Color fromBelow) {
+    ambientOverride_ = on;
+    ambientAbove_ = fromAbove;
+    ambientBelow_ = fromBelow;
+}
+
 void GraphicsSystem::addOverlay(int order, std::function<void(render::UiDraw&)> draw) {
     overlays_.emplace_back(order, std::move(draw));
     std::stable_sort(overlays_.begin(), overlays_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -227,17 +235,25 @@ render::Camera cameraOf(const Camera& c) {
 void GraphicsSystem::render() {
     if (!renderer_) return;
     // environment and light
-    if (Environment* env = world_.findObjectOfType<Environment>()) {
-        scene_->sky.zenith = to(env->skyZenith);
-        scene_->sky.horizon = to(env->skyHorizon);
-        scene_->sky.ground = to(env->skyGround);
-        scene_->sky.cloudCover = env->cloudCover;
-        scene_->ambientSky = to(env->ambientSky);
-        scene_->ambientGround = to(env->ambientGround);
-        scene_->ambientIntensity = env->ambientIntensity;
+    Environment* env = world_.findObjectOfType<Environment>();
+    if (Environment* sky = skyOverride_ ? skyOverride_.get() : env) {
+        scene_->sky.zenith = to(sky->skyZenith);
+        scene_->sky.horizon = to(sky->skyHorizon);
+        scene_->sky.ground = to(sky->skyGround);
+        scene_->sky.cloudCover = sky->cloudCover;
+        scene_->ambientSky = to(sky->ambientSky);
+        scene_->ambientGround = to(sky->ambientGround);
+        scene_->ambientIntensity = sky->ambientIntensity;
+    }
+    if (env) {
         scene_->fog.enabled = env->fog;
         scene_->fog.color = to(env->fogColor);
         scene_->fog.density = env->fogDensity;
+    }
+    if (ambientOverride_) {
+        scene_->ambientSky = to(ambientAbove_);
+        scene_->ambientGround = to(ambientBelow_);
+        scene_->ambientIntensity = 1;
     }
     if (Light* sun = world_.findObjectOfType<Light>()) {
         scene_->light.direction = to(sun->transform().forward());
@@ -277,12 +293,20 @@ void GraphicsSystem::drawCameraTargets() {
         Camera* c = ref.get();
         if (!c || !c->isActiveAndEnabled() || !c->renderToTexture) continue;
         if (!c->target_) {
-            render::RenderTextureHandle h = renderer_->createRenderTexture(c->textureWidth, c->textureHeight, 0);
+            render::RenderTextureHandle h =
+                renderer_->createRenderTexture(c->textureWidth, c->textureHeight, c->textureAntiAliasing);
             render::TextureHandle t = renderer_->renderTextureColor(h);
             c->target_ = (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
             c->texture_ = (static_cast<std::uint64_t>(t.index) << 32) | t.generation;
+            c->rebuild_ = false;
         }
         render::RenderTextureHandle h{static_cast<std::uint32_t>(c->target_ >> 32), static_cast<std::uint32_t>(c->target_)};
+        if (c->rebuild_) {
+            c->rebuild_ = false;
+            if (!renderer_->resizeRenderTexture(h, c->textureWidth, c->textureHeight, c->textureAntiAliasing))
+                Log::warn("the render texture of '" + c->gameObject().name + "' could not be made at " +
+                          std::to_string(c->textureWidth) + "x" + std::to_string(c->textureHeight));
+        }
         renderer_->render(*scene_, cameraOf(*c), h);
     }
 }

@@ -26,6 +26,7 @@ struct Camera;
 
 class MeshRenderer;
 class Camera;
+class Environment;
 class Sprite;
 
 /// Named looks for effects, so game code needs no renderer types.
@@ -52,6 +53,12 @@ public:
     void add(Camera& c);
     void remove(Camera& c);
     Camera* mainCamera() const;
+
+    /// The sky the sky switch chose: this environment's sky colours and ambient light replace the
+    /// scene's own (null: the scene's first environment). Fog stays the scene's.
+    void setSkyOverride(Environment* sky);
+    /// Ambient light given as colours from above and below (at intensity 1) instead of the sky's.
+    void setAmbientOverride(bool on, Color fromAbove = {}, Color fromBelow = {});
 
     /// Functions that draw on top of the 3D view each frame, lowest order first.
     void addOverlay(int order, std::function<void(render::UiDraw&)> draw);
@@ -88,6 +95,9 @@ private:
     std::unique_ptr<render::RangeAssets> assets_;
     std::vector<Ref<MeshRenderer>> renderers_;
     std::vector<Ref<Camera>> cameras_;
+    Ref<Environment> skyOverride_;
+    bool ambientOverride_ = false;
+    Color ambientAbove_, ambientBelow_;
     std::vector<std::pair<int, std::function<void(render::UiDraw&)>>> overlays_;
     struct TimedLine {
         Vec3 a, b;

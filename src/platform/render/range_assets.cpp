@@ -31,16 +31,16 @@ MeshData makeBermMesh() {
 }  // namespace
 
 RangeAssets::RangeAssets(Renderer& r) : renderer_(&r) {
-    textures.bullseye = r.createTexture(makeBullseyeTexture(1024), {false, true, false});
-    textures.ipsc = r.createTexture(makeIpscTexture(512), {false, true, false});
-    textures.nato = r.createTexture(makeNatoTexture(512), {false, true, false});
+    textures.bullseye = r.createTexture(makeBullseyeTexture(1024), {false, true, false, false});
+    textures.ipsc = r.createTexture(makeIpscTexture(512), {false, true, false, false});
+    textures.nato = r.createTexture(makeNatoTexture(512), {false, true, false, false});
     textures.wood = r.createTexture(makeWoodTexture(256));
     textures.steel = r.createTexture(makeBrushedSteelTexture(256));
     textures.sand = r.createTexture(makeSandTexture(256));
     textures.grass = r.createTexture(makeGrassTexture(256));
     textures.gravel = r.createTexture(makeGravelTexture(256));
     textures.concrete = r.createTexture(makeConcreteTexture(256));
-    textures.bulletHole = r.createTexture(makeBulletHoleTexture(64), {false, true, false});
+    textures.bulletHole = r.createTexture(makeBulletHoleTexture(64), {false, true, false, false});
 
     auto mat = [&](Color c, TextureHandle t = {}, float specular = 0.1f, float shin = 24) {
         Material m;

@@ -148,6 +148,8 @@ RendererResult Renderer::create(window::Window& window) {
     d.whiteId = r->glTextureName(d.white);
     d.softParticleId = r->glTextureName(d.softParticle);
     r->setShadowQuality(1);
+    for (auto& s : d.textures.slots)
+        if (s.live && s.value.owned) d.applyTextureLimits(s.value);
     if (glGetError() != GL_NO_ERROR) {
         result.error = "renderer: OpenGL error while creating the shared resources";
         return result;
@@ -188,6 +190,8 @@ Renderer::~Renderer() {
     glDeleteRenderbuffers(1, &d.frameDepth);
     glDeleteFramebuffers(1, &d.captureFbo);
     glDeleteRenderbuffers(1, &d.captureColor);
+    glDeleteFramebuffers(1, &d.scaleFbo);
+    glDeleteRenderbuffers(1, &d.scaleColor);
 }
 
 const RendererInfo& Renderer::info() const { return impl_->info; }
@@ -241,8 +245,12 @@ MeshHandle Renderer::primitive(Primitive p) const {
 void Renderer::Impl::applyTextureLimits(GpuTexture& t) const {
     glBindTexture(GL_TEXTURE_2D, t.id);
     if (t.mipmaps) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::min(textureSizeLimit, t.maxLevel));
-    if (anisotropySupported)
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, t.mipmaps ? float(shadow.anisotropy) : 1.0f);
+    if (anisotropySupported) {
+        float level = 1;
+        if (quality.anisotropicFiltering == AnisotropicMode::Forced) level = 16;
+        else if (quality.anisotropicFiltering == AnisotropicMode::On && t.anisotropic && t.mipmaps) level = 4;
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, level);
+    }
 }
 
 TextureHandle Renderer::createTexture(const TextureData& image, const TextureOptions& o) {
@@ -251,6 +259,7 @@ TextureHandle Renderer::createTexture(const TextureData& image, const TextureOpt
     t.width = image.width;
     t.height = image.height;
     t.mipmaps = o.mipmaps && !o.nearest;
+    t.anisotropic = o.anisotropic;
     t.maxLevel = int(std::floor(std::log2(double(std::max(image.width, image.height)))));
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
@@ -382,21 +391,59 @@ unsigned Renderer::glTextureName(TextureHandle h) const {
 
 // ---------------------------------------------------------------- quality
 
+void Renderer::setQuality(const RenderQuality& in) {
+    Impl& d = *impl_;
+    RenderQuality q = in;
+    q.shadowCascades = std::clamp(q.shadowCascades, 0, 4);
+    q.shadowResolution = std::clamp(q.shadowResolution, 256, 8192);
+    q.shadowDistance = std::isfinite(q.shadowDistance) ? std::max(q.shadowDistance, 0.0f) : 0.0f;
+    q.pixelLights = std::clamp(q.pixelLights, 0, 8);
+    q.renderScale = std::isfinite(q.renderScale) ? std::clamp(q.renderScale, 0.25f, 1.0f) : 1.0f;
+    q.antiAliasing = std::clamp(q.antiAliasing, 0, 3);
+    q.textureSize = std::clamp(q.textureSize, 0, 3);
+    const bool texturesChange = q.anisotropicFiltering != d.quality.anisotropicFiltering ||
+                                q.textureSize != d.quality.textureSize || d.textureSizeLimit != q.textureSize;
+    d.quality = q;
+    d.shadow.enabled = q.shadows != ShadowMode::None && q.shadowDistance > 0;
+    d.shadow.soft = q.shadows == ShadowMode::Soft;
+    d.shadow.resolution = q.shadowResolution;
+    d.shadow.distance = q.shadowDistance;
+    d.shadow.anisotropy = q.anisotropicFiltering == AnisotropicMode::Forced ? 16
+                          : q.anisotropicFiltering == AnisotropicMode::On  ? 4
+                                                                            : 1;
+    d.antiAliasing = q.antiAliasing;
+    d.textureSizeLimit = q.textureSize;
+    if (texturesChange)
+        for (auto& s : d.textures.slots)
+            if (s.live && s.value.owned) d.applyTextureLimits(s.value);
+}
+const RenderQuality& Renderer::quality() const { return impl_->quality; }
+
 void Renderer::setShadowQuality(int level) {
+    const ShadowSettings s = shadowSettingsForQuality(level);
+    RenderQuality q = impl_->quality;
+    q.shadows = !s.enabled ? ShadowMode::None : s.soft ? ShadowMode::Soft : ShadowMode::Hard;
+    q.shadowResolution = s.resolution;
+    q.shadowDistance = s.distance;
+    q.anisotropicFiltering = s.anisotropy >= 16 ? AnisotropicMode::Forced
+                             : s.anisotropy > 1 ? AnisotropicMode::On
+                                                : AnisotropicMode::Off;
+    setQuality(q);
     impl_->shadowQuality = level;
-    impl_->shadow = shadowSettingsForQuality(level);
-    for (auto& s : impl_->textures.slots)
-        if (s.live && s.value.owned) impl_->applyTextureLimits(s.value);
 }
 int Renderer::shadowQuality() const { return impl_->shadowQuality; }
 
-void Renderer::setAntiAliasing(int level) { impl_->antiAliasing = std::clamp(level, 0, 3); }
+void Renderer::setAntiAliasing(int level) {
+    RenderQuality q = impl_->quality;
+    q.antiAliasing = level;
+    setQuality(q);
+}
 int Renderer::antiAliasing() const { return impl_->antiAliasing; }
 
 void Renderer::setTextureSize(int level) {
-    impl_->textureSizeLimit = std::clamp(level, 0, 3);
-    for (auto& s : impl_->textures.slots)
-        if (s.live && s.value.owned) impl_->applyTextureLimits(s.value);
+    RenderQuality q = impl_->quality;
+    q.textureSize = level;
+    setQuality(q);
 }
 int Renderer::textureSize() const { return impl_->textureSizeLimit; }
 
@@ -424,20 +471,32 @@ void Renderer::Impl::ensureShadowMap(int size) {
 
 void Renderer::Impl::ensureFrameTargets() {
     const int samples = samplesForAntiAliasing(antiAliasing);
-    if (frameFbo == 0 || frameAllocW != frameW || frameAllocH != frameH || frameSamples != samples) {
+    if (frameFbo == 0 || frameAllocW != sceneW || frameAllocH != sceneH || frameSamples != samples) {
         if (!frameFbo) glGenFramebuffers(1, &frameFbo);
         if (!frameColor) glGenRenderbuffers(1, &frameColor);
         if (!frameDepth) glGenRenderbuffers(1, &frameDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, frameColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, frameW, frameH);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, sceneW, sceneH);
         glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, frameW, frameH);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, sceneW, sceneH);
         glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
-        frameAllocW = frameW;
-        frameAllocH = frameH;
+        frameAllocW = sceneW;
+        frameAllocH = sceneH;
         frameSamples = samples;
+    }
+    // a multisampled view cannot be resolved and scaled in one blit: resolve it into a copy first
+    const bool scaled = sceneW != frameW || sceneH != frameH;
+    if (scaled && samples > 0 && (scaleFbo == 0 || scaleAllocW != sceneW || scaleAllocH != sceneH)) {
+        if (!scaleFbo) glGenFramebuffers(1, &scaleFbo);
+        if (!scaleColor) glGenRenderbuffers(1, &scaleColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, scaleColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneW, sceneH);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaleFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaleColor);
+        scaleAllocW = sceneW;
+        scaleAllocH = sceneH;
     }
     if (capturing && (captureFbo == 0 || captureAllocW != frameW || captureAllocH != frameH)) {
         if (!captureFbo) glGenFramebuffers(1, &captureFbo);
@@ -453,9 +512,22 @@ void Renderer::Impl::ensureFrameTargets() {
 
 void Renderer::Impl::resolveFrame() {
     if (!frameDirty) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo());
-    glBlitFramebuffer(0, 0, frameW, frameH, 0, 0, frameW, frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    GLuint source = frameFbo;
+    if (sceneW != frameW || sceneH != frameH) {
+        if (frameSamples > 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaleFbo);
+            glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            source = scaleFbo;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo());
+        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, frameW, frameH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo());
+        glBlitFramebuffer(0, 0, frameW, frameH, 0, 0, frameW, frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, outputFbo());
     frameDirty = false;
 }
@@ -470,9 +542,11 @@ void Renderer::beginFrame() {
     d.frameW = d.drawableW * scale;
     d.frameH = d.drawableH * scale;
     d.frameScale = float(scale) * float(d.drawableW) / float(std::max(1, d.window->width()));
+    d.sceneW = std::max(1, int(std::lround(float(d.frameW) * d.quality.renderScale)));
+    d.sceneH = std::max(1, int(std::lround(float(d.frameH) * d.quality.renderScale)));
     d.ensureFrameTargets();
     glBindFramebuffer(GL_FRAMEBUFFER, d.frameFbo);
-    glViewport(0, 0, d.frameW, d.frameH);
+    glViewport(0, 0, d.sceneW, d.sceneH);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -483,7 +557,7 @@ void Renderer::beginFrame() {
 void Renderer::clear(Color c) {
     Impl& d = *impl_;
     glBindFramebuffer(GL_FRAMEBUFFER, d.frameFbo);
-    glViewport(0, 0, d.frameW, d.frameH);
+    glViewport(0, 0, d.sceneW, d.sceneH);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(c.r, c.g, c.b, 1);
@@ -493,13 +567,13 @@ void Renderer::clear(Color c) {
 
 void Renderer::render(const RenderScene& scene, const Camera& camera) {
     Impl& d = *impl_;
-    const PixelRect vp = viewportPixels(camera, float(d.frameW), float(d.frameH));
+    const PixelRect vp = viewportPixels(camera, float(d.sceneW), float(d.sceneH));
     // viewport rows count from the top in our convention, from the bottom in GL
     const auto x = GLint(std::lround(vp.x)), w = GLsizei(std::lround(vp.width));
     const auto h = GLsizei(std::lround(vp.height));
-    const GLint y = d.frameH - GLint(std::lround(vp.y)) - h;
+    const GLint y = d.sceneH - GLint(std::lround(vp.y)) - h;
     glBindFramebuffer(GL_FRAMEBUFFER, d.frameFbo);
-    d.drawScene(scene, camera, d.frameW, d.frameH, x, y, w, h);
+    d.drawScene(scene, camera, d.sceneW, d.sceneH, x, y, w, h);
     d.frameDirty = true;
 }
 
@@ -516,7 +590,7 @@ void Renderer::render(const RenderScene& scene, const Camera& camera, RenderText
         glBlitFramebuffer(0, 0, rt->width, rt->height, 0, 0, rt->width, rt->height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, d.frameFbo);
-    glViewport(0, 0, d.frameW, d.frameH);
+    glViewport(0, 0, d.sceneW, d.sceneH);
 }
 
 void Renderer::bindFrameOutput() {

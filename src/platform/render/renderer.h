@@ -31,6 +31,7 @@ struct TextureOptions {
     bool repeat = true;    ///< wrap, else clamp to edge
     bool mipmaps = true;   ///< trilinear with mipmaps (subject to the texture size limit)
     bool nearest = false;  ///< no filtering (pixel art, lookup tables)
+    bool anisotropic = true;  ///< filtered anisotropically when the quality turns it on (else only when forced)
 };
 
 /// Per-frame counters, reset by beginFrame.
@@ -50,6 +51,26 @@ struct ShadowSettings {
 };
 /// The table of levels; a level outside 0..4 reads as the nearest one.
 ShadowSettings shadowSettingsForQuality(int level);
+
+enum class ShadowMode : int { None = 0, Hard = 1, Soft = 2 };
+/// On: the textures made with TextureOptions::anisotropic; Forced: every mipmapped texture.
+enum class AnisotropicMode : int { Off = 0, On = 1, Forced = 2 };
+
+/// Everything a quality level sets on the renderer, applied at once and live (setQuality).
+struct RenderQuality {
+    ShadowMode shadows = ShadowMode::Soft;  ///< Soft: filtered edges; Hard: one tap
+    int shadowCascades = 2;      ///< splits of the shadow distance (carried; one map is drawn over it all)
+    int shadowResolution = 2048; ///< shadow map side, texels
+    float shadowDistance = 100;  ///< metres from the camera that get shadows
+    AnisotropicMode anisotropicFiltering = AnisotropicMode::On;
+    int pixelLights = 4;         ///< lights shaded per pixel besides the sun (carried; the sun is the only light)
+    bool softParticles = true;   ///< particles fade into the depth texture (carried)
+    bool depthTexture = true;    ///< the camera keeps a depth texture (carried)
+    float renderScale = 1;       ///< 3D view pixels per frame pixel, 0.25..1; the widgets stay sharp
+    int antiAliasing = 1;        ///< 0..3 → 0, 2, 4, 8 samples
+    int textureSize = 0;         ///< 0..3: each step skips one mipmap level
+    bool operator==(const RenderQuality&) const = default;
+};
 /// Multisample count for an anti-aliasing level 0..3: 0, 2, 4, 8 (clamped).
 int samplesForAntiAliasing(int level);
 
@@ -102,7 +123,11 @@ public:
     TextureHandle renderTextureColor(RenderTextureHandle target) const;
 
     // ---- quality ----
-    /// 0 (best) … 4 (off); see shadowSettingsForQuality.
+    /// Applies every value of a quality block (clamped to what the renderer can do); textures,
+    /// the shadow map and the frame targets follow from the next frame on.
+    void setQuality(const RenderQuality& quality);
+    const RenderQuality& quality() const;
+    /// 0 (best) … 4 (off); see shadowSettingsForQuality. Keeps the other values of the block.
     void setShadowQuality(int level);
     int shadowQuality() const;
     /// 0..3 → 0, 2, 4, 8 samples for the frame.

@@ -65,6 +65,7 @@ struct GpuTexture {
     GLuint id = 0;
     int width = 0, height = 0;
     bool mipmaps = false;
+    bool anisotropic = true;
     int maxLevel = 0;
     bool owned = true;   ///< false: belongs to a render texture
 };
@@ -122,6 +123,12 @@ struct Renderer::Impl {
 
     int antiAliasing = 1;
     int textureSizeLimit = 0;
+    RenderQuality quality;
+
+    // the 3D view at the render scale, upscaled into the frame output
+    int sceneW = 1, sceneH = 1;
+    GLuint scaleFbo = 0, scaleColor = 0;   ///< single-sample copy of a multisampled scaled view
+    int scaleAllocW = 0, scaleAllocH = 0;
 
     // frame
     int drawableW = 1, drawableH = 1;
