@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "../sound/snd_fixture.h"
+#include "settings_world.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/settings_store.h"
 #include "platform/core/template.h"
@@ -27,58 +27,6 @@ using namespace tarvex;
 using namespace tarvex::test;
 
 namespace {
-
-/// Puts every setting static back to its value before the first load.
-void resetStatics() {
-    using S = SettingsControl;
-    S::firstTimeSettings = true;
-    S::android = S::html5 = S::simulateAndroidRequested = false;
-    S::muteSound = false, S::masterVolume = 1, S::musicVolume = 1, S::muteMusic = false, S::typeSound = true;
-    S::vSync = false, S::textureSize = 0, S::screenResolution = 0, S::shadowQuality = 1, S::antiAliasing = 1;
-    S::autoHideInv = true, S::verbSize = 2, S::floatingIcons = false, S::showCrossHair = true;
-    S::WaitingLanguage = S::WaitingConfig = false;
-    S::setPlatformDefaults(false);
-    Inputs::defaultKeyMapping(false);
-}
-
-std::string tempFile(const char* name) {
-    auto p = std::filesystem::temp_directory_path() / (std::string("tarvex_settings_") + name + ".json");
-    std::filesystem::remove(p);
-    return p.string();
-}
-
-/// A world with the sound and GUI controllers and a settings controller, started on a store
-/// filled by `fill`.
-struct SettingsWorld {
-    World w;
-    SndControl* snd = nullptr;
-    AudioSource* guiSrc = nullptr;
-    SettingsControl* settings = nullptr;
-
-    explicit SettingsWorld(const std::function<void(SettingsStore&)>& fill, bool phone = false,
-                           WorldOptions options = {})
-        : w(options) {
-        resetStatics();
-        fill(w.settings());
-        w.instantiate(Template::load("shell/snd_control"));
-        w.instantiate(Template::load("shell/gui_control"));
-        snd = SndControl::current;
-        if (snd) {
-            snd->sounds.clear();
-            for (int i = 0; i < 8; ++i) snd->sounds.push_back(tone("s" + std::to_string(i), 0.2f));
-            snd->musics = {tone("m0", 1), tone("m1", 1)};
-        }
-        if (GuiControl::current) guiSrc = GuiControl::current->guiSource.get();
-        GameObject* g = w.createObject("SettingsControl");
-        g->setActive(false);
-        settings = g->addComponent<SettingsControl>();
-        settings->simulateAndroid = phone;
-        g->setActive(true);
-        w.step(kFrame);
-    }
-    ~SettingsWorld() { resetStatics(); }
-    int guiSounds() const { return guiSrc && guiSrc->voice() ? guiSrc->voice()->oneShotCount() : -1; }
-};
 
 struct Expected {
     bool muteSound = false;
