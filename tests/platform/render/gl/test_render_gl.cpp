@@ -139,6 +139,52 @@ TEST_F(Gl, SunShadowFallsUnderACasterUnlessShadowsAreOff) {
     renderer->setShadowQuality(1);
 }
 
+TEST_F(Gl, ARenderScaleDrawsTheViewSmallerButFillsTheWholeFrameWithEveryAntiAliasing) {
+    RenderScene scene;
+    scene.sky.gradient = false;
+    scene.sky.horizon = {0, 0, 1, 1};
+    scene.sky.sunSize = 0;
+    scene.sky.cloudCover = 0;
+    MeshInstance box;
+    box.mesh = renderer->primitive(Primitive::Box);
+    box.material = unlit(*renderer, {1, 0, 0, 1});
+    box.world = trs({1.5f, 1, 5}, {}, {1, 1, 1});
+    scene.addInstance(box);
+    Camera cam;
+    const RenderQuality before = renderer->quality();
+    for (float scale : {1.0f, 0.5f}) {
+        for (int aa : {0, 1, 3}) {
+            SCOPED_TRACE(std::to_string(scale) + " aa " + std::to_string(aa));
+            RenderQuality q = before;
+            q.renderScale = scale;
+            q.antiAliasing = aa;
+            renderer->setQuality(q);
+            EXPECT_FLOAT_EQ(renderer->quality().renderScale, scale);
+            EXPECT_EQ(renderer->antiAliasing(), aa);
+            const TextureData img = frame([&] {
+                renderer->render(scene, cam);
+                ui->beginFrame();
+                ui->rect({0, 0, 20, 20}, {0, 1, 0, 1});  // widgets at the frame's own size
+                ui->endFrame();
+            });
+            ASSERT_EQ(img.width, win->drawableWidth());
+            const Vec3 s = worldToScreenPoint(cam, {1.5f, 1, 5}, float(img.width), float(img.height));
+            EXPECT_GT(at(img, int(s.x), int(s.y)).r, 0.9f) << "the box in the same place";
+            const Color corner = at(img, img.width - 3, img.height - 3);  // the scaled view reaches the far corner
+            EXPECT_GT(corner.b, 0.9f);
+            EXPECT_GT(at(img, 10, 10).g, 0.9f);
+            EXPECT_LT(at(img, 25, 10).g, 0.1f) << "the widget keeps its size";
+        }
+    }
+    RenderQuality odd = before;
+    odd.renderScale = std::nanf("");
+    odd.shadowResolution = 1 << 20;
+    renderer->setQuality(odd);
+    EXPECT_FLOAT_EQ(renderer->quality().renderScale, 1);
+    EXPECT_EQ(renderer->quality().shadowResolution, 8192);
+    renderer->setQuality(before);
+}
+
 TEST_F(Gl, RenderTextureShowsUprightInAWidgetImage) {
     RenderScene scene;
     scene.sky.gradient = false;
