@@ -93,6 +93,10 @@ RendererResult Renderer::create(window::Window& window) {
     d.lineViewProj = glGetUniformLocation(d.lineProgram, "uViewProj");
     d.particleViewProj = glGetUniformLocation(d.particleProgram, "uViewProj");
     d.particleTex = glGetUniformLocation(d.particleProgram, "uTex");
+    d.particleDepthTex = glGetUniformLocation(d.particleProgram, "uDepth");
+    d.particleSoft = glGetUniformLocation(d.particleProgram, "uSoft");
+    d.particleClip = glGetUniformLocation(d.particleProgram, "uClip");
+    d.particleFade = glGetUniformLocation(d.particleProgram, "uFade");
 
     auto glString = [](GLenum e) {
         const GLubyte* s = glGetString(e);
@@ -192,6 +196,8 @@ Renderer::~Renderer() {
     glDeleteRenderbuffers(1, &d.captureColor);
     glDeleteFramebuffers(1, &d.scaleFbo);
     glDeleteRenderbuffers(1, &d.scaleColor);
+    glDeleteFramebuffers(1, &d.depthCopyFbo);
+    glDeleteTextures(1, &d.depthCopy);
 }
 
 const RendererInfo& Renderer::info() const { return impl_->info; }
@@ -465,6 +471,31 @@ void Renderer::Impl::ensureShadowMap(int size) {
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowMapSize = size;
+}
+
+bool Renderer::Impl::copyDepth(GLuint targetFbo, int w, int h) {
+    if (!depthCopy || depthCopyW != w || depthCopyH != h) {
+        if (!depthCopy) glGenTextures(1, &depthCopy);
+        glBindTexture(GL_TEXTURE_2D, depthCopy);
+        // the same format as every depth buffer drawn into, as a depth blit needs
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (!depthCopyFbo) glGenFramebuffers(1, &depthCopyFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, depthCopyFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthCopy, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        depthCopyW = w;
+        depthCopyH = h;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopyFbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+    return true;
 }
 
 // ---------------------------------------------------------------- frame

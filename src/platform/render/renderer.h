@@ -64,8 +64,8 @@ struct RenderQuality {
     float shadowDistance = 100;  ///< metres from the camera that get shadows
     AnisotropicMode anisotropicFiltering = AnisotropicMode::On;
     int pixelLights = 4;         ///< lights shaded per pixel besides the sun (carried; the sun is the only light)
-    bool softParticles = true;   ///< particles fade into the depth texture (carried)
-    bool depthTexture = true;    ///< the camera keeps a depth texture (carried)
+    bool softParticles = true;   ///< particles fade where they meet a surface (needs depthTexture)
+    bool depthTexture = true;    ///< the view's depth is copied for the particles to read
     float renderScale = 1;       ///< 3D view pixels per frame pixel, 0.25..1; the widgets stay sharp
     int antiAliasing = 1;        ///< 0..3 → 0, 2, 4, 8 samples
     int textureSize = 0;         ///< 0..3: each step skips one mipmap level

@@ -103,7 +103,8 @@ struct Renderer::Impl {
     GLint skyInvViewProj = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1, skyGradient = -1, skySunDir = -1,
           skySunColor = -1, skySunSize = -1, skyClouds = -1;
     GLint lineViewProj = -1;
-    GLint particleViewProj = -1, particleTex = -1;
+    GLint particleViewProj = -1, particleTex = -1, particleDepthTex = -1, particleSoft = -1, particleClip = -1,
+          particleFade = -1;
     GLuint emptyVao = 0;
 
     // dynamic geometry
@@ -124,6 +125,10 @@ struct Renderer::Impl {
     int antiAliasing = 1;
     int textureSizeLimit = 0;
     RenderQuality quality;
+
+    // soft particles: a copy of the view's depth
+    GLuint depthCopyFbo = 0, depthCopy = 0;
+    int depthCopyW = 0, depthCopyH = 0;
 
     // the 3D view at the render scale, upscaled into the frame output
     int sceneW = 1, sceneH = 1;
@@ -148,6 +153,8 @@ struct Renderer::Impl {
 
     GLuint outputFbo() const { return capturing ? captureFbo : 0; }
     void ensureShadowMap(int size);
+    /// Copies the depth of the bound target (`targetW` × `targetH`) into `depthCopy`.
+    bool copyDepth(GLuint targetFbo, int targetW, int targetH);
     void ensureFrameTargets();
     void resolveFrame();
     void applyTextureLimits(GpuTexture& t) const;

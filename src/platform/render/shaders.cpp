@@ -227,9 +227,22 @@ const char* const kParticleFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform sampler2D uDepth;   // the scene's depth, when soft
+uniform int uSoft;
+uniform vec3 uClip;         // near, far, 1 for an orthographic view
+uniform float uFade;        // metres over which a particle fades into what is behind it
 out vec4 fragColor;
+float linearDepth(float d) {
+    if (uClip.z > 0.5) return uClip.x + d * (uClip.y - uClip.x);
+    float ndc = d * 2.0 - 1.0;
+    return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - ndc * (uClip.y - uClip.x));
+}
 void main() {
     fragColor = texture(uTex, vUv) * vColor;
+    if (uSoft == 1) {
+        float scene = linearDepth(texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r);
+        fragColor.a *= clamp((scene - linearDepth(gl_FragCoord.z)) / uFade, 0.0, 1.0);
+    }
 }
 )";
 

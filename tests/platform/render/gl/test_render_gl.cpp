@@ -185,6 +185,46 @@ TEST_F(Gl, ARenderScaleDrawsTheViewSmallerButFillsTheWholeFrameWithEveryAntiAlia
     renderer->setQuality(before);
 }
 
+TEST_F(Gl, SoftParticlesFadeWhereTheyMeetASurfaceAndOnlyWhenTheQualityAsksForThem) {
+    RenderScene scene;
+    scene.sky.gradient = false;
+    scene.sky.horizon = {0, 0, 0, 1};
+    scene.sky.sunSize = 0;
+    scene.sky.cloudCover = 0;
+    MeshInstance wall;
+    wall.mesh = renderer->primitive(Primitive::Box);
+    wall.material = unlit(*renderer, {0, 0, 0, 1});
+    wall.world = trs({0, 0, 6}, {}, {20, 20, 1});  // its face at 5.5 m
+    scene.addInstance(wall);
+    ParticleStyle puff;
+    puff.count = 1;
+    puff.lifeMin = puff.lifeMax = 100;
+    puff.speedMin = puff.speedMax = 0;
+    puff.sizeStart = puff.sizeEnd = 2;
+    puff.colorStart = puff.colorEnd = {1, 1, 1, 1};
+    Camera cam;
+    const RenderQuality before = renderer->quality();
+    auto centre = [&](bool soft, float depth, int aa) {
+        scene.particles.clear();
+        scene.particles.emit(puff, {0, 0, depth}, {0, 0, 1});
+        RenderQuality q = before;
+        q.softParticles = q.depthTexture = soft;
+        q.antiAliasing = aa;
+        renderer->setQuality(q);
+        const TextureData img = frame([&] { renderer->render(scene, cam); });
+        return at(img, img.width / 2, img.height / 2).r;
+    };
+    for (int aa : {0, 2}) {
+        SCOPED_TRACE(aa);
+        const float hard = centre(false, 5.45f, aa), touching = centre(true, 5.45f, aa), clear = centre(true, 4.5f, aa);
+        EXPECT_GT(hard, 0.5f) << "without soft particles the puff shows in full against the wall";
+        EXPECT_LT(touching, hard * 0.5f) << "a puff touching the wall fades into it";
+        EXPECT_NEAR(clear, hard, 0.05f) << "a puff a metre off the wall is not faded";
+    }
+    scene.particles.clear();
+    renderer->setQuality(before);
+}
+
 TEST_F(Gl, RenderTextureShowsUprightInAWidgetImage) {
     RenderScene scene;
     scene.sky.gradient = false;
