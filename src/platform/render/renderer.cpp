@@ -473,29 +473,41 @@ void Renderer::Impl::ensureShadowMap(int size) {
     shadowMapSize = size;
 }
 
-bool Renderer::Impl::copyDepth(GLuint targetFbo, int w, int h) {
-    if (!depthCopy || depthCopyW != w || depthCopyH != h) {
-        if (!depthCopy) glGenTextures(1, &depthCopy);
-        glBindTexture(GL_TEXTURE_2D, depthCopy);
-        // the same format as every depth buffer drawn into, as a depth blit needs
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        if (!depthCopyFbo) glGenFramebuffers(1, &depthCopyFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, depthCopyFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthCopy, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
-        depthCopyW = w;
-        depthCopyH = h;
+void Renderer::Impl::bindSoftParticleDepth(GLuint targetFbo, const Camera& camera) {
+    const bool soft = quality.softParticles && quality.depthTexture;
+    if (soft) {
+        GLint vp[4];
+        glGetIntegerv(GL_VIEWPORT, vp);
+        const int w = vp[0] + vp[2], h = vp[1] + vp[3];
+        if (!depthCopy || depthCopyW != w || depthCopyH != h) {
+            if (!depthCopy) glGenTextures(1, &depthCopy);
+            glBindTexture(GL_TEXTURE_2D, depthCopy);
+            // the format of every depth buffer drawn into, as a depth blit needs
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            if (!depthCopyFbo) glGenFramebuffers(1, &depthCopyFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, depthCopyFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthCopy, 0);
+            glDrawBuffer(GL_NONE);
+            glReadBuffer(GL_NONE);
+            depthCopyW = w;
+            depthCopyH = h;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopyFbo);
+        glBlitFramebuffer(vp[0], vp[1], w, h, vp[0], vp[1], w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopyFbo);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
-    return true;
+    glUniform1i(particleDepthTex, 1);
+    glUniform1i(particleSoft, soft ? 1 : 0);
+    glUniform3f(particleClip, camera.nearClip, camera.farClip, camera.orthographic ? 1.0f : 0.0f);
+    glUniform1f(particleFade, 0.25f);  // metres
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, soft ? depthCopy : 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 // ---------------------------------------------------------------- frame

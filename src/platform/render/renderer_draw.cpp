@@ -365,22 +365,13 @@ void Renderer::Impl::drawScene(const RenderScene& scene, const Camera& camera, i
     // ---- particles: smoke and dust far to near, then glows
     const auto parts = scene.particles.particles();
     if (!parts.empty()) {
-        // soft particles read the depth of what is drawn so far, copied out of the target
-        const bool soft = quality.softParticles && quality.depthTexture &&
-                          copyDepth(GLuint(targetFbo), targetW, targetH);
-        glViewport(vpX, vpY, vpW, vpH);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         glUseProgram(particleProgram);
         glUniformMatrix4fv(particleViewProj, 1, GL_FALSE, viewProj.m);
         glUniform1i(particleTex, 0);
-        glUniform1i(particleDepthTex, 1);
-        glUniform1i(particleSoft, soft ? 1 : 0);
-        glUniform3f(particleClip, camera.nearClip, camera.farClip, camera.orthographic ? 1.0f : 0.0f);
-        glUniform1f(particleFade, 0.25f);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, soft ? depthCopy : 0);
+        bindSoftParticleDepth(GLuint(targetFbo), camera);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, softParticleId);
         glBindVertexArray(particleVao);

@@ -153,8 +153,9 @@ struct Renderer::Impl {
 
     GLuint outputFbo() const { return capturing ? captureFbo : 0; }
     void ensureShadowMap(int size);
-    /// Copies the depth of the bound target (`targetW` × `targetH`) into `depthCopy`.
-    bool copyDepth(GLuint targetFbo, int targetW, int targetH);
+    /// With soft particles, copies the depth of the target's viewport for the (bound) particle
+    /// program to read; sets its soft-particle uniforms either way.
+    void bindSoftParticleDepth(GLuint targetFbo, const Camera& camera);
     void ensureFrameTargets();
     void resolveFrame();
     void applyTextureLimits(GpuTexture& t) const;
