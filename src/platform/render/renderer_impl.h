@@ -82,6 +82,25 @@ struct LitUniforms {
         lightColor, ambSky, ambGround, camPos, fog, fogColor, fogDensity;
 };
 
+/// A frustum plane: a·x + b·y + c·z + d ≥ 0 inside.
+struct Plane {
+    float a, b, c, d;
+};
+
+/// What the passes of one camera view share: the camera's matrices and frustum, the light, and
+/// the shadow map's projection once the shadow pass has set it.
+struct ViewPass {
+    GLint targetFbo = 0;
+    Mat4 view, proj, viewProj;
+    Plane planes[6];
+    Vec3 fwd, right, up;
+    Vec3 lightDir, sunColor;
+    bool shadows = false;
+    Mat4 lightViewProj;
+    Vec3 shadowCentre;
+    float shadowRadius = 0;
+};
+
 struct Renderer::Impl {
     window::Window* window = nullptr;
     HandlePool<GpuMesh> meshes;
@@ -138,6 +157,7 @@ struct Renderer::Impl {
     bool hasCapture = false;
     FrameStats stats;
     std::vector<const MeshInstance*> transparentScratch;
+    const Material* lastMaterial = nullptr;  ///< bound to the lit program in the current pass
 
     GLuint outputFbo() const { return capturing ? captureFbo : 0; }
     void ensureShadowMap(int size);
@@ -146,6 +166,17 @@ struct Renderer::Impl {
     void applyTextureLimits(GpuTexture& t) const;
     void drawScene(const RenderScene& scene, const Camera& camera, int targetW, int targetH, GLint vpX, GLint vpY,
                    GLsizei vpW, GLsizei vpH);
+    // the passes of drawScene, in frame order
+    void drawShadowPass(const RenderScene& scene, const Camera& camera, GLsizei vpW, GLsizei vpH, ViewPass& v);
+    void drawSkyPass(const RenderScene& scene, const Camera& camera, GLint vpX, GLint vpY, GLsizei vpW, GLsizei vpH,
+                     const ViewPass& v);
+    void drawOpaquePass(const RenderScene& scene, const Camera& camera, const ViewPass& v);
+    void drawMarkPass(const RenderScene& scene, const ViewPass& v);
+    void drawTransparentPass(const Camera& camera, const ViewPass& v);
+    void drawLinePass(const RenderScene& scene, const Camera& camera, const ViewPass& v);
+    void drawParticlePass(const RenderScene& scene, const Camera& camera, const ViewPass& v);
+    void bindLitMaterial(const Material& m);
+    void drawLitMesh(const GpuMesh& mesh, const Mat4& world);
 };
 
 }  // namespace tarvex::render
