@@ -1,7 +1,9 @@
 // Renderer: the passes of one camera view — sun shadow map, sky, opaque and cut-out meshes,
 // impact marks, transparent meshes, lines and particles.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "platform/render/renderer_impl.h"
@@ -11,6 +13,8 @@ namespace tarvex::render {
 namespace {
 // depth-buffer steps impact marks are pulled forward: beyond any face's own pull (Material::depthPull)
 constexpr float kMarkDepthPull = 8;
+// frames a shadow caster must stay unchanged before it joins the still casters' map
+constexpr std::uint64_t kStillFrames = 30;
 void frustumPlanes(const Mat4& m, Plane out[6]) {
     auto row = [&](int r) { return Vec4{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
     const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
@@ -95,6 +99,7 @@ void Renderer::Impl::drawShadowPass(const RenderScene& scene, const Camera& came
     const DirectionalLight& light = scene.light;
     v.shadows = shadow.enabled && light.shadows && light.intensity > 0;
     ensureShadowMap(v.shadows ? shadow.resolution : 1);
+    v.shadowTexture = shadowMap;
     if (!v.shadows) return;
     const Vec3 lightDir = v.lightDir;
     const float dist = std::min(shadow.distance, camera.farClip);
@@ -131,22 +136,13 @@ void Renderer::Impl::drawShadowPass(const RenderScene& scene, const Camera& came
     Plane lightPlanes[6];
     frustumPlanes(v.lightViewProj, lightPlanes);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, shadowMapSize, shadowMapSize);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(shadowProgram);
-    glUniform1i(shadowTex, 0);
-    glActiveTexture(GL_TEXTURE0);
-    const Mat4& lightViewProj = v.lightViewProj;
-    scene.forEachInstance([&](const MeshInstance& inst) {
+    // casters that have not changed for a while are still: their depth is kept in a map of their
+    // own, redrawn only when one of them changes, leaves or joins, or the light's projection or the
+    // map size changes; the moving ones are drawn over a copy of it each frame
+    stillCasters.clear();
+    movingCasters.clear();
+    std::uint64_t stillSignature = 1469598103934665603ull;
+    scene.forEachInstanceWithId([&](InstanceId id, const MeshInstance& inst) {
         if (!inst.visible || !inst.castShadows) return;
         const GpuMesh* mesh = meshes.get(inst.mesh);
         if (!mesh) return;
@@ -157,7 +153,86 @@ void Renderer::Impl::drawShadowPass(const RenderScene& scene, const Camera& came
         float r;
         worldSphere(*mesh, inst.world, c, r);
         if (!sphereVisible(lightPlanes, c, r)) return;
-        const Mat4 mvp = lightViewProj * inst.world;
+        // what the shadow pass draws of it
+        std::uint64_t state = 1469598103934665603ull;
+        auto mix = [&state](std::uint64_t x) { state = (state ^ x) * 1099511628211ull; };
+        for (float f : inst.world.m) mix(std::bit_cast<std::uint32_t>(f));
+        mix((std::uint64_t(inst.mesh.index) << 32) | inst.mesh.generation);
+        mix((std::uint64_t(mat->texture.index) << 32) | mat->texture.generation);
+        mix(std::uint64_t(mat->blend));
+        for (float f : {mat->alphaCutoff, mat->color.a, mat->uvScale.x, mat->uvScale.y, mat->uvOffset.x, mat->uvOffset.y})
+            mix(std::bit_cast<std::uint32_t>(f));
+        if (casterTracks.size() <= id.index) casterTracks.resize(id.index + 1);
+        CasterTrack& t = casterTracks[id.index];
+        if (t.generation != id.generation || t.state != state) t = {id.generation, state, frameNumber};
+        if (frameNumber - t.changedFrame < kStillFrames) {
+            movingCasters.push_back(&inst);
+            return;
+        }
+        stillCasters.push_back(&inst);
+        stillSignature = (stillSignature ^ ((std::uint64_t(id.index) << 32) | id.generation)) * 1099511628211ull;
+        stillSignature = (stillSignature ^ state) * 1099511628211ull;
+    });
+
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadowProgram);
+    glUniform1i(shadowTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glViewport(0, 0, shadowMapSize, shadowMapSize);
+
+    StillShadow* still = nullptr;
+    if (!stillCasters.empty()) {
+        // the entry for this projection, else the one used least recently
+        for (StillShadow& e : stillShadows)
+            if (e.valid && e.size == shadowMapSize && std::memcmp(e.lightViewProj.m, v.lightViewProj.m, sizeof e.lightViewProj.m) == 0)
+                still = &e;
+        if (!still) {
+            still = &stillShadows[stillShadows[0].lastUse <= stillShadows[1].lastUse ? 0 : 1];
+            if (still->size != shadowMapSize) makeShadowTarget(still->map, still->fbo, shadowMapSize);
+            still->size = shadowMapSize;
+            still->lightViewProj = v.lightViewProj;
+            still->valid = false;
+        }
+        still->lastUse = frameNumber;
+        if (!still->valid || still->signature != stillSignature) {
+            glBindFramebuffer(GL_FRAMEBUFFER, still->fbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawShadowCasters(stillCasters, v.lightViewProj);
+            still->signature = stillSignature;
+            still->valid = true;
+        }
+    }
+    if (still && movingCasters.empty()) {
+        v.shadowTexture = still->map;  // nothing moves: the still map is the shadow map
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        if (still) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, still->fbo);
+            glBlitFramebuffer(0, 0, shadowMapSize, shadowMapSize, 0, 0, shadowMapSize, shadowMapSize, GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        drawShadowCasters(movingCasters, v.lightViewProj);
+        v.shadowTexture = shadowMap;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::Impl::drawShadowCasters(const std::vector<const MeshInstance*>& casters, const Mat4& lightViewProj) {
+    for (const MeshInstance* inst : casters) {
+        const GpuMesh* mesh = meshes.get(inst->mesh);
+        const Material* mat = materials.get(inst->material);
+        if (!mat) mat = &fallbackMaterial;
+        const Mat4 mvp = lightViewProj * inst->world;
         glUniformMatrix4fv(shadowMvp, 1, GL_FALSE, mvp.m);
         const bool cut = mat->blend == BlendMode::Cutout;
         glUniform1f(shadowCutoff, cut ? mat->alphaCutoff : -1.0f);
@@ -170,8 +245,7 @@ void Renderer::Impl::drawShadowPass(const RenderScene& scene, const Camera& came
         ++stats.drawCalls;
         ++stats.shadowCasters;
         stats.triangles += mesh->indexCount / 3;
-    });
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    }
 }
 
 void Renderer::Impl::drawSkyPass(const RenderScene& scene, const Camera& camera, GLint vpX, GLint vpY, GLsizei vpW,
@@ -262,7 +336,7 @@ void Renderer::Impl::drawOpaquePass(const RenderScene& scene, const Camera& came
     glUniform3f(lit.fogColor, scene.fog.color.r, scene.fog.color.g, scene.fog.color.b);
     glUniform1f(lit.fogDensity, scene.fog.density);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glBindTexture(GL_TEXTURE_2D, v.shadowTexture);
     glActiveTexture(GL_TEXTURE0);
 
     lastMaterial = nullptr;

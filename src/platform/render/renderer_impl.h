@@ -96,6 +96,7 @@ struct ViewPass {
     Vec3 fwd, right, up;
     Vec3 lightDir, sunColor;
     bool shadows = false;
+    GLuint shadowTexture = 0;  ///< the map the lit passes sample
     Mat4 lightViewProj;
     Vec3 shadowCentre;
     float shadowRadius = 0;
@@ -138,6 +139,26 @@ struct Renderer::Impl {
     ShadowSettings shadow;
     GLuint shadowFbo = 0, shadowMap = 0;
     int shadowMapSize = 0;
+    /// The depth of the casters that have stood still, for one light projection: redrawn only
+    /// when that set or the projection changes. Two, for a second view (a render texture).
+    struct StillShadow {
+        GLuint fbo = 0, map = 0;
+        int size = 0;
+        Mat4 lightViewProj;
+        std::uint64_t signature = 0;
+        bool valid = false;
+        std::uint64_t lastUse = 0;
+    };
+    StillShadow stillShadows[2];
+    /// Per instance slot: its caster state and the frame it last changed.
+    struct CasterTrack {
+        std::uint32_t generation = 0;
+        std::uint64_t state = 0;
+        std::uint64_t changedFrame = 0;
+    };
+    std::vector<CasterTrack> casterTracks;
+    std::vector<const MeshInstance*> stillCasters, movingCasters;
+    std::uint64_t frameNumber = 0;  ///< counts beginFrame calls
 
     int antiAliasing = 1;
     int textureSizeLimit = 0;
@@ -161,6 +182,10 @@ struct Renderer::Impl {
 
     GLuint outputFbo() const { return capturing ? captureFbo : 0; }
     void ensureShadowMap(int size);
+    /// (Re)makes a depth-compare texture of `size`² with its framebuffer.
+    static void makeShadowTarget(GLuint& map, GLuint& fbo, int size);
+    /// Draws shadow casters with the shadow program already in use.
+    void drawShadowCasters(const std::vector<const MeshInstance*>& casters, const Mat4& lightViewProj);
     void ensureFrameTargets();
     void resolveFrame();
     void applyTextureLimits(GpuTexture& t) const;
