@@ -7,7 +7,8 @@
 // --frames, --dt, --input and --screenshot are for checks: a fixed frame time instead of the clock,
 // a scripted player, and a picture of the last frame. --record FILE writes the play-through (seed,
 // frame steps and input) as an input script when the game ends; --input FILE replays it. --stats
-// (and --frames) print the frame times at the end: average, 99th percentile and maximum.
+// (and --frames) print the frame times at the end: average, 99th percentile and maximum. F3 shows
+// or hides the same figures on screen: the last frame's time, its draw calls and the rounds alive.
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -32,6 +33,7 @@
 #include "platform/services/services.h"
 #include "platform/window/frame_clock.h"
 #include "platform/window/window.h"
+#include "ballistics/bullet.h"
 #include "targets/shot_history.h"
 #include "text/settings_control.h"
 
@@ -147,6 +149,20 @@ int main(int argc, char** argv) {
     world.system<GraphicsSystem>().attach(window, renderer, ui.ui.get());
     UiRenderer::install(world);
 
+    // F3: frame time, draw calls and live rounds in the top left corner
+    bool showFrameFigures = false;
+    double lastFrameMs = 0;
+    world.system<GraphicsSystem>().addOverlay(1000, [&](render::UiDraw& draw) {
+        if (!showFrameFigures) return;
+        char line[128];
+        std::snprintf(line, sizeof line, "%.1f ms   %d draw calls   %d rounds", lastFrameMs,
+                      renderer.stats().drawCalls, Bullet::alive);
+        render::TextStyle style;
+        style.size = 16;
+        style.outline = {0, 0, 0, 1};
+        draw.text(line, {8, 8, 600, 24}, style);
+    });
+
     std::vector<window::WindowEvent> events;
     if (script) world.setInputScript(std::move(*script));
     // a recording replays its own input: the live window's keys and mouse would only disturb it
@@ -185,7 +201,9 @@ int main(int argc, char** argv) {
         double dt = o.dt > 0 ? o.dt : clock.next(std::min(0.1, now - last));
         last = now;
         world.step(static_cast<float>(dt));
-        stats.add((window.seconds() - now) * 1000.0);
+        lastFrameMs = (window.seconds() - now) * 1000.0;
+        stats.add(lastFrameMs);
+        if (world.input().getKeyDown(KeyCode::F3)) showFrameFigures = !showFrameFigures;
         // the game asks for cursor lock and visibility through the input model
         if (world.input().cursorLocked() != locked) window.setCursorLocked(locked = world.input().cursorLocked());
         if (world.input().cursorVisible() != visible) window.setCursorVisible(visible = world.input().cursorVisible());

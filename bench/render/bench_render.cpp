@@ -1,5 +1,8 @@
-// One frame of the outdoor range at 1280×720 against clearing and presenting an empty frame,
-// in the same window. Without a display the program runs itself again under xvfb-run.
+// One frame of the range scene at 1280×720, as the player sees it from the first booth, at each
+// shadow level, against clearing and presenting an empty frame in the same window; beside them the
+// hand-built demo range. The software rasteriser's thread count is fixed (LP_NUM_THREADS) so that
+// the ratio means the same on any machine. Without a display the program runs itself again under
+// xvfb-run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/world.h"
+#include "platform/graphics/graphics_system.h"
+#include "platform/graphics/ui_renderer.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_draw.h"
 #include "platform/window/window.h"
@@ -23,8 +29,25 @@ struct Context {
     std::unique_ptr<render::Renderer> renderer;
     std::unique_ptr<render::UiDraw> ui;
     std::unique_ptr<demo::RangeDemoScene> range;
+    std::unique_ptr<World> world;  // the range scene, made on first use
     std::vector<window::WindowEvent> events;
 };
+
+/// Renderer quality of a benchmark level: the shadow level, with the desktop's default
+/// anti-aliasing (setting 1, two samples).
+struct BenchQuality {
+    int shadowQuality;
+    int antiAliasing;
+};
+BenchQuality qualityForShadowLevel(int level) { return {level, 1}; }
+
+void applyQuality(render::Renderer& r, int level) {
+    const BenchQuality q = qualityForShadowLevel(level);
+    r.setShadowQuality(q.shadowQuality);
+    r.setAntiAliasing(q.antiAliasing);
+}
+
+constexpr float kFrame = 1.0f / 60;
 
 Context* context() {
     static std::unique_ptr<Context> c = [] {
@@ -74,13 +97,54 @@ void BM_PresentEmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentEmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
+/// The game's world on the range scene, stepped until the player stands at the first booth.
+World* rangeWorld(Context& c) {
+    if (c.world) return c.world.get();
+    auto w = std::make_unique<World>(WorldOptions{.headless = false, .seed = 1, .settingsFile = {}, .scenes = {}});
+    w->input().setScreenSize({float(c.window->width()), float(c.window->height())});
+    w->system<GraphicsSystem>().attach(*c.window, *c.renderer, c.ui.get());
+    UiRenderer::install(*w);
+    Status loaded = w->loadSceneNow(1);
+    if (!loaded) {
+        std::fprintf(stderr, "bench_render: %s\n", loaded.error.c_str());
+        return nullptr;
+    }
+    for (int i = 0; i < 30; ++i) {  // the scene's start: controllers, first physics steps, fade-in
+        c.window->pollEvents(c.events);
+        w->step(kFrame);
+    }
+    c.world = std::move(w);
+    return c.world.get();
+}
+
 void BM_RenderRangeFrame(benchmark::State& state) {
+    Context* c = context();
+    World* world = c ? rangeWorld(*c) : nullptr;
+    if (!world) {
+        state.SkipWithError("no window or no range scene");
+        return;
+    }
+    applyQuality(*c->renderer, int(state.range(0)));
+    for (int i = 0; i < 3; ++i) world->step(kFrame);  // settle the new level (shadow map, targets)
+    for (auto _ : state) {
+        c->window->pollEvents(c->events);
+        world->step(kFrame);
+    }
+    state.counters["draw_calls"] = c->renderer->stats().drawCalls;
+    state.counters["shadow_casters"] = c->renderer->stats().shadowCasters;
+    state.counters["triangles"] = c->renderer->stats().triangles;
+    applyQuality(*c->renderer, 1);
+}
+// levels 0 (best) to 4 (shadows off); 1 is the desktop default
+BENCHMARK(BM_RenderRangeFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_RenderDemoFrame(benchmark::State& state) {
     Context* c = context();
     if (!c) {
         state.SkipWithError("no window");
         return;
     }
-    c->renderer->setShadowQuality(int(state.range(0)));
+    applyQuality(*c->renderer, int(state.range(0)));
     const float w = float(c->window->width()), h = float(c->window->height());
     for (auto _ : state) {
         c->window->pollEvents(c->events);
@@ -95,14 +159,15 @@ void BM_RenderRangeFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = c->renderer->stats().drawCalls;
     state.counters["triangles"] = c->renderer->stats().triangles;
-    c->renderer->setShadowQuality(1);
+    applyQuality(*c->renderer, 1);
 }
-// shadow quality 1 is the desktop default; 4 has shadows off
-BENCHMARK(BM_RenderRangeFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_RenderDemoFrame)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Mesa's software rasteriser: the same thread count on every machine (before any GL context)
+    ::setenv("LP_NUM_THREADS", "2", 1);
     const char* display = std::getenv("DISPLAY");
     if ((!display || !*display) && !std::getenv("TARVEX_BENCH_UNDER_XVFB")) {
         ::setenv("TARVEX_BENCH_UNDER_XVFB", "1", 1);

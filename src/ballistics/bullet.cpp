@@ -80,7 +80,10 @@ Rigidbody* Bullet::body() const { return bulletRB.get(); }
 
 // ---- creation and first run ----------------------------------------------------------------------
 
+void Bullet::onDestroy() { --alive; }
+
 void Bullet::awake() {
+    ++alive;
     if (!trail) {
         for (Component* c : gameObject().components())
             if (c->typeName() == "TrailRenderer") {

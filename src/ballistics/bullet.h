@@ -87,6 +87,8 @@ public:
     static inline bool showTrail = false;
     /// Misses booked by projectiles since program start (diagnostics; the lane counter is told too).
     static inline long long missesBooked = 0;
+    /// Projectiles awake and not yet destroyed, in every world (the frame figures show it).
+    static inline int alive = 0;
 
     /// Books a miss, sets `ricochet` and destroys the projectile.
     void destroyBullet();
@@ -130,6 +132,7 @@ public:
     static float impactAngle(Vec3 velocity, Vec3 normal);
 
     void awake() override;
+    void onDestroy() override;
     void start() override;
     void fixedUpdate() override;
     void update() override;

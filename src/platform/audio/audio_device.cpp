@@ -246,13 +246,24 @@ unsigned AudioDevice::newSource() {
     return source;
 }
 
-void AudioDevice::addVoice(AudioVoice* voice) { voices_.push_back(voice); }
+void AudioDevice::addVoice(AudioVoice* voice) {
+    voice->index_ = voices_.size();
+    voices_.push_back(voice);
+}
 
 void AudioDevice::removeVoice(AudioVoice* voice) {
     stopOneShots(*voice);
     for (OneShot& s : oneShots_)
         if (s.owner == voice) s.owner = nullptr;
-    std::erase(voices_, voice);
+    // swap-remove: a volley of rounds, each with its voice, ends without searching the list
+    if (voice->index_ < voices_.size() && voices_[voice->index_] == voice) {
+        AudioVoice* last = voices_.back();
+        voices_[voice->index_] = last;
+        last->index_ = voice->index_;
+        voices_.pop_back();
+    } else {
+        std::erase(voices_, voice);
+    }
 }
 
 void AudioDevice::startOneShot(AudioVoice& owner, std::shared_ptr<const AudioClip> clip, float scale) {

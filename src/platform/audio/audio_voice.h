@@ -105,6 +105,7 @@ private:
     void detach();              // the device closes
 
     AudioDevice* device_;
+    std::size_t index_ = 0;  // in the device's voice list
     unsigned source_ = 0;
     std::shared_ptr<const AudioClip> clip_;
     bool loop_ = false;

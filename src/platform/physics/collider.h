@@ -113,6 +113,7 @@ private:
     btCollisionObject* object_ = nullptr;          ///< owned: static, trigger or character object
     int childIndex_ = -1;                          ///< index in the body's compound, or -1
     std::uint32_t serial_ = 0;                     ///< creation order; orders contact pairs
+    std::size_t index_ = 0;                        ///< in the world's collider list
     bool enabled_ = true;
     bool inWorld_ = false;
     float inscribedRadius_ = 0;                    ///< m, radius of the largest sphere inside

@@ -62,6 +62,28 @@ void WorldImpl::addPairPoint(Collider* a, Collider* b, bool trigger, bool swept,
     if (r.count < ContactEvent::kMaxPoints) r.points[r.count++] = q;
 }
 
+void WorldImpl::flyFastBodies(float dt) {
+    // what Bullet's step does to a body that meets nothing: damping, then the forces of the step
+    // (gravity among them) added to the velocities, then the move
+    for (RigidBody* b : flyers) {
+        btRigidBody* rb = b->rb_;
+        rb->applyGravity();
+        rb->applyDamping(dt);
+        btVector3 w = rb->getAngularVelocity() + rb->getInvInertiaTensorWorld() * rb->getTotalTorque() * dt;
+        if ((rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) && !rb->getAngularVelocity().fuzzyZero())
+            w += rb->computeGyroscopicImpulseImplicit_Body(dt);  // nothing for a body that does not spin
+        rb->setLinearVelocity(rb->getLinearVelocity() + rb->getTotalForce() * (rb->getInvMass() * dt));
+        rb->setAngularVelocity(w);
+        btTransform next;
+        rb->predictIntegratedTransform(dt, next);
+        rb->proceedToTransform(next);
+        rb->setInterpolationWorldTransform(next);
+        rb->clearForces();
+        rb->updateDeactivation(dt);
+        b->sweepEnd_ = fromBt(next.getOrigin());
+    }
+}
+
 void WorldImpl::sweepFastBodies(float dt) {
     (void)dt;
     for (RigidBody* b : bodies) {
@@ -84,9 +106,7 @@ void WorldImpl::sweepFastBodies(float dt) {
             cb.rayFrom = toBt(p0);
             cb.rayTo = toBt(p1);
             cb.skipSweepers = true;
-            broadphase.setSkipFlyers(true);  // flyers are sweepers: their tree is not walked at all
             world.rayTest(cb.rayFrom, cb.rayTo, cb);
-            broadphase.setSkipFlyers(false);
         } else {
             SweepCollector cb(*this, f, true, &sweepHits);
             cb.moveDir = path / len;

@@ -126,6 +126,12 @@ HingeJoint* PhysicsWorld::createHinge(const HingeDesc& d) {
     if (!(h->desc_.breakForce > 0)) h->desc_.breakForce = std::numeric_limits<float>::infinity();
     if (!(h->desc_.breakTorque > 0)) h->desc_.breakTorque = std::numeric_limits<float>::infinity();
     RigidBody* b = d.body;
+    // a jointed body stays in Bullet's world, where its constraint is solved
+    for (RigidBody* jb : {d.body, d.connectedBody}) {
+        if (!jb) continue;
+        ++jb->joints_;
+        w.setFlyer(jb, false);
+    }
     // the hinge frame in the body's centre-of-mass frame; Bullet's "B" is our body so that the
     // angle reads as the body's turn relative to the connected body (or the world)
     btTransform frameB(basisWithZ(h->desc_.axis), toBt(d.anchor - b->com_));
@@ -152,6 +158,8 @@ void PhysicsWorld::destroyHinge(HingeJoint* h) {
         w.world.removeConstraint(h->constraint_);
         h->wakeBodies();
     }
+    for (RigidBody* jb : {h->desc_.body, h->desc_.connectedBody})
+        if (jb) --jb->joints_;
     w.hinges.erase(std::find(w.hinges.begin(), w.hinges.end(), h));
     auto& br = w.breaks;
     br.erase(std::remove_if(br.begin(), br.end(), [h](const JointBreakEvent& e) { return e.joint == h; }), br.end());

@@ -72,6 +72,64 @@ void WorldImpl::removeBody(btRigidBody* rb) {
     if (rb->isInWorld()) world.removeRigidBody(rb);
 }
 
+void WorldImpl::addBody(RigidBody* b) {
+    btRigidBody* rb = b->rb_;
+    if (!b->flyer_) world.addRigidBody(rb, static_cast<int>(1u << b->layer_), -1);
+    else if (b->useGravity_) rb->setGravity(toBt(gravity));
+    if (!b->useGravity_) rb->setGravity(btVector3(0, 0, 0));
+}
+
+void WorldImpl::setFlyer(RigidBody* b, bool on) {
+    if (b->flyer_ == on) return;
+    if (on) {
+        removeBody(b->rb_);
+        b->flyer_ = true;
+        b->flyerIndex_ = flyers.size();
+        flyers.push_back(b);
+        return;
+    }
+    dropFlyer(b);
+    addBody(b);
+}
+
+void WorldImpl::dropFlyer(RigidBody* b) {
+    RigidBody* last = flyers.back();
+    flyers[b->flyerIndex_] = last;
+    last->flyerIndex_ = b->flyerIndex_;
+    flyers.pop_back();
+    b->flyer_ = false;
+}
+
+namespace {
+RigidBody* bodyBehind(const btRigidBody* rb) {
+    return rb->getUserIndex() == kKindBody ? static_cast<RigidBody*>(rb->getUserPointer()) : nullptr;
+}
+}  // namespace
+
+void DynamicsWorld::addRigidBody(btRigidBody* rb, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(rb, group, mask);
+    RigidBody* b = bodyBehind(rb);
+    if (b && m_nonStaticRigidBodies.size() > 0 && m_nonStaticRigidBodies[m_nonStaticRigidBodies.size() - 1] == rb)
+        b->movingIndex_ = m_nonStaticRigidBodies.size() - 1;
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* rb) {
+    RigidBody* b = bodyBehind(rb);
+    int i = b ? b->movingIndex_ : -1;
+    if (i < 0 || i >= m_nonStaticRigidBodies.size() || m_nonStaticRigidBodies[i] != rb) {
+        btDiscreteDynamicsWorld::removeRigidBody(rb);  // searches the list
+        return;
+    }
+    // the same swap with the last entry that Bullet's own removal makes, without the search
+    int last = m_nonStaticRigidBodies.size() - 1;
+    btRigidBody* moved = m_nonStaticRigidBodies[last];
+    m_nonStaticRigidBodies.swap(i, last);
+    m_nonStaticRigidBodies.pop_back();
+    if (RigidBody* m = bodyBehind(moved)) m->movingIndex_ = i;
+    b->movingIndex_ = -1;
+    btCollisionWorld::removeCollisionObject(rb);
+}
+
 Collider* WorldImpl::colliderOf(const btCollisionObject* obj, int child) const {
     if (obj->getUserIndex() == kKindCollider) return static_cast<Collider*>(obj->getUserPointer());
     if (obj->getUserIndex() != kKindBody) return nullptr;
@@ -137,10 +195,11 @@ void WorldImpl::preStep(float dt) {
             b->sweepEnd_ = end;
         }
     }
-    // small bodies swept as rays this step go to the flyers' tree, the others come back
+    // small bodies swept as rays this step leave Bullet's world and are flown here, so they never
+    // meet each other in its broad phase; the others come back
     for (RigidBody* b : bodies) {
-        bool flyer = b->sweeping_ && b->ccdRadius_ <= kRaySweepRadius;
-        if (flyer != b->flyer_) broadphase.setFlyer(b->rb_, flyer, &dispatcher);
+        bool flyer = b->sweeping_ && b->ccdRadius_ <= kRaySweepRadius && b->joints_ == 0;
+        if (flyer != b->flyer_) setFlyer(b, flyer);
     }
     for (HingeJoint* h : hinges) {
         if (h->broken_) continue;
@@ -181,6 +240,8 @@ void PhysicsWorld::setGravity(Vec3 g) {
     }
     impl_->gravity = g;
     impl_->world.setGravity(toBt(g));  // every body without its own gravity switch follows
+    for (RigidBody* b : impl_->flyers)
+        if (b->useGravity_) b->rb_->setGravity(toBt(g));
     for (RigidBody* b : impl_->bodies) b->rb_->activate(true);
 }
 
@@ -197,10 +258,8 @@ void PhysicsWorld::step(float dt) {
     w.lastDt = dt;
     w.preStep(dt);
     // one fixed step, no sub-steps, no interpolation
-    // flyers are not seen by the step's continuous tests either: rounds never test each other
-    w.broadphase.setSkipFlyers(true);
     w.world.stepSimulation(dt, 0, dt);
-    w.broadphase.setSkipFlyers(false);
+    w.flyFastBodies(dt);
     w.sweepFastBodies(dt);
     for (RigidBody* b : w.bodies) {
         if (!b->kinematic_) {
@@ -288,8 +347,9 @@ void PhysicsWorld::destroyBody(RigidBody* b) {
         HingeJoint* h = w.hinges[i];
         if (h->desc_.body == b || h->desc_.connectedBody == b) destroyHinge(h);
     }
-    w.wakeTouching(b->rb_);
-    std::vector<Collider*> own = b->colliders_;
+    if (b->flyer_) w.dropFlyer(b);  // out of Bullet's world: nothing touches it there
+    else w.wakeTouching(b->rb_);
+    std::vector<Collider*> own = std::move(b->colliders_);
     b->colliders_.clear();
     b->children_.clear();
     b->single_ = nullptr;
@@ -329,6 +389,7 @@ Collider* PhysicsWorld::createCollider(const ColliderDesc& d, RigidBody* body) {
         delete c;
         return nullptr;
     }
+    c->index_ = w.colliders.size();
     w.colliders.push_back(c);
     if (!body || d.isTrigger) {
         c->object_ = new btCollisionObject();
@@ -374,8 +435,11 @@ void PhysicsWorld::destroyCollider(Collider* c) {
         b->colliders_.erase(std::find(b->colliders_.begin(), b->colliders_.end(), c));
         if (!c->desc_.isTrigger) b->rebuildShape();
     }
-    auto it = std::find(w.colliders.begin(), w.colliders.end(), c);
-    if (it != w.colliders.end()) w.colliders.erase(it);
+    // swap-remove, as for bodies
+    Collider* last = w.colliders.back();
+    w.colliders[c->index_] = last;
+    last->index_ = c->index_;
+    w.colliders.pop_back();
     delete c;
 }
 

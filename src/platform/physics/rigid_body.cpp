@@ -355,8 +355,7 @@ void RigidBody::rebuildShape(const Pose& keep) {
     updateCcd();
     rb_->setUserIndex2(layer_);
     rb_->setUserIndex3(static_cast<int>(serial_));  // the owner, for the pair filter
-    w.world.addRigidBody(rb_, static_cast<int>(1u << layer_), -1);
-    if (!useGravity_) rb_->setGravity(btVector3(0, 0, 0));
+    w.addBody(this);
     updateActivation();
     rb_->activate(true);
     syncAttachedObjects();

@@ -17,7 +17,8 @@ namespace tarvex::physics {
 namespace detail {
 struct WorldImpl;
 struct RayCollector;
-class SplitBroadphase;
+class BodyPairCache;
+class DynamicsWorld;
 }
 
 /// Settings a body is created with; all can be changed later.
@@ -131,7 +132,8 @@ public:
 private:
     friend struct detail::WorldImpl;
     friend struct detail::RayCollector;
-    friend class detail::SplitBroadphase;
+    friend class detail::BodyPairCache;
+    friend class detail::DynamicsWorld;
     friend class PhysicsWorld;
     friend class Collider;
     friend class HingeJoint;
@@ -178,7 +180,10 @@ private:
     Vec3 preCom_;                   ///< world centre of mass before the step
     Vec3 sweepEnd_;                 ///< where the centre of mass would be without contacts
     bool sweeping_ = false;
-    bool flyer_ = false;            ///< its broad-phase proxy is in the flyers' tree
+    bool flyer_ = false;            ///< out of Bullet's world, flown by the physics layer
+    std::size_t flyerIndex_ = 0;    ///< in the world's flyer list
+    int movingIndex_ = -1;          ///< in Bullet's list of moving bodies (-1: not there)
+    int joints_ = 0;                ///< hinges that use it (a jointed body never flies)
     std::vector<btBroadphaseProxy*> pairs_;  ///< the broad-phase partners of its proxy
     Vec3 pendingAngularAccel_;      ///< rad/s², applied in the next step
     std::size_t index_ = 0;         ///< in the world's body list

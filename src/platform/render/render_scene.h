@@ -77,6 +77,12 @@ public:
         for (const Slot& s : slots_)
             if (s.live) f(s.instance);
     }
+    /// Same, with each instance's id: f(InstanceId, const MeshInstance&).
+    template <class F>
+    void forEachInstanceWithId(F&& f) const {
+        for (std::uint32_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].live) f(InstanceId{i, slots_[i].generation}, slots_[i].instance);
+    }
 
     /// Adds a polyline of at least two points (fewer are ignored).
     void addLine(std::span<const Vec3> points, float width, Color start, Color end, bool additive = false);

@@ -189,6 +189,10 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &d.particleVbo);
     glDeleteFramebuffers(1, &d.shadowFbo);
     glDeleteTextures(1, &d.shadowMap);
+    for (auto& still : d.stillShadows) {
+        glDeleteFramebuffers(1, &still.fbo);
+        glDeleteTextures(1, &still.map);
+    }
     glDeleteFramebuffers(1, &d.frameFbo);
     glDeleteRenderbuffers(1, &d.frameColor);
     glDeleteRenderbuffers(1, &d.frameDepth);
@@ -455,8 +459,13 @@ int Renderer::textureSize() const { return impl_->textureSizeLimit; }
 
 void Renderer::Impl::ensureShadowMap(int size) {
     if (shadowMap && shadowMapSize == size) return;
-    if (!shadowMap) glGenTextures(1, &shadowMap);
-    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    makeShadowTarget(shadowMap, shadowFbo, size);
+    shadowMapSize = size;
+}
+
+void Renderer::Impl::makeShadowTarget(GLuint& map, GLuint& fbo, int size) {
+    if (!map) glGenTextures(1, &map);
+    glBindTexture(GL_TEXTURE_2D, map);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -464,13 +473,12 @@ void Renderer::Impl::ensureShadowMap(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    if (!fbo) glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    shadowMapSize = size;
 }
 
 void Renderer::Impl::bindSoftParticleDepth(GLuint targetFbo, const Camera& camera) {
@@ -578,6 +586,7 @@ void Renderer::Impl::resolveFrame() {
 void Renderer::beginFrame() {
     Impl& d = *impl_;
     d.stats = {};
+    ++d.frameNumber;
     d.drawableW = std::max(1, d.window->drawableWidth());
     d.drawableH = std::max(1, d.window->drawableHeight());
     d.capturing = d.captureScale > 0;

@@ -83,6 +83,26 @@ struct LitUniforms {
         lightColor, ambSky, ambGround, camPos, fog, fogColor, fogDensity;
 };
 
+/// A frustum plane: a·x + b·y + c·z + d ≥ 0 inside.
+struct Plane {
+    float a, b, c, d;
+};
+
+/// What the passes of one camera view share: the camera's matrices and frustum, the light, and
+/// the shadow map's projection once the shadow pass has set it.
+struct ViewPass {
+    GLint targetFbo = 0;
+    Mat4 view, proj, viewProj;
+    Plane planes[6];
+    Vec3 fwd, right, up;
+    Vec3 lightDir, sunColor;
+    bool shadows = false;
+    GLuint shadowTexture = 0;  ///< the map the lit passes sample
+    Mat4 lightViewProj;
+    Vec3 shadowCentre;
+    float shadowRadius = 0;
+};
+
 struct Renderer::Impl {
     window::Window* window = nullptr;
     HandlePool<GpuMesh> meshes;
@@ -121,6 +141,26 @@ struct Renderer::Impl {
     ShadowSettings shadow;
     GLuint shadowFbo = 0, shadowMap = 0;
     int shadowMapSize = 0;
+    /// The depth of the casters that have stood still, for one light projection: redrawn only
+    /// when that set or the projection changes. Two, for a second view (a render texture).
+    struct StillShadow {
+        GLuint fbo = 0, map = 0;
+        int size = 0;
+        Mat4 lightViewProj;
+        std::uint64_t signature = 0;
+        bool valid = false;
+        std::uint64_t lastUse = 0;
+    };
+    StillShadow stillShadows[2];
+    /// Per instance slot: its caster state and the frame it last changed.
+    struct CasterTrack {
+        std::uint32_t generation = 0;
+        std::uint64_t state = 0;
+        std::uint64_t changedFrame = 0;
+    };
+    std::vector<CasterTrack> casterTracks;
+    std::vector<const MeshInstance*> stillCasters, movingCasters;
+    std::uint64_t frameNumber = 0;  ///< counts beginFrame calls
 
     int antiAliasing = 1;
     int textureSizeLimit = 0;
@@ -150,17 +190,33 @@ struct Renderer::Impl {
     bool hasCapture = false;
     FrameStats stats;
     std::vector<const MeshInstance*> transparentScratch;
+    const Material* lastMaterial = nullptr;  ///< bound to the lit program in the current pass
 
     GLuint outputFbo() const { return capturing ? captureFbo : 0; }
     void ensureShadowMap(int size);
     /// With soft particles, copies the depth of the target's viewport for the (bound) particle
     /// program to read; sets its soft-particle uniforms either way.
     void bindSoftParticleDepth(GLuint targetFbo, const Camera& camera);
+    /// (Re)makes a depth-compare texture of `size`² with its framebuffer.
+    static void makeShadowTarget(GLuint& map, GLuint& fbo, int size);
+    /// Draws shadow casters with the shadow program already in use.
+    void drawShadowCasters(const std::vector<const MeshInstance*>& casters, const Mat4& lightViewProj);
     void ensureFrameTargets();
     void resolveFrame();
     void applyTextureLimits(GpuTexture& t) const;
     void drawScene(const RenderScene& scene, const Camera& camera, int targetW, int targetH, GLint vpX, GLint vpY,
                    GLsizei vpW, GLsizei vpH);
+    // the passes of drawScene, in frame order
+    void drawShadowPass(const RenderScene& scene, const Camera& camera, GLsizei vpW, GLsizei vpH, ViewPass& v);
+    void drawSkyPass(const RenderScene& scene, const Camera& camera, GLint vpX, GLint vpY, GLsizei vpW, GLsizei vpH,
+                     const ViewPass& v);
+    void drawOpaquePass(const RenderScene& scene, const Camera& camera, const ViewPass& v);
+    void drawMarkPass(const RenderScene& scene, const ViewPass& v);
+    void drawTransparentPass(const Camera& camera, const ViewPass& v);
+    void drawLinePass(const RenderScene& scene, const Camera& camera, const ViewPass& v);
+    void drawParticlePass(const RenderScene& scene, const Camera& camera, const ViewPass& v);
+    void bindLitMaterial(const Material& m);
+    void drawLitMesh(const GpuMesh& mesh, const Mat4& world);
 };
 
 }  // namespace tarvex::render

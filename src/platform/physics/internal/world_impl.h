@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/physics/internal/split_broadphase.h"
+#include "platform/physics/internal/body_pair_cache.h"
 #include "platform/physics/physics_world.h"
 
 namespace tarvex::physics::detail {
@@ -41,12 +41,15 @@ private:
     const std::uint32_t* matrix_;
 };
 
-/// Bullet's world, with a way to drop the predictive contacts of the last step. They are kept
-/// until the next step begins and still point at their bodies, so they go before any removal.
+/// Bullet's world, with a way to drop the predictive contacts of the last step (they are kept
+/// until the next step begins and still point at their bodies, so they go before any removal),
+/// and removal of a body in constant time: its place in the list of moving bodies is kept on it.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void dropPredictiveContacts() { releasePredictiveContacts(); }
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
 };
 
 /// Contact points of one collider pair in one step.
@@ -67,7 +70,8 @@ struct WorldImpl {
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    SplitBroadphase broadphase;
+    BodyPairCache pairCache;  // declared before the broad phase that points at it
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     std::uint32_t matrix[32];
     PairFilter filter{matrix};  // declared before the world, which points at it
@@ -79,6 +83,8 @@ struct WorldImpl {
     std::uint32_t nextSerial = 1;
 
     std::vector<RigidBody*> bodies;
+    /// Small fast bodies out of Bullet's world: integrated and swept here (see flyFastBodies).
+    std::vector<RigidBody*> flyers;
     std::vector<Collider*> colliders;
     std::vector<HingeJoint*> hinges;
     std::vector<CharacterController*> characters;
@@ -94,6 +100,12 @@ struct WorldImpl {
     void addObject(btCollisionObject* obj, int layer);
     void removeObject(btCollisionObject* obj);
     void removeBody(btRigidBody* rb);
+    /// Puts a body into Bullet's world, or, while it flies, only gives it the world's gravity.
+    void addBody(RigidBody* b);
+    /// Takes a body out of Bullet's world to be flown here, or puts it back.
+    void setFlyer(RigidBody* b, bool on);
+    /// Forgets a flyer without putting it back (it is being destroyed).
+    void dropFlyer(RigidBody* b);
     /// The collider behind a collision object and compound child index (-1: not a compound child).
     Collider* colliderOf(const btCollisionObject* obj, int child) const;
     static RigidBody* bodyOf(const btCollisionObject* obj);
@@ -112,6 +124,7 @@ struct WorldImpl {
 
     // --- step parts ---
     void preStep(float dt);
+    void flyFastBodies(float dt);
     void sweepFastBodies(float dt);
     void gatherContacts();
     void emitEvents();
@@ -119,7 +132,7 @@ struct WorldImpl {
     void addPairPoint(Collider* a, Collider* b, bool trigger, bool swept, const ContactPoint& p);
 };
 
-/// A fast body of at most this swept radius (m) is swept as a ray and kept among the flyers.
+/// A fast body of at most this swept radius (m) is swept as a ray and flown outside Bullet's world.
 inline constexpr float kRaySweepRadius = 0.02f;
 
 /// Casts longer than this (m) are cut to it.
