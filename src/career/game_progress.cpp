@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "adventure/inv_control.h"
 #include "career/lev_current.h"
 #include "career/results_panel.h"
 #include "career/steam_control.h"
@@ -287,7 +288,7 @@ void GameProgress::unlockAll() {
 
 void GameProgress::updateVersion(GameProgressData* savedGPD, const WeaponSaveData* savedWSD) {
     if (gameProgressData.version == kCurrentVersion) return;
-    // inventory item 100 is dropped by the inventory once it keeps its list
+    InvControl::RemoveItem(100);  // an item older records hold that is no longer given
     if (gameProgressData.version > 16) return;  // a newer record than the upgrade knows: left as it is
     {
         if (WeaponControl* wc = WeaponControl::current) {

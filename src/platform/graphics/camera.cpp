@@ -1,5 +1,7 @@
 #include "platform/graphics/camera.h"
 
+#include <cmath>
+
 #include "platform/core/world.h"
 #include "platform/graphics/convert.h"
 #include "platform/graphics/graphics_system.h"
@@ -80,6 +82,13 @@ Vec3 Camera::worldToScreenPoint(Vec3 p) const {
     Vec2 size = world().input().screenSize();
     render::Vec3 s = render::worldToScreenPoint(toRender(*this), to(p), size.x, size.y);
     return {s.x, size.y - s.y, s.z};
+}
+
+Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
+    const Ray r = screenPointToRay({screen.x, screen.y});
+    // z is the distance along the view axis, not along the ray
+    const float along = dot(r.direction, transform().forward());
+    return r.origin + r.direction * (std::abs(along) > 1e-6f ? screen.z / along : screen.z);
 }
 
 }  // namespace tarvex

@@ -276,7 +276,14 @@ void GraphicsSystem::drawCameraTargets() {
     for (const auto& ref : cameras_) {
         Camera* c = ref.get();
         if (!c || !c->isActiveAndEnabled() || !c->renderToTexture) continue;
+        if (c->target_ && (c->madeWidth_ != c->textureWidth || c->madeHeight_ != c->textureHeight)) {
+            render::RenderTextureHandle old{static_cast<std::uint32_t>(c->target_ >> 32), static_cast<std::uint32_t>(c->target_)};
+            renderer_->destroyRenderTexture(old);
+            c->target_ = c->texture_ = 0;
+        }
         if (!c->target_) {
+            c->madeWidth_ = c->textureWidth;
+            c->madeHeight_ = c->textureHeight;
             render::RenderTextureHandle h = renderer_->createRenderTexture(c->textureWidth, c->textureHeight, 0);
             render::TextureHandle t = renderer_->renderTextureColor(h);
             c->target_ = (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
