@@ -75,6 +75,7 @@ void GameProgress::describe(ClassInfo<GameProgress>& c) {
         .method("effectSnd", &GameProgress::effectSnd).method("setScreen", &GameProgress::setScreen)
         .method("levelScreen", &GameProgress::levelScreen).method("weaponScreen", &GameProgress::weaponScreen)
         .method("inspectScreen", &GameProgress::inspectScreen).method("disableScreen", &GameProgress::disableScreen)
+        .method("backScreen", &GameProgress::backScreen)
         .method("giveReward", &GameProgress::giveReward).method("restart", &GameProgress::restart)
         .method("updateWorlsdRating", &GameProgress::updateWorlsdRating)
         .method("checkAchievements", &GameProgress::checkAchievements)
@@ -137,11 +138,17 @@ bool GameProgress::EscScreen() {
     }
     if (canvasShown(g.weaponsCanvas)) {
         SndControl::PlaySndGui(6, 1);
-        g.applyLevelScreen(true);
+        // a scene without the level screen (the main menu) gets its own screen back
+        if (g.levelCanvas.get()) g.applyLevelScreen(true);
+        else g.applySetScreen(false);
         return true;
     }
     return false;
 }
+
+bool GameProgress::HasLevelScreen() { return current && current->levelCanvas.get(); }
+
+void GameProgress::backScreen() { EscScreen(); }
 
 bool GameProgress::EscResults() {
     if (!current || !canvasShown(current->resultsCanvas)) return false;
