@@ -86,9 +86,11 @@ Vec3 Camera::worldToScreenPoint(Vec3 p) const {
 
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
     const Ray r = screenPointToRay({screen.x, screen.y});
-    // z is the distance along the view axis, not along the ray
-    const float along = dot(r.direction, transform().forward());
-    return r.origin + r.direction * (std::abs(along) > 1e-6f ? screen.z / along : screen.z);
+    // z is the distance from the camera along the view axis (the ray starts on the near plane)
+    const Vec3 forward = transform().forward();
+    const float along = dot(r.direction, forward);
+    const float left = screen.z - dot(r.origin - transform().position(), forward);
+    return r.origin + r.direction * (std::abs(along) > 1e-6f ? left / along : left);
 }
 
 }  // namespace tarvex
