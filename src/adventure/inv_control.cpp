@@ -44,6 +44,7 @@ void InvControl::awake() {
         return;
     }
     current = this;
+    world().dontDestroyOnLoad(&gameObject());
     InventoryCalls::addItem = &InvControl::AddItem;
     InventoryCalls::removeItem = &InvControl::RemoveItem;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "adventure/inv_control.h"
 #include "career/lev_current.h"
 #include "career/results_panel.h"
 #include "career/steam_control.h"
@@ -74,6 +75,7 @@ void GameProgress::describe(ClassInfo<GameProgress>& c) {
         .method("effectSnd", &GameProgress::effectSnd).method("setScreen", &GameProgress::setScreen)
         .method("levelScreen", &GameProgress::levelScreen).method("weaponScreen", &GameProgress::weaponScreen)
         .method("inspectScreen", &GameProgress::inspectScreen).method("disableScreen", &GameProgress::disableScreen)
+        .method("backScreen", &GameProgress::backScreen)
         .method("giveReward", &GameProgress::giveReward).method("restart", &GameProgress::restart)
         .method("updateWorlsdRating", &GameProgress::updateWorlsdRating)
         .method("checkAchievements", &GameProgress::checkAchievements)
@@ -136,11 +138,17 @@ bool GameProgress::EscScreen() {
     }
     if (canvasShown(g.weaponsCanvas)) {
         SndControl::PlaySndGui(6, 1);
-        g.applyLevelScreen(true);
+        // a scene without the level screen (the main menu) gets its own screen back
+        if (g.levelCanvas.get()) g.applyLevelScreen(true);
+        else g.applySetScreen(false);
         return true;
     }
     return false;
 }
+
+bool GameProgress::HasLevelScreen() { return current && current->levelCanvas.get(); }
+
+void GameProgress::backScreen() { EscScreen(); }
 
 bool GameProgress::EscResults() {
     if (!current || !canvasShown(current->resultsCanvas)) return false;
@@ -287,7 +295,7 @@ void GameProgress::unlockAll() {
 
 void GameProgress::updateVersion(GameProgressData* savedGPD, const WeaponSaveData* savedWSD) {
     if (gameProgressData.version == kCurrentVersion) return;
-    // inventory item 100 is dropped by the inventory once it keeps its list
+    InvControl::RemoveItem(100);  // an item older records hold that is no longer given
     if (gameProgressData.version > 16) return;  // a newer record than the upgrade knows: left as it is
     {
         if (WeaponControl* wc = WeaponControl::current) {

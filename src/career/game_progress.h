@@ -81,6 +81,8 @@ public:
     static void ToogleScreen();
     /// Escape on the career menu; true when it acted.
     static bool EscScreen();
+    /// A level screen is there to open (it belongs to the level-selection scenes).
+    static bool HasLevelScreen();
     /// Whether the results screen takes the Escape: its canvas is shown and its buttons are ready.
     static bool EscResults();
     static void UpdateGUI();
@@ -120,6 +122,8 @@ public:
     void weaponScreen(bool active);
     void inspectScreen(bool active);
     void disableScreen();
+    /// The back button: inspection to weapons, weapons to levels (or closed without a level screen).
+    void backScreen();
     // development fills
     void fillDebugProgress();
     void fillMaxProgress();

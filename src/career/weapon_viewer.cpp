@@ -118,7 +118,9 @@ void Wep_Inspect::selectWep() {
     if (!slot || !WeaponControl::current) return;
     WeaponControl::CreateWeapon(slot->weaponIndex(), false);
     saveOnDisable = true;
-    GameProgress::LevelScreen(true);
+    // without a level screen the list shows the weapon now carried
+    if (GameProgress::HasLevelScreen()) GameProgress::LevelScreen(true);
+    else GameProgress::WeaponScreen(true);
     SndControl::PlaySndGui(7, 1);
 }
 

@@ -3,11 +3,14 @@
 #include <string>
 
 #include "adventure/inv_control.h"
+#include "behaviours/gui_to_world.h"
+#include "behaviours/set_scroll_pos.h"
 #include "career/game_progress.h"
 #include "platform/core/game_object.h"
 #include "platform/core/template.h"
 #include "platform/core/world.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_layout.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "shell/screen_fade.h"
@@ -26,13 +29,15 @@ void Wep_Slot::describe(ClassInfo<Wep_Slot>& c) {
         .field("buyAmmo", &Wep_Slot::buyAmmo).field("ammoPack", &Wep_Slot::ammoPack)
         .field("inspectOffSet", &Wep_Slot::inspectOffSet).field("inspectWepString", &Wep_Slot::inspectWepString)
         .field("descripSprite", &Wep_Slot::descripSprite).field("wepImg", &Wep_Slot::wepImg)
-        .field("selectedBorder", &Wep_Slot::selectedBorder).field("lockedIcon", &Wep_Slot::lockedIcon)
+        .field("selectedBorder", &Wep_Slot::selectedBorder).field("rectTransform", &Wep_Slot::rectTransform)
+        .field("lockedIcon", &Wep_Slot::lockedIcon).field("setScrollPos", &Wep_Slot::setScrollPos)
         .field("buyIcon", &Wep_Slot::buyIcon).field("starIcon", &Wep_Slot::starIcon)
         .field("description", &Wep_Slot::description).field("caliber", &Wep_Slot::caliber)
         .field("descriptionImg", &Wep_Slot::descriptionImg).field("ammoPackTxt", &Wep_Slot::ammoPackTxt)
         .field("ammoTxt", &Wep_Slot::ammoTxt).field("buyPriceTxt", &Wep_Slot::buyPriceTxt)
         .field("buyAmmoTxt", &Wep_Slot::buyAmmoTxt).field("inspectSlot", &Wep_Slot::inspectSlot)
-        .field("inspectDescription", &Wep_Slot::inspectDescription).field("firstTime", &Wep_Slot::firstTime)
+        .field("inspectDescription", &Wep_Slot::inspectDescription).field("guiToWorld", &Wep_Slot::guiToWorld)
+        .field("firstTime", &Wep_Slot::firstTime)
         .method("clickSlot", &Wep_Slot::clickSlot).method("setData", &Wep_Slot::setData)
         .method("refresh", &Wep_Slot::refresh);
 }
@@ -85,10 +90,19 @@ void Wep_Slot::setData() {
     GameProgress::UpdateGUI();
 }
 
+void Wep_Slot::scrollHere() {
+    SetScrollPos* s = setScrollPos.get();
+    if (RectLayout* r = rectTransform.get(); s && r) s->refresh(r);
+}
+
 void Wep_Slot::refresh() {
     const int w = weaponIndex();
     const WeaponControl* wc = WeaponControl::current;
-    show(selectedBorder, w > 0 && wc && wc->currentIndex == w);
+    const bool selected = w > 0 && wc && wc->currentIndex == w;
+    show(selectedBorder, selected);
+    // back from the inspection screen the list stays where the player left it
+    const GameProgress* gp = GameProgress::current;
+    if (selected && !(gp && gp->lastCanvas == 3)) scrollHere();
     show(lockedIcon, false);
     if (invIndex > 0) {
         const bool owned = InvControl::Contains(invIndex);
@@ -105,11 +119,20 @@ void Wep_Slot::clickSlot() {
     ScreenFade::SetOut(false, false);
     ScreenFade::FadeInDelay(0.125f);
     current = this;
+    scrollHere();
+    GuiToWorld* placing = guiToWorld.get();
+    if (placing) {
+        placing->offSet = inspectOffSet;
+        placing->place();
+        placing->setPosition();
+    }
     if (GameObject* old = inspectModel.get()) world().destroy(old);
     inspectModel = {};
     if (Transform* parent = inspectSlot.get(); parent && !inspectWepString.empty()) {
-        Template t = Template::load("weapons/inspect/" + inspectWepString);
-        if (t) inspectModel = world().instantiate(t, parent->position() + parent->rotation() * inspectOffSet, parent->rotation(), parent);
+        Template t = Template::load("weapons/viewer/" + inspectWepString);
+        // placed by the placing behaviour, or else at the offset from its parent
+        const Vec3 at = placing ? parent->position() : parent->position() + parent->rotation() * inspectOffSet;
+        if (t) inspectModel = world().instantiate(t, at, parent->rotation(), parent);
     }
     if (Text* d = inspectDescription.get()) d->text = description.get() ? description->text : "";
     if (Image* img = descriptionImg.get()) {
@@ -127,10 +150,11 @@ void Wep_Slot::start() {
         if (Image* img = wepImg.get()) {
             std::shared_ptr<Sprite> s;
             if (invIndex > 0) s = Sprite::loadAsset("inventory/" + std::to_string(invIndex) + "_Obj");
-            if (!s) s = Sprite::loadAsset(invIndex > 0 ? "inventory/0_Obj" : "inventory/0_Inspector");
+            if (!s) s = Sprite::loadAsset(invIndex > 0 ? "inventory/0_Obj" : "inventory/0_Empty");
             img->sprite = s;
         }
     }
+    if (!rectTransform.get()) rectTransform = getComponent<RectLayout>();
     firstTime = false;
     refresh();
 }

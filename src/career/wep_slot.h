@@ -11,7 +11,10 @@
 
 namespace tarvex {
 
+class GuiToWorld;
 class Image;
+class RectLayout;
+class SetScrollPos;
 class Sprite;
 class Text;
 class WeaponFPS;
@@ -31,16 +34,19 @@ public:
     int buyAmmo = 100;        ///< price of one pack
     int ammoPack = 100;       ///< rounds in one pack
     Vec3 inspectOffSet{0, 0, 1};
-    std::string inspectWepString;  ///< inspection model under "weapons/inspect/"
+    std::string inspectWepString;  ///< inspection model under "weapons/viewer/"
     std::shared_ptr<Sprite> descripSprite;
     Ref<Image> wepImg;
     Ref<GameObject> selectedBorder;
+    Ref<RectLayout> rectTransform;  ///< scrolled into view; the slot's own layout when unset
     Ref<GameObject> lockedIcon, buyIcon, starIcon;
     Ref<Text> description, caliber;
+    Ref<SetScrollPos> setScrollPos;  ///< scrolls the list to a slot
     Ref<Image> descriptionImg;
     Ref<Text> ammoPackTxt, ammoTxt, buyPriceTxt, buyAmmoTxt;
     Ref<Transform> inspectSlot;   ///< parent of the inspection model
     Ref<Text> inspectDescription;
+    Ref<GuiToWorld> guiToWorld;  ///< keeps the model over its place on the inspection screen
     bool firstTime = true;
 
     void clickSlot();
@@ -48,6 +54,8 @@ public:
     void setData();
     /// Border and icons.
     void refresh();
+    /// Scrolls the list so that this slot is in view.
+    void scrollHere();
     /// The arsenal index, derived from the item number when not set.
     int weaponIndex();
     /// The reserve index of the weapon's projectile type (the weapon's own index without one).

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "adventure/inv_control.h"
 #include "career/game_progress.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -421,6 +422,7 @@ bool SaveGameControl::saveSceneData() {
         d.sceneIndex = world().activeScene();
         d.worldIndex = d.levelIndex = -1;
     }
+    if (InvControl::current) InvControl::SaveData(d);
     if (WeaponControl* wc = WeaponControl::current) {
         if (!d.weaponsData) d.weaponsData.emplace();
         wc->SaveData(*d.weaponsData);
@@ -475,6 +477,7 @@ bool SaveGameControl::loadSceneData() {
         d.sceneIndex = world().activeScene();
         d.worldIndex = d.levelIndex = -1;
     }
+    if (InvControl::current && d.inventory) InvControl::LoadData(d);
     if (WeaponControl* wc = WeaponControl::current; wc && d.weaponsData) wc->LoadData(*d.weaponsData);
     if (GameProgress* gp = GameProgress::current; gp && d.gameProgressData) {
         gp->gameProgressData = *d.gameProgressData;

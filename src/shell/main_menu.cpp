@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "career/game_progress.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
@@ -54,7 +55,7 @@ void MainMenu::describe(ClassInfo<MainMenu>& c) {
     c.method("newGame", &MainMenu::newGame)
         .method("continueGame", &MainMenu::continueGame)
         .method("openLoadGame", &MainMenu::openLoadGame)
-        .method("openSettings", &MainMenu::openSettings)
+        .method("openSettings", &MainMenu::openSettings).method("openWeapons", &MainMenu::openWeapons)
         .method("showCredits", &MainMenu::showCredits)
         .method("quitGame", &MainMenu::quitGame)
         .method("hoverSnd", &MainMenu::hoverSnd)
@@ -161,6 +162,12 @@ void MainMenu::openLoadGame() {
 void MainMenu::openSettings() {
     SndControl::PlaySndGui(1, 1);
     SettingsControl::OpenMenu();
+}
+
+void MainMenu::openWeapons() {
+    // the career's weapons screen lives with the persistent controllers, not in this scene
+    SndControl::PlaySndGui(6, 1);
+    GameProgress::WeaponScreen(true);
 }
 
 void MainMenu::quitGame() {

@@ -40,6 +40,8 @@ public:
     void continueGame();
     void openLoadGame();
     void openSettings();
+    /// The career's weapons screen (the shop).
+    void openWeapons();
     /// Shows or hides the credits; shown, they scroll from the top and Escape closes them.
     void showCredits();
     void quitGame();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "adventure/inv_control.h"
 #include "career/lev_current.h"
 #include "career_world.h"
 #include "platform/core/headless_report.h"
@@ -243,6 +244,7 @@ TEST_F(Career, UpgradeOfOlderRecords) {
         bool infinite;
         std::vector<int> ammo, ammoTotal;
         int versionAfter;
+        bool keepsItem100;
     };
     std::vector<int> initialAmmo(50, 7), initialTotal(50, 70);
     std::vector<int> liveAmmo(50, 1), liveTotal(50, 11);
@@ -251,10 +253,10 @@ TEST_F(Career, UpgradeOfOlderRecords) {
     up16Ammo[48] = 7;
     up16Total[48] = 70;
     const Case cases[] = {
-        {"current version: nothing", 17, false, liveAmmo, liveTotal, 17},
-        {"a newer record is left as it is", 18, false, liveAmmo, liveTotal, 18},
-        {"16: saved counts, weapon 48 from the start", 16, false, up16Ammo, up16Total, 17},
-        {"1 with infinite ammunition", 1, true, up16Ammo, std::vector<int>(50, -1), 17},
+        {"current version: nothing", 17, false, liveAmmo, liveTotal, 17, true},
+        {"a newer record keeps its counts", 18, false, liveAmmo, liveTotal, 18, false},
+        {"16: saved counts, weapon 48 from the start", 16, false, up16Ammo, up16Total, 17, false},
+        {"1 with infinite ammunition", 1, true, up16Ammo, std::vector<int>(50, -1), 17, false},
     };
     makeCareer();
     makeArsenal();
@@ -271,7 +273,12 @@ TEST_F(Career, UpgradeOfOlderRecords) {
         WeaponSaveData wsd;
         wsd.ammo = savedAmmo;
         wsd.ammoTotal = savedTotal;
+        InvControl::InventoryReset();
+        InvControl::AddItem(101);
+        InvControl::AddItem(100);
         gp->updateVersion(&saved, &wsd);
+        EXPECT_EQ(InvControl::Contains(100), c.keepsItem100);
+        EXPECT_TRUE(InvControl::Contains(101));
         EXPECT_EQ(wc->ammo, c.ammo);
         EXPECT_EQ(wc->ammoTotal, c.ammoTotal);
         EXPECT_EQ(gp->gameProgressData.version, c.versionAfter);
@@ -285,6 +292,7 @@ TEST_F(Career, UpgradeOfOlderRecords) {
     gp->updateVersion(nullptr, &none);
     EXPECT_EQ(wc->ammo, (std::vector<int>{1}));
     EXPECT_EQ(gp->gameProgressData.version, 17);
+    InvControl::InventoryReset();
 }
 
 TEST_F(Career, SecondCareerDestroysItself) {

@@ -1,11 +1,15 @@
 // The weapon shop: buying weapons and ammunition with the career money, ownership through the
 // inventory, the inspection screen's buttons and the slot's read-outs.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "adventure/inv_control.h"
 #include "career/weapon_viewer.h"
 #include "career/wep_slot.h"
 #include "career_world.h"
+#include "platform/core/random.h"
 #include "save/save_data.h"
 
 namespace tarvex::test {
@@ -50,6 +54,21 @@ struct Shop : CareerWorld {
         CareerWorld::TearDown();
     }
     bool on(const Ref<GameObject>& g) const { return g.get() && g->activeSelf(); }
+    /// Another slot of the shop, started.
+    Wep_Slot* addSlot(int wepIndex, int invIndex, const std::string& model = {}) {
+        GameObject* s = w.createObject("Slot" + std::to_string(wepIndex));
+        s->setActive(false);
+        Wep_Slot* added = s->addComponent<Wep_Slot>();
+        added->wepIndex = wepIndex;
+        added->invIndex = invIndex;
+        added->ammoPack = 50;
+        added->buyAmmo = 40;
+        added->inspectWepString = model;
+        added->ammoTxt = w.createObject("Ammo", &s->transform())->addComponent<Text>();
+        s->setActive(true);
+        w.step(kDt);
+        return added;
+    }
     int money() const { return gp->gameProgressData.money; }
 
     Wep_Slot* slot = nullptr;
@@ -126,6 +145,62 @@ TEST_F(Shop, SelectingCarriesTheWeaponAndTheInventoryListIsSaved) {
     InvControl::RemoveItem(101);
     InvControl::RemoveItem(101);  // not held any more: nothing
     EXPECT_TRUE(InvControl::Inventory.empty());
+}
+
+TEST_F(Shop, WeaponsOfOneCalibreShareTheirReserve) {
+    // two weapon templates whose rounds come from reserve 1
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("shop_assets_" + std::to_string(Random::range(0, 1 << 30)));
+    std::filesystem::create_directories(dir / "weapons");
+    for (const char* name : {"201_carbine", "202_pistol"})
+        std::ofstream(dir / "weapons" / (std::string(name) + ".json"))
+            << R"({"name": "w", "components": [{"type": "WeaponFPS", "invIndex": )" << std::string(name).substr(0, 3)
+            << R"(, "indexProjectile": 1}]})";
+    setenv("TARVEX_ASSETS", dir.c_str(), 1);
+    struct Restore {
+        std::filesystem::path dir;
+        ~Restore() {
+            unsetenv("TARVEX_ASSETS");
+            std::filesystem::remove_all(dir);
+        }
+    } restore{dir};
+    wc->weaponsString = {"", "201_carbine", "202_pistol"};
+    wc->ammo = {0, 10, 15};
+    wc->ammoTotal = {0, 60, 0};
+    InvControl::AddItem(201);
+    InvControl::AddItem(202);
+    Wep_Slot* carbine = addSlot(1, 201);
+    Wep_Slot* pistol = addSlot(2, 202);
+
+    carbine->setData();
+    pistol->setData();
+    EXPECT_EQ(carbine->ammoTxt->text, "70");
+    EXPECT_EQ(pistol->ammoTxt->text, "75") << "the shared reserve and the pistol's own magazine";
+    pistol->clickSlot();
+    inspect->buyAmmo();
+    EXPECT_EQ(money(), 210);
+    EXPECT_EQ(wc->ammoTotal[1], 110);
+    EXPECT_EQ(wc->ammoTotal[2], 0) << "the pistol's own index is not its reserve";
+    carbine->setData();
+    EXPECT_EQ(carbine->ammoTxt->text, "120") << "the other weapon of the calibre shows the pack too";
+}
+
+TEST_F(Shop, OpeningAnotherSlotReplacesTheModelOnShow) {
+    GameObject* stage = w.createObject("Stage");
+    Wep_Slot* pistol = addSlot(1, 101, "101_pistol");
+    Wep_Slot* revolver = addSlot(2, 102, "102_revolver");
+    for (Wep_Slot* s : {pistol, revolver}) s->inspectSlot = &stage->transform();
+    auto models = [&] { return stage->transform().childCount(); };
+    pistol->clickSlot();
+    EXPECT_EQ(models(), 1);
+    revolver->clickSlot();
+    w.step(kDt);  // destruction completes at the end of the frame
+    ASSERT_EQ(models(), 1) << "the pistol's model went with the revolver's opening";
+    EXPECT_EQ(stage->transform().child(0)->gameObject().name, "102_revolver");
+    EXPECT_EQ(Wep_Slot::current, revolver);
+    revolver->clickSlot();
+    w.step(kDt);
+    EXPECT_EQ(models(), 1) << "opening the same slot again shows one model still";
 }
 
 }  // namespace

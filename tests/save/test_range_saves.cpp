@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 
+#include "adventure/inv_control.h"
 #include "platform/physics/scene/character_controller.h"
 #include "player/fpc.h"
 #include "player/player_fps.h"
@@ -106,4 +108,40 @@ TEST(RangeSaves, SaveAndLoadBringBackPlayerWeaponAndMoney) {
     Vec3 now = PlayerFPS::selectedPlayer->agent->GetPosition();
     EXPECT_NEAR(now.x, place.x, 0.05f);
     EXPECT_NEAR(now.z, place.z, 0.05f);
+}
+
+TEST(RangeSaves, BoughtWeaponsComeBackWithTheSaveAfterARestart) {
+    tarvex::test::TempDir dir;
+    InvControl::InventoryReset();
+    {
+        RangeWorld t;
+        const int scene = rangeScene(*t.world);
+        ASSERT_GE(scene, 0);
+        ASSERT_TRUE(t.world->loadSceneNow(scene));
+        ASSERT_TRUE(t.settle());
+        ASSERT_NE(InvControl::current, nullptr);
+        SaveGameControl::current->savePath = dir.dir.string() + "/";
+        MainControl::GameMode(1);
+        InvControl::AddItem(101);
+        InvControl::AddItem(105);
+        ASSERT_TRUE(SaveGameControl::SaveGame("3"));
+        ASSERT_TRUE(t.settle());
+        // sold again before the load: the save's list comes back, not the live one
+        InvControl::RemoveItem(105);
+        InvControl::AddItem(102);
+        ASSERT_TRUE(SaveGameControl::LoadGame("3", -1));
+        ASSERT_TRUE(t.settle());
+        EXPECT_EQ(InvControl::Inventory, (std::vector<int>{101, 105}));
+    }
+    // a new run of the game: nothing owned until the save is loaded
+    InvControl::InventoryReset();
+    RangeWorld t;
+    ASSERT_TRUE(t.world->loadSceneNow(rangeScene(*t.world)));
+    ASSERT_TRUE(t.settle());
+    EXPECT_TRUE(InvControl::Inventory.empty());
+    SaveGameControl::current->savePath = dir.dir.string() + "/";
+    ASSERT_TRUE(SaveGameControl::LoadGame("3", -1));
+    ASSERT_TRUE(t.settle());
+    EXPECT_EQ(InvControl::Inventory, (std::vector<int>{101, 105}));
+    InvControl::InventoryReset();
 }

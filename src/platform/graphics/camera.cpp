@@ -1,5 +1,7 @@
 #include "platform/graphics/camera.h"
 
+#include <cmath>
+
 #include "platform/core/world.h"
 #include "platform/graphics/convert.h"
 #include "platform/graphics/graphics_system.h"
@@ -81,6 +83,15 @@ Vec3 Camera::worldToScreenPoint(Vec3 p) const {
     Vec2 size = world().input().screenSize();
     render::Vec3 s = render::worldToScreenPoint(toRender(*this), to(p), size.x, size.y);
     return {s.x, size.y - s.y, s.z};
+}
+
+Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
+    const Ray r = screenPointToRay({screen.x, screen.y});
+    // z is the distance from the camera along the view axis (the ray starts on the near plane)
+    const Vec3 forward = transform().forward();
+    const float along = dot(r.direction, forward);
+    const float left = screen.z - dot(r.origin - transform().position(), forward);
+    return r.origin + r.direction * (std::abs(along) > 1e-6f ? left / along : left);
 }
 
 }  // namespace tarvex

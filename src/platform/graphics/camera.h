@@ -17,7 +17,8 @@ public:
     bool orthographic = false;   ///< parallel projection
     float orthographicSize = 5;  ///< metres, half the view height when orthographic
     int depth = 0;            ///< the main camera is the enabled one with the lowest depth
-    /// Draws into its own texture (the lane view) instead of the screen, at this size in pixels.
+    /// Draws into its own texture (the lane view) instead of the screen, at this size in pixels; a
+    /// changed size takes effect at the next render (the texture is made again).
     bool renderToTexture = false;
     int textureWidth = 512, textureHeight = 512;
     int textureAntiAliasing = 0;  ///< 0..3: 0, 2, 4, 8 samples in the render texture
@@ -28,6 +29,8 @@ public:
     Ray screenPointToRay(Vec2 screen) const;
     /// World point to screen pixels (origin bottom left) and distance in front (z).
     Vec3 worldToScreenPoint(Vec3 world) const;
+    /// Screen pixels (origin bottom left) and a distance in front of the camera (z) to a world point.
+    Vec3 screenToWorldPoint(Vec3 screen) const;
     /// The texture id of a render-to-texture camera (for interface images), 0 without a window.
     std::uint64_t targetTexture() const { return texture_; }
     /// The render texture is made again, at the current size and anti-aliasing, before the next
@@ -44,6 +47,7 @@ private:
     std::uint64_t target_ = 0;   ///< render texture handle
     std::uint64_t texture_ = 0;  ///< its colour texture handle
     bool rebuild_ = false;
+    int madeWidth_ = 0, madeHeight_ = 0;  ///< the size the texture was made at
 };
 
 /// The sun: one directional light.

@@ -292,17 +292,23 @@ void GraphicsSystem::drawCameraTargets() {
     for (const auto& ref : cameras_) {
         Camera* c = ref.get();
         if (!c || !c->isActiveAndEnabled() || !c->renderToTexture) continue;
+        // a changed size is made again in place, so the texture id interface images hold stays valid
+        if (c->target_ && (c->madeWidth_ != c->textureWidth || c->madeHeight_ != c->textureHeight)) c->rebuild_ = true;
         if (!c->target_) {
             render::RenderTextureHandle h =
                 renderer_->createRenderTexture(c->textureWidth, c->textureHeight, c->textureAntiAliasing);
             render::TextureHandle t = renderer_->renderTextureColor(h);
             c->target_ = (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
             c->texture_ = (static_cast<std::uint64_t>(t.index) << 32) | t.generation;
+            c->madeWidth_ = c->textureWidth;
+            c->madeHeight_ = c->textureHeight;
             c->rebuild_ = false;
         }
         render::RenderTextureHandle h{static_cast<std::uint32_t>(c->target_ >> 32), static_cast<std::uint32_t>(c->target_)};
         if (c->rebuild_) {
             c->rebuild_ = false;
+            c->madeWidth_ = c->textureWidth;
+            c->madeHeight_ = c->textureHeight;
             if (!renderer_->resizeRenderTexture(h, c->textureWidth, c->textureHeight, c->textureAntiAliasing))
                 Log::warn("the render texture of '" + c->gameObject().name + "' could not be made at " +
                           std::to_string(c->textureWidth) + "x" + std::to_string(c->textureHeight));

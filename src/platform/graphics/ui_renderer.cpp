@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
@@ -24,7 +25,20 @@ namespace tarvex {
 
 namespace {
 
+// Pictures are decoded top row first; textures are kept bottom row first (as cameras draw them),
+// and the drawing flips v for every image alike.
+std::vector<std::uint8_t> bottomRowFirst(const std::vector<std::uint8_t>& rgba, int w, int h) {
+    std::vector<std::uint8_t> out(rgba.size());
+    const size_t row = static_cast<size_t>(w) * 4;
+    if (rgba.size() < row * static_cast<size_t>(h)) return rgba;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)), row,
+                    out.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(h - 1 - y)));
+    return out;
+}
+
 // Textures of sprite files, made once per path for the renderer that drew them.
+
 struct SpriteTextures {
     render::Renderer* renderer = nullptr;
     std::unordered_map<std::string, render::TextureHandle> byPath;
@@ -44,7 +58,7 @@ struct SpriteTextures {
         render::TextureData data;
         data.width = sp->width;
         data.height = sp->height;
-        data.rgba = *sp->rgba;
+        data.rgba = bottomRowFirst(*sp->rgba, sp->width, sp->height);
         render::TextureHandle h = renderer->createTexture(data, {false, true, false});
         byPixels[sp.get()] = {sp, h};
         return h;
@@ -74,7 +88,7 @@ struct SpriteTextures {
             render::TextureData data;
             data.width = w;
             data.height = hgt;
-            data.rgba.assign(px, px + static_cast<size_t>(w) * static_cast<size_t>(hgt) * 4);
+            data.rgba = bottomRowFirst(std::vector<std::uint8_t>(px, px + static_cast<size_t>(w) * static_cast<size_t>(hgt) * 4), w, hgt);
             stbi_image_free(px);
             h = renderer->createTexture(data, {false, true, false});
         } else {
