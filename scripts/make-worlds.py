@@ -246,8 +246,7 @@ def popup_row(lane, level):
         others = [counter + "/" + n + "/Plate" for n in names if n != names[i]]
         plates.append({"template": "targets/hinged_popup", "name": names[i], "position": [x, 0, z],
                        "overrides": [{"path": "Plate", "components": [
-                           {"type": "TargetHit", "points": 1, "msgString": "82", "byStringDataBase": 82,
-                            "maxDeltaTime": 0.05},
+                           plate_zone(1, {"maxDeltaTime": 0.05}),
                            {"type": "TargetPlate", "autoReset": False, "randomEnable": True, "autoDisable": True,
                             "disableDelay": 2, "disableDelayRandom": 0, "enableDelay": 1, "enableDelayRandom": 0.5,
                             "avoidOther": True, "avoidPlates": others}]}]})
@@ -379,6 +378,354 @@ def world1_scene():
     return {"name": SCENE_NAME[1], "objects": objects}
 
 
+# ---- outdoor worlds: shared pieces ----------------------------------------------------------------------
+
+LANE_OUT = 4.0
+
+
+def out_lane_x(level, count):
+    return (level - (count + 1) / 2.0) * LANE_OUT
+
+
+def plate_size(distance):
+    """Knock-down plate width: 0.2 m to 50 m, growing to 0.6 m at 500 m."""
+    if distance <= 50:
+        return 0.2
+    return round(0.2 + (min(distance, 500) - 50) * 0.4 / 450, 3)
+
+
+def zone(points, msg, extra=None):
+    z = {"type": "TargetHit", "points": points, "msgString": str(msg), "byStringDataBase": msg,
+         "hitSND": "sounds/impact_steel.wav"}
+    if extra:
+        z.update(extra)
+    return z
+
+
+# string 82 is stored with its Portuguese variant after a slash in every language, so plate zones
+# carry the three variants themselves, as the plate templates do, instead of the id
+PLATE_MSG = "Plate Hit!/Placa Atingida!/\u041f\u043b\u0430\u0441\u0442\u0438\u043d\u0443 \u041f\u043e\u043f\u0430\u043b!"
+
+
+def plate_zone(points, extra=None):
+    z = {"type": "TargetHit", "points": points, "msgString": PLATE_MSG, "byStringDataBase": 0,
+         "hitSND": "sounds/impact_steel.wav"}
+    if extra:
+        z.update(extra)
+    return z
+
+
+def knockdown_plate(name, pos, size):
+    """A steel plate hinged at its foot, leaning 5 degrees towards the shooter; a hit knocks it down
+    and it stays down until the lane resets. Counted once (the zone closes 0.05 s after its hit)."""
+    h = round(size * 1.5, 3)
+    mass = round(3 * (size / 0.2) ** 2, 2)
+    return {"name": name, "tag": "Target", "position": list(pos), "components": [
+        {"type": "Rigidbody", "mass": mass, "angularDrag": 0.2},
+        {"type": "BoxCollider", "size": [size, h, 0.012], "center": [0, round(h / 2 + 0.02, 3), 0]},
+        plate_zone(5, {"disableOnHits": 1, "maxDeltaTime": 0.05}),
+        {"type": "HingeJoint", "axis": [-1, 0, 0], "useLimits": True, "minLimit": -90, "maxLimit": 5,
+         "useSpring": True, "spring": round(100 * (size / 0.2) ** 2, 1), "damper": 1, "targetPosition": 5},
+        {"type": "TargetPlate", "autoReset": False}],
+        "children": [{"name": "Face", "position": [0, round(h / 2 + 0.02, 3), 0],
+                      "components": [{"type": "MeshRenderer", "mesh": "box", "material": "orangeSteel",
+                                      "size": [size, h, 0.012]}]}]}
+
+
+def plate_bank(name, pos, size, count=5):
+    """`count` knock-down plates on a beam, 1.6 plate widths apart."""
+    gap = round(size * 1.6, 3)
+    width = gap * (count - 1) + size + 0.3
+    kids = [box("LegL", (-width / 2 + 0.05, 0.42, 0.05), (0.06, 0.84, 0.06), "paintedSteel"),
+            box("LegR", (width / 2 - 0.05, 0.42, 0.05), (0.06, 0.84, 0.06), "paintedSteel"),
+            box("Beam", (0, 0.84, 0.05), (width, 0.08, 0.08), "paintedSteel")]
+    plates = []
+    for i in range(count):
+        x = round((i - (count - 1) / 2) * gap, 3)
+        kids.append(knockdown_plate("Plate%d" % i, (x, 0.9, -0.03), size))
+        plates.append("Plate%d" % i)
+    return {"name": name, "position": list(pos), "children": kids}, plates, width
+
+
+def board(name, pos, size=(0.3, 0.45)):
+    """A plywood board on two stakes, scored once."""
+    w, h = size
+    return {"name": name, "position": list(pos), "children": [
+        box("StakeL", (-w / 2 + 0.03, 0.5, 0.02), (0.04, 1.0, 0.04), "wood"),
+        box("StakeR", (w / 2 - 0.03, 0.5, 0.02), (0.04, 1.0, 0.04), "wood"),
+        {"name": "Board", "tag": "Target", "position": [0, 1.0 + h / 2, 0], "components": [
+            {"type": "MeshRenderer", "mesh": "box", "material": "plywood", "size": [w, h, 0.02]},
+            {"type": "BoxCollider", "size": [w, h, 0.02]},
+            dict(zone(5, 64, {"disableOnHits": 1, "maxDeltaTime": 0.05}), hitSND="sounds/impact_wood.wav")]}]}
+
+
+def outdoor_ground(width, length, ground, count):
+    """Ground, side berms carried to the backstop, a backstop berm, a back fence, and the firing line."""
+    half = width / 2.0
+    parts = [
+        box("Ground", (0, -0.1, length / 2 - 20), (width + 40, 0.2, length + 40), ground,
+            uv=((width + 40) / 5, (length + 40) / 5), extra={"bounciness": 0.5}),
+        {"name": "BermL", "position": [-half - 3, 0, length / 2], "components": [
+            {"type": "MeshRenderer", "mesh": "berm", "size": [length / 40.0, 1, 1]},
+            {"type": "BoxCollider", "center": [0, 1.5, 0], "size": [6, 3, length]}]},
+        {"name": "BermR", "position": [half + 3, 0, length / 2], "components": [
+            {"type": "MeshRenderer", "mesh": "berm", "size": [length / 40.0, 1, 1]},
+            {"type": "BoxCollider", "center": [0, 1.5, 0], "size": [6, 3, length]}]},
+        box("Backstop", (0, 5, length + 4), (width + 12, 10, 8), "earth", uv=(10, 2)),
+        box("BackstopApron", (0, -0.05, length - 2), (width + 12, 0.1, 6), "earth", extra={"bounciness": 0.2}),
+        {"name": "FenceBack", "position": [0, 0, -19.5], "components": [
+            {"type": "MeshRenderer", "mesh": "fence", "size": [(width + 12) / 10.0, 1, 1]},
+            {"type": "BoxCollider", "center": [0, 1.25, 0], "size": [width + 12, 2.5, 0.3]}]},
+        {"name": "FenceL", "position": [-half - 6, 0, 0], "rotation": [0, 90, 0], "components": [
+            {"type": "MeshRenderer", "mesh": "fence", "size": [4, 1, 1]},
+            {"type": "BoxCollider", "center": [0, 1.25, 0], "size": [40, 2.5, 0.3]}]},
+        {"name": "FenceR", "position": [half + 6, 0, 0], "rotation": [0, 90, 0], "components": [
+            {"type": "MeshRenderer", "mesh": "fence", "size": [4, 1, 1]},
+            {"type": "BoxCollider", "center": [0, 1.25, 0], "size": [40, 2.5, 0.3]}]},
+    ]
+    line = []
+    for level in range(1, count + 1):
+        x = out_lane_x(level, count)
+        line.append({"name": "Booth%d" % level, "position": [x, 0, 0], "components": [
+            {"type": "MeshRenderer", "mesh": "booth", "size": [1.25, 1, 1]},
+            {"type": "BoxCollider", "center": [0, 1.0, 0.35], "size": [2.96, 0.05, 0.5], "bounciness": 0.3},
+            {"type": "BoxCollider", "center": [-1.5, 1.0, 0.05], "size": [0.04, 2.0, 1.1]},
+            {"type": "BoxCollider", "center": [1.5, 1.0, 0.05], "size": [0.04, 2.0, 1.1]},
+            {"type": "BoxCollider", "center": [0, 0.5, 0.58], "size": [2.96, 1.0, 0.03]}]})
+    line.append(box("Roof", (0, 3.2, -0.5), (width + 4, 0.12, 6), "roof", collider=False))
+    line.append(box("Floor", (0, -0.015, -4.5), (width + 4, 0.04, 14), "concrete", uv=(width / 4, 3),
+                    extra={"bounciness": 0.5}))
+    parts.append({"name": "FiringLine", "children": line})
+    return parts
+
+
+def plain_lane(world, level, count, root, slot_id, start_ids, counter_comp, targets, zones, distance,
+               look, cam_pos, cam_fov, last, min_ammo, extra_drill=None):
+    """A lane of an outdoor world: counter with its targets, view trigger, target camera, drill, sign."""
+    lane = root + "/World/Lane%d" % level
+    counter_name = "Lane%dCounter" % level
+    counter_path = lane + "/" + counter_name
+    counter_comp = dict(counter_comp)
+    counter_comp["targetPlateBroadCast"] = counter_path
+    cam = lane + "/TargetCam"
+    drill = {"type": "DrillScript", "runOnEnable": True, "callResults": True, "autoSave": True,
+             "world": world, "level": level, "moneyArray": MONEY[world], "minAmmo": min_ammo,
+             "lookTo": lane + "/LookTo", "targetCount": counter_path, "clearHoles": True, "targetCAM": cam}
+    if zones:
+        drill.update({"useTargetHit": True, "targetHits": [counter_path + "/" + z for z in zones]})
+    drill.update(message_lists(slot_id, start_ids))
+    drill.update(chain(level, last))
+    if extra_drill:
+        drill.update(extra_drill)
+    far = max(60, cam_pos[2] - distance + 80) if False else 80
+    children = [{"name": counter_name, "components": [counter_comp], "children": targets},
+                {"name": "LookTo", "position": [0, look, distance]},
+                {"name": "View", "position": [0, 1, -0.7],
+                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.6, 2, 1.2]},
+                                {"type": "TargetViewTrigger", "targetCount": counter_path,
+                                 "enableTargetCAM": [cam], "disableTargetCAM": [cam]}]},
+                dict(target_cam(cam_pos, cam_fov, far), rotation=[3, 0, 0]),
+                {"name": "Drill", "components": [drill]},
+                sign(lane, slot_id, world, level)]
+    return {"name": "Lane%d" % level, "position": [out_lane_x(level, count), 0, 0], "active": False,
+            "components": [{"type": "LevelNavigation", "worldIndex": 0, "levelIndex": level,
+                            "enterPoints": {"useEnterPoint": True, "thisPlayerFPS": "Player"}},
+                           {"type": "SaveObj", "stringLabel": "Lane%d" % level}],
+            "children": children}
+
+
+# percentage counter of the steel drills: two magazines, each shot's points as a share of 5
+STEEL_COUNTER = {"type": "TargetCount", "useMagazine": True, "magMultiplier": 2, "allowReloadCases": True,
+                 "maxUnitaryPointRef": 5, "percentageMode": True}
+
+
+def outdoor_scene(world, root, lanes_fn, count, length, ground, env=None):
+    last = count
+    lanes = lanes_fn(root, last)
+    enter = [None] + ["%s/EnterPoints/Lane%d" % (root, l) for l in range(1, count + 1)]
+    width = count * LANE_OUT
+    xs = [out_lane_x(1, count) + 4 * i for i in range(len(WEAPONS))]
+    world_obj = {"name": "World", "children": outdoor_ground(width, length, ground, count) +
+                 [weapon_rack(root + "/World", xs, -7.2), lobby_pad(root + "/World", out_lane_x(1, count))] + lanes}
+    registry = {"name": root, "components": [{"type": "LevelControl", "worldIndex": 0, "levelIndex": 0,
+                                              "enterIndex": 0, "worlds": [root + "/World"], "enterPoints": enter}],
+                "children": [{"name": "EnterPoints", "children": [
+                    {"name": "Lane%d" % l, "position": [out_lane_x(l, count), 1.0, -0.7]}
+                    for l in range(1, count + 1)]}, world_obj]}
+    objects = frame_objects(world, 0, 1, env or {}, {"rotation": [50, -30, 0], "intensity": 1.1})
+    objects += [registry, player((out_lane_x(1, count), 1.0, -4.5))]
+    return {"name": SCENE_NAME[world], "objects": objects}
+
+
+# ---- world 2: the plates range ---------------------------------------------------------------------------
+
+# (level, slot id, start ids, kind, distance)
+WORLD2 = [(1, 150, [150], "T", 15), (2, 151, [151], "R", 15)] + \
+    [(l, 150 + l, [152], "B", d) for l, d in zip(range(3, 14), [50, 75, 100] + list(range(150, 501, 50)))]
+
+
+def world2_lanes(root, last):
+    lanes = []
+    for level, slot_id, start_ids, kind, distance in WORLD2:
+        if kind == "T":
+            zones = ["Tree/Paddle%d" % i for i in range(6)]
+            over = [{"path": "Paddle%d" % i, "components": [plate_zone(5, {"disableOnHits": 1, "maxDeltaTime": 0.05})]}
+                    for i in range(6)]
+            targets = [{"template": "targets/dueling_tree", "name": "Tree", "position": [0, 0, distance],
+                        "overrides": over}]
+            look, cam, fov = 1.2, (0, 1.25, distance - 4), 30
+        else:
+            size = plate_size(distance)
+            bank, plates, width = plate_bank("Bank", (0, 0, distance), size)
+            zones = ["Bank/" + p for p in plates]
+            targets = [bank]
+            if kind == "R":
+                targets += [board("BoardL", (-1.9, 0, distance + 1)), board("BoardC", (0, 0.2, distance + 2.5)),
+                            board("BoardR", (1.9, 0, distance + 1))]
+                zones += ["BoardL/Board", "BoardC/Board", "BoardR/Board"]
+                width = 4.4
+            look = 0.9 + size * 0.8
+            back = max(4.0, width / 0.4)
+            cam, fov = (0, look + 0.1, distance - back), 26
+        lanes.append(plain_lane(2, level, len(WORLD2), root, slot_id, start_ids, STEEL_COUNTER, targets, zones,
+                                distance, look, cam, fov, last, -2))
+    return lanes
+
+
+def world2_scene():
+    return outdoor_scene(2, "Plates", world2_lanes, len(WORLD2), 530, "gravel")
+
+
+# ---- world 3: the targets range ----------------------------------------------------------------------
+
+# (level, slot id, start ids, kind, distances, mover amplitude, shots, seconds, targets)
+WORLD3 = [
+    (1, 180, [182], "Q", [25], 0, 2, 15, 1),
+    (2, 181, [182], "Q", [50], 4, 2, 15, 1),
+    (3, 188, [110], "Q", [75], 0, 2, 30, 2),
+    (4, 189, [190], "Q", [50], 4, 3, 15, 1),
+    (5, 191, [191], "Q", [100], 0, 2, 60, 2),
+    (6, 184, [183], "N", [100], 0, 0, 0, 1),
+    (7, 185, [183], "N", [50, 100, 150, 200], 0, 0, 0, 4),
+    (8, 186, [183], "NM", [125], 5, 0, 0, 1),
+    (9, 187, [187], "H", [10, 15], 0, 0, 30, 6),
+]
+
+PLAIN_COUNTER = {"type": "TargetCount", "useMagazine": True, "magMultiplier": 2, "allowReloadCases": True,
+                 "maxUnitaryPointRef": 5}
+
+
+def nato_popup(lane_counter, name, pos, group):
+    """A NATO silhouette on a hinge behind a low pit wall: it comes up after 2 +- 1 s, stays 4 s and
+    drops, again and again; in a group only one is up at a time."""
+    plate = lane_counter + "/" + name + "/Plate"
+    others = [lane_counter + "/" + n + "/Plate" for n in group if n != name]
+    tp = {"type": "TargetPlate", "isActive": False, "autoReset": True, "randomEnable": True, "autoDisable": True,
+          "disableDelay": 4, "disableDelayRandom": 0, "enableDelay": 2, "enableDelayRandom": 1,
+          "avoidOther": len(others) > 0, "avoidPlates": others, "targetHit": plate, "hostageHit": plate + "/Head"}
+    return {"name": name, "position": list(pos), "children": [
+        box("PitWall", (0, 0.3, -0.6), (1.5, 0.6, 0.3), "concrete", uv=(1.5, 0.6)),
+        {"name": "Plate", "tag": "Target", "position": [0, 0.3, 0], "components": [
+            {"type": "Rigidbody", "mass": 5, "angularDrag": 0.3},
+            {"type": "BoxCollider", "size": [0.94, 0.56, 0.02], "center": [0, 0.28, 0]},
+            {"type": "TargetHit", "points": 5, "msgString": "64", "byStringDataBase": 64,
+             "hitSND": "sounds/impact_paper.wav"},
+            {"type": "HingeJoint", "axis": [-1, 0, 0], "useLimits": True, "minLimit": -90, "maxLimit": 5,
+             "useSpring": True, "spring": 400, "damper": 6, "targetPosition": -90},
+            tp],
+            "children": [
+                {"name": "Head", "tag": "Target", "position": [0, 0.76, 0], "components": [
+                    {"type": "BoxCollider", "size": [0.26, 0.34, 0.02]},
+                    {"type": "TargetHit", "points": 5, "msgString": "68", "byStringDataBase": 68,
+                     "hitSND": "sounds/impact_paper.wav"}]},
+                {"name": "Face", "position": [0, -0.2, 0.012], "components": [{"type": "MeshRenderer",
+                                                                             "mesh": "natoTarget"}]}]}]}
+
+
+def frame_target(name, pos):
+    """A paper bullseye on its frame."""
+    return {"template": "targets/paper_bullseye", "name": name, "position": list(pos)}
+
+
+def world3_lanes(root, last):
+    count = len(WORLD3)
+    lanes = []
+    for level, slot_id, start_ids, kind, dists, amp, shots, secs, ntargets in WORLD3:
+        lane = root + "/World/Lane%d" % level
+        counter_path = lane + "/Lane%dCounter" % level
+        d = dists[-1] if kind != "H" else 12.5
+        zones = []
+        if kind == "Q":
+            counter = {"type": "TargetCount", "useMagazine": False, "fixedShots": shots, "useTimer": True,
+                       "timerTime": secs, "resetOnReload": False, "allowReloadCases": True,
+                       "maxUnitaryPointRef": 5}
+            if amp > 0:
+                targets = [frame_target("Target", (0, 0, d)),
+                           {"name": "EndL", "position": [-amp, 0, d]}, {"name": "EndR", "position": [amp, 0, d]},
+                           {"name": "Mover", "components": [{"type": "MovePingPong",
+                                                             "moveObj": counter_path + "/Target",
+                                                             "fromObj": counter_path + "/EndL",
+                                                             "toObj": counter_path + "/EndR",
+                                                             "translateFactor": round(mover_speed(d) / (2 * amp), 5),
+                                                             "t1": 0.5}]}]
+                cam, fov = (0, 1.3, d - 14), 40
+            elif ntargets == 2:
+                targets = [frame_target("Target1", (-0.4, 0, d)), frame_target("Target2", (0.4, 0, d))]
+                cam, fov = (0, 1.3, d - 3.2), 24
+            else:
+                targets = [frame_target("Target", (0, 0, d))]
+                cam, fov = (0, 1.3, d - 1.6), 24
+            look = 1.3
+            min_ammo = shots
+        elif kind == "N":
+            names = ["PopUp%d" % (i + 1) for i in range(len(dists))]
+            xs = [0.0] if len(dists) == 1 else [-1.2, 1.2, -0.4, 0.4]
+            targets = [nato_popup(counter_path, n, (x, 0, dd), names) for n, x, dd in zip(names, xs, dists)]
+            counter = PLAIN_COUNTER
+            look = 0.8
+            cam, fov = ((0, 1.0, d - 5), 26) if len(dists) == 1 else ((0, 2.5, 30), 20)
+            min_ammo = -2
+        elif kind == "NM":
+            targets = [{"template": "targets/nato_silhouette", "name": "Target", "position": [0, 0, d]},
+                       {"name": "EndL", "position": [-amp, 0, d]}, {"name": "EndR", "position": [amp, 0, d]},
+                       {"name": "Mover", "components": [{"type": "MovePingPong", "moveObj": counter_path + "/Target",
+                                                         "fromObj": counter_path + "/EndL",
+                                                         "toObj": counter_path + "/EndR",
+                                                         "translateFactor": round(mover_speed(d) / (2 * amp), 5),
+                                                         "t1": 0.5}]}]
+            counter = PLAIN_COUNTER
+            look, cam, fov = 0.7, (0, 1.0, d - 20), 34
+            min_ammo = -2
+        else:  # H: the hostage bay
+            spots = [(-2.0, 10), (0.0, 10.5), (2.0, 10), (-1.0, 13), (1.0, 13.5), (-2.2, 15)]
+            targets = []
+            for i, (x, z) in enumerate(spots):
+                over = [{"path": "BadGuy", "components": [{"type": "TargetHit", "disableOnHits": 1,
+                                                           "maxDeltaTime": 0.05}]}]
+                if i in (1, 4):  # two of the hostages are girls
+                    over.append({"path": "Hostage", "components": [{"type": "TargetHit", "msgString": "66",
+                                                                    "byStringDataBase": 66}]})
+                targets.append({"template": "targets/hostage_target", "name": "Pair%d" % (i + 1),
+                                "position": [x, 0, z], "overrides": over})
+                zones.append("Pair%d/BadGuy" % (i + 1))
+            targets += [box("BayWallL", (-3.2, 1.2, 12.5), (0.05, 2.4, 7), "plywood"),
+                        box("BayWallR", (3.2, 1.2, 12.5), (0.05, 2.4, 7), "plywood"),
+                        box("BayBack", (0, 1.2, 16.2), (6.5, 2.4, 0.05), "plywood")]
+            counter = {"type": "TargetCount", "useMagazine": False, "updateMaxRef": False, "fixedShots": 0,
+                       "maxPointRef": 30, "maxUnitaryPointRef": 5, "useTimer": True, "timerTime": 30,
+                       "resetOnReload": False, "allowReloadCases": True}
+            look, cam, fov = 1.2, (0, 1.6, 4), 50
+            min_ammo = -2
+        lanes.append(plain_lane(3, level, count, root, slot_id, start_ids, counter, targets, zones, d, look, cam,
+                                fov, last, min_ammo))
+    return lanes
+
+
+def world3_scene():
+    scene = outdoor_scene(3, "Targets", world3_lanes, len(WORLD3), 240, "grass")
+    return scene
+
+
 # ---- level screen -----------------------------------------------------------------------------------
 
 WORLD_TITLES = {1: ("INDOOR RANGE", "ESTANDE COBERTO", "КРЫТЫЙ ТИР"),
@@ -390,7 +737,8 @@ WORLD_TITLES = {1: ("INDOOR RANGE", "ESTANDE COBERTO", "КРЫТЫЙ ТИР"),
 
 def level_rows():
     """(world, level, minAmmo) of every drill built so far."""
-    rows = {1: [(r[0], MIN_AMMO[r[3]]) for r in WORLD1]}
+    rows = {1: [(r[0], MIN_AMMO[r[3]]) for r in WORLD1], 2: [(r[0], -2) for r in WORLD2],
+            3: [(r[0], r[6] if r[3] == "Q" else -2) for r in WORLD3]}
     return rows
 
 
@@ -515,6 +863,8 @@ def write(path, data):
 
 def main():
     write(os.path.join(ASSETS, "scenes", SCENE_FILE[1] + ".json"), world1_scene())
+    write(os.path.join(ASSETS, "scenes", SCENE_FILE[2] + ".json"), world2_scene())
+    write(os.path.join(ASSETS, "scenes", SCENE_FILE[3] + ".json"), world3_scene())
     write(os.path.join(ASSETS, "ui", "levels.json"), levels_screen())
     return 0
 
