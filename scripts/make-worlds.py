@@ -128,14 +128,17 @@ def player(pos):
             "components": [{"type": "SaveObj", "stringLabel": "Player", "playerFPSS": ["Player"]}]}
 
 
-def weapon_rack(root, xs, z):
+def weapon_rack(root, xs, z, weapons=WEAPONS):
     """A table per weapon behind the firing line, its pad (step on it to take the weapon) in front."""
     racks = []
-    for i, ((model, index), x) in enumerate(zip(WEAPONS, xs)):
+    for i, ((model, index), x) in enumerate(zip(weapons, xs)):
         racks.append({"name": "Rack%d" % (i + 1), "position": [x, 0, z], "children": [
             {"name": "Table", "position": [0, 0.45, 0],
              "components": [{"type": "MeshRenderer", "mesh": "box", "material": "wood", "size": [1.0, 0.9, 0.7]},
                             {"type": "BoxCollider", "size": [1.0, 0.9, 0.7]}]},
+            {"name": "Weapon", "position": [0, 0.97, 0], "rotation": [0, 0, 90],
+             "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": "steel",
+                             "size": [0.11, 1.2, 0.11]}]} if model == "launcher" else
             {"name": "Weapon", "position": [0, 0.95, 0], "rotation": [0, 0, 0],
              "components": [{"type": "MeshRenderer", "mesh": model}]},
             {"name": "Pad", "position": [0, 1, 1.0],
@@ -194,6 +197,14 @@ def w1_lane_x(level):
     return (level - 6.5) * LANE_W1
 
 
+def scaled_bullseye(name, pos, k):
+    """The paper bullseye at k times its size, standing so that its centre stays 1.3 m up."""
+    t = {"template": "targets/paper_bullseye", "name": name, "position": [pos[0], round(pos[1] + 1.3 * (1 - k), 3), pos[2]]}
+    if k != 1:
+        t["scale"] = [k, k, k]
+    return t
+
+
 def paper_row(lane, row, kind, distance, amplitude, count):
     """A carrier under the lane's counter: a rail on the ceiling, a trolley carrying the target(s) and,
     for a mover, its two ends and the MovePingPong running the target between them."""
@@ -218,13 +229,18 @@ def paper_row(lane, row, kind, distance, amplitude, count):
         cam = trolley + "/Target/TargetCam"
         zones.append(trolley + "/Target")
     else:
-        offsets = [0.0] if count == 1 else [-0.4, 0.4]
-        for i, x in enumerate(offsets):
-            name = "Target" if count == 1 else "Target%d" % (i + 1)
-            children.append({"template": "targets/paper_bullseye", "name": name, "position": [x, 0, 0],
-                             "children": [box("Hanger", (0, 2.15, 0.01), (0.04, 0.9, 0.04), "gunMetal",
-                                              collider=False)]})
-        children.append(target_cam((0, 1.3, -1.6 if count == 1 else -3.2), 24, 60))
+        # a larger bullseye beyond 50 m (count is its scale), its centre kept at 1.3 m
+        target = scaled_bullseye("Target", (0, 0, 0), count)
+        # the hanger from the face's top edge up to the trolley's track, in the target's own scale
+        k = count
+        top = 1.3 + 0.25 * k
+        length = 2.62 - top
+        root_y = 1.3 * (1 - k)
+        target["children"] = [box("Hanger", (0, round((top + length / 2 - root_y) / k, 4), 0.01 / k),
+                                  (round(0.04 / k, 4), round(length / k, 4), round(0.04 / k, 4)), "gunMetal",
+                                  collider=False)]
+        children.append(target)
+        children.append(target_cam((0, 1.3, -1.6 * count), 24, 60))
         cam = trolley + "/TargetCam"
     index = CARRIER_DISTANCES.index(distance)
     carrier = {"name": "Carrier", "components": [{"type": "TargetCarrier", "carrier": trolley, "index": index,
@@ -274,11 +290,8 @@ def world1_lane(level, slot_id, start_ids, kind, distance, amplitude, count, roo
                                       "allowReloadCases": True, "maxUnitaryPointRef": 5}]
         else:
             counter["components"] = [{"type": "TargetCount", "useMagazine": True, "magMultiplier": 1,
-                                      "allowReloadCases": True, "maxUnitaryPointRef": 5 * count,
+                                      "allowReloadCases": True, "maxUnitaryPointRef": 5,
                                       "percentageMode": True, "bothMode": True, "percentageShowOnly": True}]
-            if count > 1:
-                # two targets: every shot may score on either, the best attainable is one bull a shot
-                counter["components"][0]["maxUnitaryPointRef"] = 5
     else:  # D: pop-up plates
         plates, zones = popup_row(lane, level)
         counter["children"] = plates
@@ -539,14 +552,16 @@ STEEL_COUNTER = {"type": "TargetCount", "useMagazine": True, "magMultiplier": 2,
                  "maxUnitaryPointRef": 5, "percentageMode": True}
 
 
-def outdoor_scene(world, root, lanes_fn, count, length, ground, env=None):
+def outdoor_scene(world, root, lanes_fn, count, length, ground, env=None, launcher=False):
     last = count
     lanes = lanes_fn(root, last)
     enter = [None] + ["%s/EnterPoints/Lane%d" % (root, l) for l in range(1, count + 1)]
     width = count * LANE_OUT
-    xs = [out_lane_x(1, count) + 4 * i for i in range(len(WEAPONS))]
+    weapons = WEAPONS + ([("launcher", 7)] if launcher else [])
+    xs = [out_lane_x(1, count) + 4 * i for i in range(len(weapons))]
     world_obj = {"name": "World", "children": outdoor_ground(width, length, ground, count) +
-                 [weapon_rack(root + "/World", xs, -7.2), lobby_pad(root + "/World", out_lane_x(1, count))] + lanes}
+                 [weapon_rack(root + "/World", xs, -7.2, weapons), lobby_pad(root + "/World", out_lane_x(1, count))] +
+                 lanes}
     registry = {"name": root, "components": [{"type": "LevelControl", "worldIndex": 0, "levelIndex": 0,
                                               "enterIndex": 0, "worlds": [root + "/World"], "enterPoints": enter}],
                 "children": [{"name": "EnterPoints", "children": [
@@ -669,9 +684,9 @@ def world3_lanes(root, last):
                                                              "translateFactor": round(mover_speed(d) / (2 * amp), 5),
                                                              "t1": 0.5}]}]
                 cam, fov = (0, 1.3, d - 14), 40
-            elif ntargets == 2:
-                targets = [frame_target("Target1", (-0.4, 0, d)), frame_target("Target2", (0.4, 0, d))]
-                cam, fov = (0, 1.3, d - 3.2), 24
+            elif ntargets > 1:
+                targets = [scaled_bullseye("Target", (0, 0, d), ntargets)]
+                cam, fov = (0, 1.3, d - 1.6 * ntargets), 24
             else:
                 targets = [frame_target("Target", (0, 0, d))]
                 cam, fov = (0, 1.3, d - 1.6), 24
@@ -726,6 +741,231 @@ def world3_scene():
     return scene
 
 
+# ---- worlds 4 and 5: gongs, gas bottles, the bottle on a barrel, long precision, the missile lane ----------
+
+# Wind from a named side: lanes shoot north (+z), east (+x) on the right; the wind blows from that side.
+WIND_DIR = {"NW": [1, 0, -1], "SE": [-1, 0, 1], "SW": [1, 0, 1]}
+
+
+def wind_speed(distance):
+    """m/s of a quartering wind (its cross component 1/sqrt 2 of it) that drifts the .308 (860 m/s,
+    G7 0.200) 0.5 m at 400 m or 0.6 m at 500 m, by the lag rule: drift = cross wind x (flight time -
+    distance / muzzle speed), the flight times 0.562 s and 0.744 s."""
+    lag = {400: 0.5615 - 400 / 860.0, 500: 0.7438 - 500 / 860.0}[400 if distance < 450 else 500]
+    drift = 0.5 if distance < 450 else 0.6
+    return round(drift / (lag * 0.70711), 2)
+
+
+def gong_size(distance):
+    """Gong diameter: 0.3 m at 100 m to 0.6 m at 500 m."""
+    return round(0.3 + (min(max(distance, 100), 500) - 100) * 0.3 / 400, 3)
+
+
+def gong(name, pos, size):
+    """The hinged gong, struck three times to count as hit; it swings and is armed again 0.3 s later."""
+    c = round(-(0.05 + size / 2), 3)
+    return {"template": "targets/hinged_gong", "name": name, "position": list(pos), "overrides": [
+        {"path": "Gong", "components": [
+            {"type": "BoxCollider", "size": [round(size * 0.886, 3), round(size * 0.886, 3), 0.015], "center": [0, c, 0]},
+            {"type": "TargetHit", "points": 5, "msgString": "67", "byStringDataBase": 67, "disableOnHits": 3,
+             "useDisableHitsMode": True}]},
+        {"path": "Gong/Face", "position": [0, c, 0],
+         "components": [{"type": "MeshRenderer", "size": [size, 0.02, size]}]}]}
+
+
+def gas_bottle(lane_counter, name, pos, joules):
+    """A gas bottle standing on the ground: a projectile with at least `joules` explodes it (the flash
+    books its zone), a weaker one only rings it."""
+    path = lane_counter + "/" + name
+    return {"name": name, "position": list(pos), "children": [
+        {"name": "Bottle", "tag": "Target", "position": [0, 0.45, 0], "components": [
+            {"type": "Rigidbody", "mass": 25, "angularDrag": 0.5},
+            {"type": "CapsuleCollider", "radius": 0.15, "height": 0.9},
+            {"type": "MeshRenderer", "mesh": "capsule", "material": "paintedSteel", "color": [0.85, 0.2, 0.15, 1],
+             "size": [0.3, 0.9, 0.3]},
+            {"type": "HitSndOld", "joulesToActivate": joules, "createFlash": True,
+             "flashPreFab": "missiles/explosion", "doExploForce": True, "power": 400, "radius": 4,
+             "callTargetHit": path + "/Bottle/Zone", "hitSND": "sounds/impact_steel.wav"}],
+         "children": [{"name": "Zone", "components": [
+             {"type": "TargetHit", "points": 5, "msgString": "77", "byStringDataBase": 77, "exploOnlyMode": True,
+              "receiveExplo": True, "disableOnHits": 1, "hitSND": "sounds/impact_steel.wav"}]}]},
+        {"name": "Reset", "components": [{"type": "ResetRb", "resetTo": 0, "rb": [path + "/Bottle"],
+                                           "initPos": [[0, 0.45, 0]], "initRot": [[0, 0, 0]]}]}]}
+
+
+def bottle_on_barrel(lane_counter, name, pos):
+    """A bottle standing on a barrel: the bottle is worth 5, the barrel -5; the drill ends when the
+    bottle reaches the ground (the spot around the barrel books nothing)."""
+    path = lane_counter + "/" + name
+    return {"name": name, "position": list(pos), "children": [
+        {"name": "Barrel", "tag": "Target", "position": [0, 0.45, 0], "components": [
+            {"type": "MeshRenderer", "mesh": "cylinder", "material": "paintedSteel", "color": [0.2, 0.35, 0.6, 1],
+             "size": [0.58, 0.9, 0.58]},
+            {"type": "BoxCollider", "size": [0.52, 0.9, 0.52]},
+            {"type": "TargetHit", "points": -5, "msgString": "76", "byStringDataBase": 76,
+             "hitSND": "sounds/impact_steel.wav"}]},
+        {"name": "Bottle", "tag": "Target", "position": [0, 1.05, 0], "components": [
+            {"type": "Rigidbody", "mass": 0.6, "angularDrag": 0.1},
+            {"type": "CapsuleCollider", "radius": 0.04, "height": 0.3},
+            {"type": "MeshRenderer", "mesh": "capsule", "material": "polymer", "color": [0.3, 0.6, 0.25, 1],
+             "size": [0.08, 0.3, 0.08]},
+            {"type": "TargetHit", "points": 5, "msgString": "73", "byStringDataBase": 73, "disableOnHits": 1,
+             "maxDeltaTime": 0.05},
+            {"type": "TorqueBullet"}]},
+        {"name": "Spot", "position": [0, 0.1, 0], "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [3, 0.2, 3]},
+            {"type": "TargetHit", "points": 0, "useTargetSpotMode": True, "tagString": "Target", "disableOnHits": 0,
+             "showMsg": False, "playSnd": False}]},
+        {"name": "Reset", "components": [{"type": "ResetRb", "resetTo": 0, "rb": [path + "/Bottle"],
+                                           "initPos": [[0, 1.05, 0]], "initRot": [[0, 0, 0]]}]}]}
+
+
+def nato_on_mover(counter_path, name, d, amp, x):
+    target = counter_path + "/" + name
+    return [{"template": "targets/nato_silhouette", "name": name, "position": [x, 0, d]},
+            {"name": name + "L", "position": [x - amp, 0, d]}, {"name": name + "R", "position": [x + amp, 0, d]},
+            {"name": name + "Mover", "components": [{"type": "MovePingPong", "moveObj": target,
+                                                     "fromObj": target + "L", "toObj": target + "R",
+                                                     "translateFactor": round(mover_speed(d) / (2 * amp), 5),
+                                                     "t1": 0.5}]}]
+
+
+PERCENT_COUNTER = {"type": "TargetCount", "useMagazine": True, "magMultiplier": 1, "allowReloadCases": True,
+                   "maxUnitaryPointRef": 5, "percentageMode": True}
+PRECISION_COUNTER = {"type": "TargetCount", "useMagazine": True, "magMultiplier": 1, "allowReloadCases": True,
+                     "maxUnitaryPointRef": 5, "percentageMode": True, "bothMode": True, "percentageShowOnly": True}
+
+# (level, slot id, start ids, kind, distances, scale or joules, amplitude, wind, shots, seconds)
+WORLD4 = [(l, 199 + l, [199 + l], "G", [d], 0, 0, None, 0, 0) for l, d in zip(range(1, 6), [100, 150, 200, 250, 300])] + [
+    (6, 205, [205, 207], "X", [150], 1000, 0, None, 0, 0),
+    (7, 206, [206, 207], "X", [300], 1800, 0, None, 0, 0),
+    (8, 210, [110], "P", [100], 2, 0, None, 0, 0),
+    (9, 211, [110], "P", [200], 3, 0, None, 0, 0),
+    (10, 212, [110], "P", [300], 3, 0, None, 0, 0),
+    (11, 213, [213], "O", [100], 0, 0, None, 0, 0),
+]
+WORLD5 = [
+    (1, 214, [214], "G", [400], 0, 0, None, 0, 0),
+    (2, 215, [215], "G", [400], 0, 0, "NW", 0, 0),
+    (3, 216, [216], "G", [500], 0, 0, None, 0, 0),
+    (4, 217, [217], "G", [500], 0, 0, "SE", 0, 0),
+    (5, 220, [183], "N", [200, 300, 400, 500], 0, 0, None, 0, 0),
+    (6, 221, [183], "NM", [200, 300, 400, 500], 0, 8, None, 0, 0),
+    (7, 222, [183], "N", [200, 300, 400, 500], 0, 0, "SW", 0, 0),
+    (8, 225, [110], "P", [300], 3, 0, None, 0, 0),
+    (9, 226, [110], "P", [400], 4, 0, None, 0, 0),
+    (10, 227, [110], "P", [500], 4, 0, None, 0, 0),
+    (11, 228, [110], "P", [500], 4, 0, "SW", 0, 0),
+    (12, 230, [230], "Q", [300], 3, 0, None, 3, 60),
+    (13, 231, [231], "M", [300, 600], 0, 0, None, 0, 0),
+]
+
+
+def min_ammo_of(kind, shots=0):
+    return {"G": -2, "X": -1, "P": -1, "O": 3, "N": -2, "NM": -2, "Q": shots, "M": -1}[kind]
+
+
+def long_lanes(world, table, root, last):
+    count = len(table)
+    lanes = []
+    for level, slot_id, start_ids, kind, dists, arg, amp, wind, shots, secs in table:
+        lane = root + "/World/Lane%d" % level
+        counter_path = lane + "/Lane%dCounter" % level
+        d = dists[-1]
+        zones = []
+        extra = {}
+        if wind:
+            extra = {"useWind": True, "windDir": WIND_DIR[wind], "windVel": wind_speed(d)}
+        if kind == "M":
+            x = out_lane_x(level, count)
+            lanes.append(missile_level(root, level, count, slot_id, start_ids, last, x))
+            continue
+        if kind == "G":
+            size = gong_size(d)
+            targets = [gong("Gong", (0, 0, d), size)]
+            zones = ["Gong/Gong"]
+            counter = STEEL_COUNTER
+            look, cam, fov = 1.65 - size / 2, (0, 1.4, d - 6), 20
+        elif kind == "X":
+            targets = [gas_bottle(counter_path, "GasBottle", (0, 0, d), arg)]
+            zones = ["GasBottle/Bottle/Zone"]
+            counter = dict(PERCENT_COUNTER, resetRb=counter_path + "/GasBottle/Reset")
+            look, cam, fov = 0.45, (0, 0.8, d - 6), 20
+        elif kind == "O":
+            targets = [bottle_on_barrel(counter_path, "BottleBarrel", (0, 0, d))]
+            zones = ["BottleBarrel/Spot"]
+            counter = {"type": "TargetCount", "useMagazine": False, "updateMaxRef": False, "fixedShots": 3,
+                       "maxPointRef": 5, "maxUnitaryPointRef": 5, "allowNegativePoints": True,
+                       "resetRb": counter_path + "/BottleBarrel/Reset"}
+            look, cam, fov = 1.05, (0, 1.2, d - 3), 20
+        elif kind in ("P", "Q"):
+            targets = [scaled_bullseye("Target", (0, 0, d), arg)]
+            if kind == "P":
+                counter = PRECISION_COUNTER
+            else:
+                counter = {"type": "TargetCount", "useMagazine": False, "fixedShots": shots, "useTimer": True,
+                           "timerTime": secs, "resetOnReload": False, "allowReloadCases": True,
+                           "maxUnitaryPointRef": 5}
+            look, cam, fov = 1.3, (0, 1.3, d - 1.8 * arg), 24
+        else:  # N pop-ups or NM movers, four at 200 to 500 m
+            xs = [-1.5, 1.5, -0.5, 0.5]
+            names = ["Nato%d" % (i + 1) for i in range(len(dists))]
+            if kind == "N":
+                targets = [nato_popup(counter_path, n, (x, 0, dd), names) for n, x, dd in zip(names, xs, dists)]
+            else:
+                targets = []
+                for n, x, dd in zip(names, [0, 0, 0, 0], dists):
+                    targets += nato_on_mover(counter_path, n, dd, amp, x)
+            counter = PLAIN_COUNTER
+            look, cam, fov = 0.8, (0, 3, 120), 12
+        lanes.append(plain_lane(world, level, count, root, slot_id, start_ids, counter, targets, zones, d, look, cam,
+                                fov, last, min_ammo_of(kind, shots), extra))
+    return lanes
+
+
+def missile_level(root, level, count, slot_id, start_ids, last, x):
+    """The missile lane as the world's last level: its drill runs when the level opens, pays the
+    missile lane's money and opens the level screen."""
+    lane = root + "/World/Lane%d" % level
+    drill = {"type": "DrillScript", "runOnEnable": True, "callResults": True, "autoSave": True, "world": 5,
+             "level": level, "moneyArray": MISSILE_MONEY, "minAmmo": -1}
+    drill.update(message_lists(slot_id, start_ids))
+    drill.update(chain(level, last))
+    return {"name": "Lane%d" % level, "active": False,
+            "components": [{"type": "LevelNavigation", "worldIndex": 0, "levelIndex": level,
+                            "enterPoints": {"useEnterPoint": True, "thisPlayerFPS": "Player"}},
+                           {"type": "SaveObj", "stringLabel": "Lane%d" % level}],
+            "children": [{"template": "missiles/missile_lane", "name": "MissileLane", "position": [x - 12, 0, 0],
+                          "overrides": [{"path": "Drill", "components": [drill]},
+                                        {"path": "StartPad", "active": False},
+                                        {"path": "Booth", "active": False}]},
+                         sign(lane, slot_id, 5, level)]}
+
+
+def world4_scene():
+    return outdoor_scene(4, "Outdoor", lambda root, last: long_lanes(4, WORLD4, root, last), len(WORLD4), 330,
+                         "grass")
+
+
+def world5_scene():
+    env = {"skyZenith": [0.2, 0.42, 0.78], "skyHorizon": [0.85, 0.82, 0.72], "skyGround": [0.7, 0.6, 0.45],
+           "cloudCover": 0.05}
+    scene = outdoor_scene(5, "Desert", lambda root, last: long_lanes(5, WORLD5, root, last), len(WORLD5), 620,
+                          "sand", env=env, launcher=True)
+    # rock outcrops outside the berms, out to the backstop
+    rocks = []
+    for i, (x, z, w, h) in enumerate([(-48, 40, 9, 4), (52, 90, 12, 6), (-60, 170, 14, 7), (45, 240, 8, 3.5),
+                                      (-44, 320, 10, 5), (58, 380, 16, 8), (-52, 450, 12, 6), (47, 520, 9, 4.5),
+                                      (-58, 590, 18, 9), (55, 610, 14, 7)]):
+        r = box("Rock%d" % i, (x, h / 2 - 0.3, z), (w, h, w * 0.8), "earth", uv=(2, 1))
+        r["rotation"] = [0, (i * 37) % 90, 0]
+        rocks.append(r)
+    registry = [o for o in scene["objects"] if o["name"] == "Desert"][0]
+    world = [c for c in registry["children"] if c["name"] == "World"][0]
+    world["children"].insert(0, {"name": "Rocks", "children": rocks})
+    return scene
+
+
 # ---- level screen -----------------------------------------------------------------------------------
 
 WORLD_TITLES = {1: ("INDOOR RANGE", "ESTANDE COBERTO", "КРЫТЫЙ ТИР"),
@@ -738,7 +978,9 @@ WORLD_TITLES = {1: ("INDOOR RANGE", "ESTANDE COBERTO", "КРЫТЫЙ ТИР"),
 def level_rows():
     """(world, level, minAmmo) of every drill built so far."""
     rows = {1: [(r[0], MIN_AMMO[r[3]]) for r in WORLD1], 2: [(r[0], -2) for r in WORLD2],
-            3: [(r[0], r[6] if r[3] == "Q" else -2) for r in WORLD3]}
+            3: [(r[0], r[6] if r[3] == "Q" else -2) for r in WORLD3],
+            4: [(r[0], min_ammo_of(r[3], r[8])) for r in WORLD4],
+            5: [(r[0], min_ammo_of(r[3], r[8])) for r in WORLD5]}
     return rows
 
 
@@ -865,6 +1107,8 @@ def main():
     write(os.path.join(ASSETS, "scenes", SCENE_FILE[1] + ".json"), world1_scene())
     write(os.path.join(ASSETS, "scenes", SCENE_FILE[2] + ".json"), world2_scene())
     write(os.path.join(ASSETS, "scenes", SCENE_FILE[3] + ".json"), world3_scene())
+    write(os.path.join(ASSETS, "scenes", SCENE_FILE[4] + ".json"), world4_scene())
+    write(os.path.join(ASSETS, "scenes", SCENE_FILE[5] + ".json"), world5_scene())
     write(os.path.join(ASSETS, "ui", "levels.json"), levels_screen())
     return 0
 
