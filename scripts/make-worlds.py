@@ -432,7 +432,7 @@ def knockdown_plate(name, pos, size):
     """A steel plate hinged at its foot, leaning 5 degrees towards the shooter; a hit knocks it down
     and it stays down until the lane resets. Counted once (the zone closes 0.05 s after its hit)."""
     h = round(size * 1.5, 3)
-    mass = round(3 * (size / 0.2) ** 2, 2)
+    mass = 3.0
     return {"name": name, "tag": "Target", "position": list(pos), "components": [
         {"type": "Rigidbody", "mass": mass, "angularDrag": 0.2},
         {"type": "BoxCollider", "size": [size, h, 0.012], "center": [0, round(h / 2 + 0.02, 3), 0]},
@@ -806,7 +806,8 @@ def bottle_on_barrel(lane_counter, name, pos):
              "hitSND": "sounds/impact_steel.wav"}]},
         {"name": "Bottle", "tag": "Target", "position": [0, 1.05, 0], "components": [
             {"type": "Rigidbody", "mass": 0.6, "angularDrag": 0.1},
-            {"type": "CapsuleCollider", "radius": 0.04, "height": 0.3},
+            # a flat-bottomed box: a capsule would roll off its rounded end
+            {"type": "BoxCollider", "size": [0.08, 0.3, 0.08]},
             {"type": "MeshRenderer", "mesh": "capsule", "material": "polymer", "color": [0.3, 0.6, 0.25, 1],
              "size": [0.08, 0.3, 0.08]},
             {"type": "TargetHit", "points": 5, "msgString": "73", "byStringDataBase": 73, "disableOnHits": 1,

@@ -5,6 +5,7 @@
 // body-reset lists; then the level screen's panels and slots, and the rating that opens a world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "scripting/scene_load.h"
 #include "shell/level_control.h"
 #include "shell/level_navigation.h"
+#include "player/player_fps.h"
 #include "shell/main_control.h"
 #include "platform/physics/scene/rigidbody.h"
 #include "platform/ui/canvas.h"
@@ -28,6 +30,9 @@
 #include "targets/target_carrier.h"
 #include "targets/target_count.h"
 #include "targets/target_hit.h"
+#include "targets/target_plate.h"
+#include "weapons/weapon_control.h"
+#include "weapons/weapon_fps.h"
 #include "text/string_data_base.h"
 
 using namespace tarvex;
@@ -203,4 +208,94 @@ TEST(WorldScenes, TheLevelScreenHoldsEveryWorldAndOpensItsLevels) {
     EXPECT_EQ(fourth->checkConditions(), -1);
     gp->gameProgressData.worldLevelScore.at(3, 0, 0) = 1.5f;
     EXPECT_EQ(fourth->checkConditions(), 0);
+}
+
+namespace {
+
+// A scene's lobby, the pistol taken from its rack, then level `l` opened without its start messages.
+struct LevelRun : SceneRun {
+    LevelControl* registry = nullptr;
+    bool open(int scene, const std::string& root) {
+        if (!w.loadSceneNow(scene)) return false;
+        w.runFrames(10, 1.0f / 60);
+        registry = LevelControl::current;
+        GameObject* pad = w.find(root + "/World/WeaponRack/Rack1/Pad");
+        if (!registry || !pad) return false;
+        PlayerFPS::SetPosition(pad, false);
+        w.runFrames(60, 1.0f / 60);
+        return WeaponControl::current && WeaponControl::current->currentWeapon.get();
+    }
+    DrillScript* level(int l) {
+        LevelControl::LoadLevel(0, l, l, false);
+        w.runFrames(2, 1.0f / 60);
+        LevelNavigation* nav = registry->levels[static_cast<size_t>(l)].get();
+        std::vector<DrillScript*> d = nav->gameObject().getComponentsInChildren<DrillScript>(true);
+        if (d.size() != 1) return nullptr;
+        d[0]->firstTime = false;
+        for (int i = 0; i < 600 && !d[0]->isShooting; ++i) w.runFrames(1, 1.0f / 60);
+        return d[0]->isShooting ? d[0] : nullptr;
+    }
+};
+
+float tilt(const TargetPlate& p) {
+    const Vec3 up = p.transform().up();
+    return std::acos(std::clamp(up.y, -1.0f, 1.0f)) * 57.29578f;
+}
+
+}  // namespace
+
+// Every plate of every drill as it stands once the drill runs: knock-down plates stay up on their
+// own, pop-ups come up from their pits (upright) and go down again, and the bottle stays on its
+// barrel until it is knocked off, which ends its drill.
+TEST(WorldScenes, PlatesStandPopUpsRiseAndTheBottleWaitsOnItsBarrel) {
+    const json t = table();
+    const char* roots[] = {"Indoor", "Plates", "Targets", "Outdoor", "Desert"};
+    for (const json& wd : t["worlds"]) {
+        const int world = wd["world"];
+        const int count = static_cast<int>(wd["levels"].size());
+        LevelRun run;
+        ASSERT_TRUE(run.open(wd["scene"], roots[world - 1])) << "world " << world;
+        for (int l = 1; l <= count; ++l) {
+            const std::string kind = wd["levels"][static_cast<size_t>(l - 1)][2];
+            if (kind == "M") continue;
+            SCOPED_TRACE("level " + std::to_string(world) + "-" + std::to_string(l));
+            DrillScript* drill = run.level(l);
+            ASSERT_NE(drill, nullptr);
+            GameObject& lane = drill->targetCount->gameObject();
+            std::vector<TargetPlate*> plates = lane.getComponentsInChildren<TargetPlate>(true);
+            std::vector<bool> seenUp(plates.size(), false);
+            float worstStanding = 0;
+            for (int f = 0; f < 8 * 60; ++f) {
+                run.w.runFrames(1, 1.0f / 60);
+                for (size_t i = 0; i < plates.size(); ++i) {
+                    const TargetPlate& p = *plates[i];
+                    // knock-down plates (a dueling tree's paddles rest on their sides)
+                    if (!p.randomEnable && !p.autoReset && !p.springOnHit) worstStanding = std::max(worstStanding, tilt(p));
+                    if (p.randomEnable && p.isActive && p.isReady && tilt(p) < 12) seenUp[i] = true;
+                }
+            }
+            EXPECT_LT(worstStanding, 12) << "a knock-down plate fell on its own";
+            size_t popUps = 0, risen = 0;
+            for (size_t i = 0; i < plates.size(); ++i)
+                if (plates[i]->randomEnable) {
+                    ++popUps;
+                    if (seenUp[i]) ++risen;
+                }
+            // one at a time, every 3 s or so: in 8 s at least two pop-ups of a group have been up
+            if (popUps > 0) {
+                EXPECT_GE(risen, std::min<size_t>(popUps, 2));
+            }
+            if (kind == "O") {
+                GameObject* bottle = lane.transform().find("BottleBarrel/Bottle") ?
+                    &lane.transform().find("BottleBarrel/Bottle")->gameObject() : nullptr;
+                ASSERT_NE(bottle, nullptr);
+                EXPECT_GT(bottle->transform().position().y, 1.0f);  // still on the barrel
+                EXPECT_TRUE(drill->isShooting);
+                // knocked off: it lands on the spot around the barrel and the drill ends
+                bottle->getComponent<Rigidbody>()->setVelocity({2.5f, 1.0f, 0});
+                for (int f = 0; f < 8 * 60 && drill->isShooting; ++f) run.w.runFrames(1, 1.0f / 60);
+                EXPECT_FALSE(drill->isShooting);
+            }
+        }
+    }
 }
