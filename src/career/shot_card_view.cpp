@@ -171,7 +171,7 @@ void ShotCardView::show(const ShotCard& card, std::string_view drill, const Shot
     float widest = 25;
     if (f.known()) widest = std::max(std::abs(f.aimX) + f.width * 0.5f, std::abs(f.aimY) + f.height * 0.5f);
     viewX_ = viewY_ = 0;
-    viewHalf_ = std::clamp(reach * 1.3f + 1.5f, 6.0f, std::max(widest, 6.0f));
+    viewHalf_ = std::clamp(reach * 1.3f + 1.5f, 4.0f, std::max(widest, 4.0f));
     shown_ = true;
     gameObject().setActive(true);
     laidOutFor_ = {};
@@ -226,9 +226,13 @@ void ShotCardView::layout() {
 
     const float cw = screen.x - cardX - margin, ch = screen.y - 2 * margin;
     const float pad = 10, titleH = 28;
-    place(title_.get(), pad, ch - pad - titleH, cw - 2 * pad, titleH);
-    const float areaW = cw - 2 * pad, areaH = ch - 3 * pad - titleH;
-    const float top = ch - 2 * pad - titleH;  // the top of the area below the title
+    // the reward button of the adverts keeps the screen's top right corner (kReservedW × kReservedH):
+    // the title ends before it, the card's content starts below it
+    constexpr float kReservedW = 260, kReservedH = 80;
+    const float titleW = std::min(cw - 2 * pad, screen.x - kReservedW - cardX - pad);
+    place(title_.get(), pad, ch - pad - titleH, titleW, titleH);
+    const float top = std::min(ch - 2 * pad - titleH, screen.y - kReservedH - margin);  // the top of the content
+    const float areaW = cw - 2 * pad, areaH = top - pad;
     // side by side when the table keeps room for its columns, otherwise the face above the table
     // whole pixels, so the picture and the points drawn on it share one scale
     const float sideFace = std::floor(std::min(areaH, areaW * 0.5f));
@@ -257,7 +261,7 @@ void ShotCardView::layout() {
     // the history of the drill
     if (historyPanel_.get() && historyPanel_->activeSelf()) {
         const float hw = panelSize.x - 2 * pad, hh = historyH - 2 * pad;
-        std::string head = word(kBest, "best") + " / " + word(kLastFive, "last five") + ": " + drill_;
+        std::string head = word(kBest, "best") + " / " + word(kLastFive, "last five");
         std::string body;
         if (!historyError_.empty()) {
             body = word(kHistoryRefused, "The shot history cannot be shown: ") + historyError_;
@@ -343,7 +347,7 @@ void ShotCardView::drawFace(float side) {
 
     // the holes, numbered by their shot, the later ones over the earlier (and all of them over the
     // aim mark and the group circle, made before them)
-    const float d = std::clamp(side / 18, 16.0f, 24.0f);
+    const float d = std::clamp(side / 22, 14.0f, 20.0f);
     size_t used = 0;
     World& w = world();
     for (const ShotCard::Impact& i : card_.impacts()) {
@@ -450,9 +454,20 @@ void ShotCardView::fillTable(float width, float height) {
     if (RectLayout* r = summary_->gameObject().getComponent<RectLayout>()) {
         r->sizeDelta.y = std::round(std::max(0.0f, height - tableH - line * 0.6f));
     }
-    std::string title = word(kTitle, "SHOT CARD");
-    if (g.holes > 0) title += "   " + num(g.distance, 0) + " m";
-    if (Text* t = title_.get() ? title_->getComponent<Text>() : nullptr) t->text = title;
+    // the title with the distance, smaller or without it where the room is short
+    const std::string title = word(kTitle, "SHOT CARD");
+    const std::string longTitle = g.holes > 0 ? title + "   " + num(g.distance, 0) + " m" : title;
+    if (Text* t = title_.get() ? title_->getComponent<Text>() : nullptr) {
+        const float room = t->gameObject().getComponent<RectLayout>()->sizeDelta.x;
+        t->text = title;
+        t->fontSize = 14;
+        for (const auto& [text, size] : {std::pair{&longTitle, 20}, {&longTitle, 16}, {&title, 20}, {&title, 16}})
+            if (Text::measure(*text, size, 1, 0).x <= room) {
+                t->text = *text;
+                t->fontSize = size;
+                break;
+            }
+    }
 }
 
 }  // namespace tarvex

@@ -82,7 +82,7 @@ TEST(ShotCardView, HolesSitWhereTheCardPutsThemOnTheFacesPicture) {
         Vec2 screen;
         ShotCard::Face face;
         std::vector<Shot> shots;
-        float viewSide;  // cm of face across the drawn square: the holes' reach × 2.6 + 3, at least 12
+        float viewSide;  // cm of face across the drawn square: the holes' reach × 2.6 + 3, at least 8
         // the picture under each hole: a colour class of the print
         std::vector<const char*> under;
     };
@@ -93,7 +93,7 @@ TEST(ShotCardView, HolesSitWhereTheCardPutsThemOnTheFacesPicture) {
          {{0, 0, "Bullseye", 5}, {3, -2, "Yellow", 3}, {-4, 5, "Black", 2}, {0, 0, nullptr, 0}, {1, 1, "Bullseye", 5}},
          2 * (5 * 1.3f + 1.5f),
          {"red", "yellow", "black", "red"}},
-        {"bullseye at 800 × 600, a tight group", {800, 600}, kBullseye, {{0.5f, 0.5f, "Bullseye", 5}, {-1, 0.5f, "Bullseye", 5}}, 12, {"red", "red"}},
+        {"bullseye at 800 × 600, a tight group", {800, 600}, kBullseye, {{0.5f, 0.5f, "Bullseye", 5}, {-1, 0.5f, "Bullseye", 5}}, 8, {"red", "red"}},
         // the aim point is the head's centre, 26 cm above the print's centre
         {"silhouette at 800 × 600",
          {800, 600},
@@ -161,6 +161,9 @@ TEST(ShotCardView, HolesSitWhereTheCardPutsThemOnTheFacesPicture) {
         EXPECT_GE(card_.y, 0);
         EXPECT_LE(card_.y + card_.height, c.screen.y);
         EXPECT_TRUE(card_.contains(fr.min()) && card_.contains(fr.max()));
+        // the top right corner is the adverts' reward button's
+        auto clearOfTheCorner = [&](const UiRect& r) { return r.y + r.height <= c.screen.y - 80 || r.x + r.width <= c.screen.x - 260; };
+        EXPECT_TRUE(clearOfTheCorner(fr));
 
         // the table: a row per impact under the heads, readable, inside the card
         const std::vector<const Text*> cols = s.view->tableColumns();
@@ -169,6 +172,7 @@ TEST(ShotCardView, HolesSitWhereTheCardPutsThemOnTheFacesPicture) {
             EXPECT_GE(t->fontSize, 11);
             const UiRect tr = rectOf(t->gameObject());
             EXPECT_TRUE(card_.contains(tr.min()) && card_.contains(tr.max()));
+            EXPECT_TRUE(clearOfTheCorner(tr));
         }
         const std::string& xs = cols[1]->text;
         EXPECT_EQ(static_cast<size_t>(std::count(xs.begin(), xs.end(), '\n')), card.impacts().size());
