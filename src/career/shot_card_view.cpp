@@ -131,11 +131,6 @@ void ShotCardView::build() {
     scale->fontSize = 13;
     scale->outline = {0, 0, 0, 0.8f};
     scaleText_ = &scale->gameObject();
-    Text* legend = text(w, "Legend", face_.get(), TextAnchor::UpperLeft);
-    legend->fontSize = 13;
-    legend->color = kGroupColour;
-    legend->outline = {0, 0, 0, 0.8f};
-    legend_ = &legend->gameObject();
     static const char* names[] = {"Shot", "X", "Y", "Zone", "Points", "Time", "Split"};
     for (const char* n : names)
         columns_.push_back(text(w, n, card, n == std::string_view("Zone") ? TextAnchor::UpperLeft : TextAnchor::UpperRight));
@@ -338,16 +333,11 @@ void ShotCardView::drawFace(float side) {
         s->text = num(2 * viewHalf_, 0) + " × " + num(2 * viewHalf_, 0) + " cm";
         place(&s->gameObject(), 6, 4, side - 12, 20);
     }
-    if (Text* l = legend_.get() ? legend_->getComponent<Text>() : nullptr) {
-        l->gameObject().setActive(g.holes > 0);
-        l->wrap = true;
-        l->text = word(kCircle, "circle: mean radius round the group centre");
-        place(&l->gameObject(), 6, side - 44, side - 12, 40);
-    }
+
 
     // the holes, numbered by their shot, the later ones over the earlier (and all of them over the
     // aim mark and the group circle, made before them)
-    const float d = std::clamp(side / 22, 14.0f, 20.0f);
+    const float d = std::clamp(side / 20, 16.0f, 22.0f);
     size_t used = 0;
     World& w = world();
     for (const ShotCard::Impact& i : card_.impacts()) {
@@ -374,7 +364,7 @@ void ShotCardView::drawFace(float side) {
         if (Transform* t = hole->transform().child(1)) {
             place(&t->gameObject(), 0, 0, d, d);
             Text* number = t->gameObject().getComponent<Text>();
-            number->fontSize = static_cast<int>(d * (i.shot >= 10 ? 0.55f : 0.7f));
+            number->fontSize = static_cast<int>(d * (i.shot >= 10 ? 0.6f : 0.7f));
             number->text = std::to_string(i.shot);
         }
     }
@@ -390,18 +380,19 @@ void ShotCardView::fillTable(float width, float height) {
     if (g.holes > 0) {
         below.push_back(word(kGroup, "group") + " " + num(g.centreX, 1) + ", " + num(g.centreY, 1) + " cm " +
                         word(kAt, "at") + " " + num(g.distance, 0) + " m");
-        below.push_back(word(kMeanRadius, "mean radius") + " " + num(g.meanRadius, 1) + " cm   " +
-                        num(g.moa(g.meanRadius), 2) + " MOA   " + num(g.mil(g.meanRadius), 2) + " mil");
-        below.push_back(word(kExtremeSpread, "extreme spread") + " " + num(g.extremeSpread, 1) + " cm   " +
-                        num(g.moa(g.extremeSpread), 2) + " MOA   " + num(g.mil(g.extremeSpread), 2) + " mil");
+        below.push_back(word(kMeanRadius, "mean radius") + " " + num(g.meanRadius, 1) + " cm  " +
+                        num(g.moa(g.meanRadius), 2) + " MOA  " + num(g.mil(g.meanRadius), 2) + " mil  (" +
+                        word(kCircle, "the circle") + ")");
+        below.push_back(word(kExtremeSpread, "extreme spread") + " " + num(g.extremeSpread, 1) + " cm  " +
+                        num(g.moa(g.extremeSpread), 2) + " MOA  " + num(g.mil(g.extremeSpread), 2) + " mil");
     }
     below.push_back(word(kFirstShot, "first shot") + " " +
-                    (times.empty() ? std::string("-") : num(card_.firstShotTime(), 2) + " s") + "   " +
+                    (times.empty() ? std::string("-") : num(card_.firstShotTime(), 2) + " s") + "  " +
                     word(kHitFactor, "hit factor") + " " + num(card_.hitFactor(), 2));
 
     // as many rows as fit at the smallest size; the rest summed up in a last row
     const size_t rows = card_.impacts().size();
-    const float lineFactor = 1.25f;
+    const float lineFactor = 1.15f;
     const float linesWanted = static_cast<float>(1 + rows) + 0.6f + static_cast<float>(below.size());
     const int font = std::clamp(static_cast<int>(height / (linesWanted * lineFactor)), 11, 18);
     const float line = static_cast<float>(font) * lineFactor;
@@ -426,7 +417,7 @@ void ShotCardView::fillTable(float width, float height) {
                                     num(i.points, 0), t >= 0 ? num(t, 2) : "-", split >= 0 ? num(split, 2) : "-"};
         for (size_t c = 0; c < cells.size(); ++c) cells[c] += "\n" + row[c];
     }
-    if (shownRows < rows) cells[3] += "\n+" + std::to_string(rows - shownRows) + " …";
+    if (shownRows < rows) cells[3] += "\n+" + std::to_string(rows - shownRows) + " ...";
 
     // the columns' share of the width, the zone's text starting a little right of its edge
     static constexpr float share[] = {0.07f, 0.14f, 0.14f, 0.24f, 0.1f, 0.15f, 0.15f};
@@ -458,12 +449,12 @@ void ShotCardView::fillTable(float width, float height) {
     const std::string title = word(kTitle, "SHOT CARD");
     const std::string longTitle = g.holes > 0 ? title + "   " + num(g.distance, 0) + " m" : title;
     if (Text* t = title_.get() ? title_->getComponent<Text>() : nullptr) {
-        const float room = t->gameObject().getComponent<RectLayout>()->sizeDelta.x;
+        const float titleRoom = t->gameObject().getComponent<RectLayout>()->sizeDelta.x;
         t->text = title;
         t->fontSize = 14;
-        for (const auto& [text, size] : {std::pair{&longTitle, 20}, {&longTitle, 16}, {&title, 20}, {&title, 16}})
-            if (Text::measure(*text, size, 1, 0).x <= room) {
-                t->text = *text;
+        for (const auto& [words, size] : {std::pair{&longTitle, 20}, {&longTitle, 16}, {&title, 20}, {&title, 16}})
+            if (Text::measure(*words, size, 1, 0).x <= titleRoom) {
+                t->text = *words;
                 t->fontSize = size;
                 break;
             }

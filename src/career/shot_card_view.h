@@ -63,7 +63,7 @@ private:
     bool withHistory_ = false;
     // the view of the face: its centre and half side in cm from the aim point
     float viewX_ = 0, viewY_ = 0, viewHalf_ = 10, scale_ = 1;
-    Ref<GameObject> cardPanel_, title_, face_, aimH_, aimV_, group_, scaleText_, legend_, historyPanel_;
+    Ref<GameObject> cardPanel_, title_, face_, aimH_, aimV_, group_, scaleText_, historyPanel_;
     Ref<Text> summary_, historyText_, historyHead_;
     std::vector<Ref<Text>> columns_;
     std::vector<Ref<GameObject>> holes_;

@@ -195,10 +195,10 @@ TEST(ShotCardView, TheTableShowsEachShotTheGroupAndTheTimes) {
     const ShotCard::Group g = card.group();
     EXPECT_NE(sum.find("group 1.0, 1.0 cm at 10 m"), std::string::npos) << sum;
     char es[64];
-    std::snprintf(es, sizeof es, "extreme spread %.1f cm   %.2f MOA   %.2f mil", g.extremeSpread, g.moa(g.extremeSpread),
+    std::snprintf(es, sizeof es, "extreme spread %.1f cm  %.2f MOA  %.2f mil", g.extremeSpread, g.moa(g.extremeSpread),
                   g.mil(g.extremeSpread));
     EXPECT_NE(sum.find(es), std::string::npos) << sum;
-    EXPECT_NE(sum.find("first shot 1.00 s   hit factor 1.67"), std::string::npos) << sum;
+    EXPECT_NE(sum.find("first shot 1.00 s  hit factor 1.67"), std::string::npos) << sum;
 }
 
 TEST(ShotCardView, TheHistoryShowsTheBestAndLastFiveOrWhyItCannot) {
