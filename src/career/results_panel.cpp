@@ -4,6 +4,7 @@
 
 #include "career/drill_script.h"
 #include "career/game_progress.h"
+#include "career/shot_card_view.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/text.h"
 #include "shell/main_control.h"
 #include "shell/snd_control.h"
+#include "targets/shot_history.h"
+#include "targets/target_count.h"
 
 namespace tarvex {
 
@@ -28,7 +31,8 @@ void ResultsPanel::describe(ClassInfo<ResultsPanel>& c) {
         .field("silver", &ResultsPanel::silver).field("bronze", &ResultsPanel::bronze)
         .field("winMoney", &ResultsPanel::winMoney).field("money", &ResultsPanel::money)
         .field("homeBut", &ResultsPanel::homeBut).field("retryBut", &ResultsPanel::retryBut)
-        .field("nextBut", &ResultsPanel::nextBut).method("updateGUI", &ResultsPanel::updateGUI)
+        .field("nextBut", &ResultsPanel::nextBut).field("shotCard", &ResultsPanel::shotCard)
+        .method("updateGUI", &ResultsPanel::updateGUI)
         .method("clickNext", &ResultsPanel::clickNext).method("clickRetry", &ResultsPanel::clickRetry)
         .method("clickHome", &ResultsPanel::clickHome);
 }
@@ -70,6 +74,18 @@ void ResultsPanel::updateGUI() {
     }
     if (currentMoney != 0)
         if (Text* t = money.get()) t->text = "+" + std::to_string(currentMoney);
+    if (ShotCardView* view = shotCard.get()) {
+        // the card of the drill's own counter (the current one when the drill names none)
+        const DrillScript* d = DrillScript::current;
+        const TargetCount* counter = d && d->targetCount ? d->targetCount.get() : TargetCount::currentTargetCount;
+        const ShotCard* card = counter ? &counter->lastShotCard() : nullptr;
+        if (card && card->finished() && !card->shotTimes().empty()) {
+            const bool kept = !ShotHistory::file.empty();
+            view->show(*card, counter->drillName(), kept ? ShotHistory::ReadAll(ShotHistory::file) : ShotHistory::Read(), kept);
+        } else {
+            view->hide();
+        }
+    }
 }
 
 void ResultsPanel::setButtons(bool interactable) {

@@ -1,6 +1,6 @@
 #pragma once
 // The content of the results screen: the run's rating as a bar, a win or fail banner, the medal and
-// the money won. When enabled it plays its sounds in sequence and only then makes the home, retry
+// the money won, and beside them the shot card of the drill's lane. When enabled it plays its sounds in sequence and only then makes the home, retry
 // and next buttons usable (Escape on the results screen waits for the same moment).
 #include <memory>
 
@@ -10,6 +10,7 @@ namespace tarvex {
 
 class AudioClip;
 class Button;
+class ShotCardView;
 class Slider;
 class Text;
 
@@ -29,10 +30,12 @@ public:
     Ref<GameObject> winMoney;  ///< the money-won display
     Ref<Text> money;
     Ref<Button> homeBut, retryBut, nextBut;
+    Ref<ShotCardView> shotCard;  ///< the card of the drill's lane, beside the results
 
     /// Stores the run and redraws.
     void setData(int worldIndex, int levelIndex, float score, int moneyWon, int levelMoney, float maxScore);
-    /// Banner, medal, bar and money text from the stored run.
+    /// Banner, medal, bar and money text from the stored run, and the shot card of the drill that
+    /// ended (with its history), or none.
     void updateGUI();
     void clickNext();
     void clickRetry();

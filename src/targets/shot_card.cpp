@@ -32,6 +32,7 @@ float ShotCard::Group::mil(float cm) const {
 void ShotCard::begin(double time) {
     shots_.clear();
     impacts_.clear();
+    face_ = Face();
     start_ = time;
     started_ = true;
     finished_ = false;
@@ -46,6 +47,11 @@ void ShotCard::shotFired(double time) {
 void ShotCard::noteImpact(long long frame, float xCm, float yCm, std::string zone, float range) {
     noteFrame_ = frame;
     note_ = Impact{0, true, xCm, yCm, std::move(zone), 0, range};
+}
+
+void ShotCard::noteFace(Face face) {
+    if (!started_ || finished_ || face_.known() || !face.known()) return;
+    face_ = std::move(face);
 }
 
 void ShotCard::booking(long long frame, float points) {
@@ -133,7 +139,11 @@ std::string ShotCard::json(std::string_view drill) const {
         out += ",\"distance\":" + num(g.distance, 1);
         out += ",\"meanRadius\":" + size(g.meanRadius) + ",\"extremeSpread\":" + size(g.extremeSpread);
     }
-    out += "}}";
+    out += "}";
+    if (face_.known())
+        out += ",\"face\":{\"picture\":" + HeadlessReport::quote(face_.picture) + ",\"width\":" + num(face_.width, 2) +
+               ",\"height\":" + num(face_.height, 2) + ",\"aim\":[" + num(face_.aimX, 2) + "," + num(face_.aimY, 2) + "]}";
+    out += "}";
     return out;
 }
 

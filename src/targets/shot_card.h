@@ -33,12 +33,22 @@ public:
         float mil(float cm) const;
     };
 
+    /// The printed face the holes are on, for drawing them on its picture.
+    struct Face {
+        std::string picture;          ///< the target model whose print it is ("paperTarget", ...); empty: none known
+        float width = 0, height = 0;  ///< cm, the printed rectangle
+        float aimX = 0, aimY = 0;     ///< cm, the aim point from the centre of the print, right and up
+        bool known() const { return !picture.empty() && width > 0 && height > 0; }
+    };
+
     /// The start signal: clears the card and times everything from `time` (s of game time).
     void begin(double time);
     /// A shot counted by the lane at `time`.
     void shotFired(double time);
     /// The next booking of the same frame is a hole at (x, y) cm in `zone` after `range` m.
     void noteImpact(long long frame, float xCm, float yCm, std::string zone, float range);
+    /// The face of the drill's holes; the first one noted after the start signal is kept.
+    void noteFace(Face face);
     /// A booking of the lane: a hole when one was noted in this frame, otherwise a miss.
     void booking(long long frame, float points);
     /// The drill ended; later shots and bookings are not recorded.
@@ -49,6 +59,7 @@ public:
     /// Seconds from the start signal to each shot, in order.
     const std::vector<double>& shotTimes() const { return shots_; }
     const std::vector<Impact>& impacts() const { return impacts_; }
+    const Face& face() const { return face_; }
     float totalPoints() const;
     /// Time of the first shot, or -1 when none was fired.
     double firstShotTime() const { return shots_.empty() ? -1 : shots_.front(); }
@@ -59,7 +70,7 @@ public:
     static Group groupOf(const std::vector<Impact>& impacts);
 
     /// One line of JSON: {"drill", "shots" [{t, split}], "impacts" [...], "points", "firstShot",
-    /// "hitFactor", "group" {...}}.
+    /// "hitFactor", "group" {...}, and "face" {picture, width, height, aim [x, y]} when known}.
     std::string json(std::string_view drill) const;
     /// The words of the table, English unless the caller has them in the player's language.
     struct Captions {
@@ -74,6 +85,7 @@ public:
 private:
     std::vector<double> shots_;
     std::vector<Impact> impacts_;
+    Face face_;
     double start_ = 0;
     bool started_ = false, finished_ = false;
     long long noteFrame_ = -1;

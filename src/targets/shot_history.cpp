@@ -24,8 +24,20 @@ bool ShotHistory::Append(std::string_view cardJson) {
 
 ShotHistory::Read ShotHistory::ReadAll(const std::filesystem::path& path) {
     Read out;
-    const auto text = files::readText(path, 64u << 20);
-    if (!text) return out;
+    constexpr std::uintmax_t kMaxBytes = 64u << 20;
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return out;
+    auto refuse = [&](std::string why) {
+        out.error = std::move(why);
+        Log::warn(path.string() + ": shot history refused: " + out.error);
+        return out;
+    };
+    if (!std::filesystem::is_regular_file(status)) return refuse("not a file");
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxBytes)
+        return refuse("larger than " + std::to_string(kMaxBytes >> 20) + " MB");
+    const auto text = files::readText(path, kMaxBytes);
+    if (!text) return refuse("the file cannot be read");
     std::string_view rest = *text;
     int lineNo = 0;
     while (!rest.empty()) {
@@ -44,6 +56,12 @@ ShotHistory::Read ShotHistory::ReadAll(const std::filesystem::path& path) {
         // a line without its line break was cut short by a crash: expected, and not worth a word
         if (last) out.tornLast = true;
         else Log::warn(path.string() + " line " + std::to_string(lineNo) + ": not a shot card, skipped");
+    }
+    // lines but not one card (a single torn line is a first write cut short): not a history
+    if (out.cards.empty() && out.skipped > (out.tornLast ? 1 : 0)) {
+        out.skipped = 0;
+        out.tornLast = false;
+        return refuse("no line of it is a shot card");
     }
     return out;
 }

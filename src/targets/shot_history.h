@@ -25,8 +25,10 @@ public:
         std::vector<nlohmann::json> cards;  ///< valid cards, oldest first
         int skipped = 0;                    ///< lines refused (a torn last line among them)
         bool tornLast = false;              ///< the last line was cut short
+        std::string error;                  ///< why the file was refused (then there are no cards)
     };
-    /// Every card of `path`; a missing file has none.
+    /// Every card of `path`; a missing file has none. A file that cannot be read, or whose lines
+    /// hold no card at all (a torn last line aside), is refused with the reason in `error`.
     static Read ReadAll(const std::filesystem::path& path);
     /// The cards of one drill: the `last` most recent, newest first, and the best by hit factor.
     struct Summary {

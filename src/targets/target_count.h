@@ -100,6 +100,8 @@ public:
     const ShotCard& lastShotCard() const { return lastCard_; }
     /// The next booking of this frame is a hole at (x, y) cm from the aim point of its target.
     void noteImpact(float xCm, float yCm, const std::string& zone, float range);
+    /// The printed face of this drill's holes (the first one noted is kept).
+    void noteFace(ShotCard::Face face) { card_.noteFace(std::move(face)); }
     /// The drill's name in the shot history: scene name / counter object's name.
     std::string drillName() const;
 

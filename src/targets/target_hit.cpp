@@ -1,13 +1,16 @@
 #include "targets/target_hit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ballistics/bullet.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/graphics/mesh_renderer.h"
 #include "platform/physics/scene/collider.h"
 #include "platform/physics/scene/physics_system.h"
+#include "platform/render/range_assets.h"
 #include "shell/snd_control.h"
 #include "targets/target_count.h"
 #include "targets/target_hostage.h"
@@ -140,7 +143,22 @@ void TargetHit::noteImpact(const TargetHit& zone, const Collision& col, GameObje
     const Vec3 d = at - aim;
     float range = 0;
     if (const Bullet* b = projectile.getComponent<Bullet>()) range = b->flightDistance + distance(b->currentPosition, at);
-    counter->noteImpact(dot(d, face->right()) * 100, dot(d, face->up()) * 100, zone.gameObject().name, range);
+    const Vec3 right = face->right(), up = face->up();
+    counter->noteImpact(dot(d, right) * 100, dot(d, up) * 100, zone.gameObject().name, range);
+    if (counter->shotCard().face().known()) return;
+    // the picture the holes are drawn on: the print of the face's model, where it lies round the aim
+    const MeshRenderer* model = face->gameObject().getComponent<MeshRenderer>();
+    const auto print = model ? render::RangeAssets::facePrint(model->mesh) : std::nullopt;
+    if (!print) return;
+    const Vec3 centre = face->transformPoint({print->centre.x, print->centre.y, 0});
+    const Vec3 corner = face->transformPoint({print->centre.x + print->size.x * 0.5f, print->centre.y + print->size.y * 0.5f, 0});
+    ShotCard::Face f;
+    f.picture = model->mesh;
+    f.width = std::abs(dot(corner - centre, right)) * 200;
+    f.height = std::abs(dot(corner - centre, up)) * 200;
+    f.aimX = dot(aim - centre, right) * 100;
+    f.aimY = dot(aim - centre, up) * 100;
+    counter->noteFace(std::move(f));
 }
 
 void TargetHit::projectileHit(GameObject& o) {

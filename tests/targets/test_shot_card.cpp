@@ -218,3 +218,88 @@ TEST(ShotHistory, AppendsSyncsAndSkipsTornLines) {
     EXPECT_TRUE(ShotHistory::ForDrill(h, "R/Lane9").best.is_null());
     EXPECT_TRUE(ShotHistory::ReadAll(dir.path / "none.jsonl").cards.empty());
 }
+
+TEST(ShotCard, TheHolesKeepTheFaceTheyWereShotOnAndItsAimPoint) {
+    struct Case {
+        const char* target;
+        Vec3 at;  // where the shot strikes, metres in the lane (the target 10 m down +z)
+        const char* picture;
+        float width, height, aimX, aimY, x, y;
+    };
+    const Case cases[] = {
+        // the bullseye's print is 50 cm square round the aim point
+        {"targets/paper_bullseye", {0.03f, 1.28f, 0}, "paperTarget", 50, 50, 0, 0, 3, -2},
+        // the silhouette's 1 m print is centred 0.7 m up; the aim point is the head's centre, 0.96 m
+        {"targets/nato_silhouette", {0.05f, 0.5f, 0}, "natoTarget", 100, 100, 0, 26, 5, -46},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        Lane lane(c.target);
+        lane.counter->fixedShots = 1;
+        lane.counter->resetPoints(false);
+        lane.frames(2);
+        lane.shoot(c.at.x, c.at.y)->lifeSpam = 0.5f;
+        lane.frames(20);
+        const ShotCard& card = lane.counter->lastShotCard();
+        ASSERT_TRUE(card.finished());
+        ASSERT_EQ(card.impacts().size(), 1u);
+        EXPECT_NEAR(card.impacts()[0].x, c.x, 0.2f);
+        EXPECT_NEAR(card.impacts()[0].y, c.y, 0.2f);
+        const ShotCard::Face& f = card.face();
+        EXPECT_EQ(f.picture, c.picture);
+        EXPECT_NEAR(f.width, c.width, 0.01f);
+        EXPECT_NEAR(f.height, c.height, 0.01f);
+        EXPECT_NEAR(f.aimX, c.aimX, 0.01f);
+        EXPECT_NEAR(f.aimY, c.aimY, 0.01f);
+        const nlohmann::json j = nlohmann::json::parse(card.json("R/L"));
+        EXPECT_EQ(j["face"]["picture"], c.picture);
+        EXPECT_NEAR(j["face"]["aim"][1].get<double>(), c.aimY, 0.01);
+    }
+}
+
+TEST(ShotHistory, TheBestAndLastFiveOfADrillFromAHistoryWithATornLastLine) {
+    const ShotHistory::Read h = ShotHistory::ReadAll(std::filesystem::path(TARVEX_TESTDATA_DIR) / "shot_history/history.jsonl");
+    EXPECT_TRUE(h.error.empty()) << h.error;
+    EXPECT_EQ(h.cards.size(), 8u);
+    EXPECT_EQ(h.skipped, 2);  // the line that is not a card, and the torn one
+    EXPECT_TRUE(h.tornLast);
+    const ShotHistory::Summary s = ShotHistory::ForDrill(h, "Range/Lane1");
+    // the best of the drill, not the better card of another drill nor the torn one
+    ASSERT_FALSE(s.best.is_null());
+    EXPECT_DOUBLE_EQ(s.best["hitFactor"].get<double>(), 3.5);
+    std::vector<double> recent;
+    for (const nlohmann::json& j : s.recent) recent.push_back(j["hitFactor"].get<double>());
+    EXPECT_EQ(recent, (std::vector<double>{1.5, 2.8, 3.0, 2.0, 1.0}));  // newest first
+    EXPECT_EQ(ShotHistory::ForDrill(h, "Range/Lane2").recent.size(), 1u);
+}
+
+TEST(ShotHistory, AFileThatIsNotAHistoryIsRefusedWithItsReason) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string content;  // empty: a folder in the file's place
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder", "", "not a file"},
+        {"lines of something else", "name=value\nother=1\n", "no line of it is a shot card"},
+        {"JSON that is not a card", "{\"drill\":\"R/L\"}\n[1,2]\n", "no line of it is a shot card"},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "no line of it is a shot card"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir.path / (std::string(c.name) + ".jsonl");
+        if (c.content.empty()) std::filesystem::create_directories(file);
+        else std::ofstream(file, std::ios::binary) << c.content;
+        const ShotHistory::Read h = ShotHistory::ReadAll(file);
+        EXPECT_EQ(h.error, c.reason);
+        EXPECT_TRUE(h.cards.empty());
+        EXPECT_TRUE(ShotHistory::ForDrill(h, "R/L").best.is_null());
+    }
+    // a first write cut short is no refusal: there is simply no card yet
+    const auto torn = dir.path / "torn.jsonl";
+    std::ofstream(torn) << "{\"drill\":\"R/L\",\"sh";
+    const ShotHistory::Read h = ShotHistory::ReadAll(torn);
+    EXPECT_TRUE(h.error.empty());
+    EXPECT_TRUE(h.tornLast);
+}

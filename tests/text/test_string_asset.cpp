@@ -162,6 +162,19 @@ constexpr EnglishRow kEnglish[] = {
     {346, "miss"},
     {347, "hit"},
     {348, "at"},
+    {370, "SHOT CARD"},
+    {371, "x cm"},
+    {372, "y cm"},
+    {373, "zone"},
+    {374, "pts"},
+    {375, "time"},
+    {376, "split"},
+    {377, "the circle"},
+    {378, "best"},
+    {379, "last five"},
+    {380, "shots"},
+    {381, "The shot history cannot be shown: "},
+    {382, "no cards yet"},
     {290, "Achievement unlocked: "},
 };
 
@@ -223,7 +236,7 @@ constexpr FullRow kQuoted[] = {
 };
 
 // Rows whose Portuguese text is the English one on purpose (names and variants kept as they stand).
-const std::set<int> kPortugueseAsEnglish = {0, 68, 69, 70, 71, 72, 82};
+const std::set<int> kPortugueseAsEnglish = {0, 68, 69, 70, 71, 72, 82, 371, 372, 374};
 
 class GameStringTable : public ::testing::Test {
 protected:
@@ -248,7 +261,7 @@ TEST_F(GameStringTable, HoldsEveryIdWithItsEnglishText) {
         EXPECT_TRUE(table->has(row.id, kEn)) << "id " << row.id;
         EXPECT_EQ(table->lookup(row.id, kEn).text, row.en) << "id " << row.id;
     }
-    ASSERT_EQ(want.size(), 141u);
+    ASSERT_EQ(want.size(), 154u);
     want.insert(666);
     const auto ids = table->ids();
     EXPECT_EQ(std::set<int>(ids.begin(), ids.end()), want);

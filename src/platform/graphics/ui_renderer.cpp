@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <charconv>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
@@ -25,20 +24,20 @@ namespace tarvex {
 
 namespace {
 
-// Pictures are decoded top row first; textures are kept bottom row first (as cameras draw them),
-// and the drawing flips v for every image alike.
-std::vector<std::uint8_t> bottomRowFirst(const std::vector<std::uint8_t>& rgba, int w, int h) {
-    std::vector<std::uint8_t> out(rgba.size());
-    const size_t row = static_cast<size_t>(w) * 4;
-    if (rgba.size() < row * static_cast<size_t>(h)) return rgba;
+// A picture's rows top-down (as files and sprites hold them) as a texture's rows, bottom-up: the
+// widget drawing shows a texture's first row at the bottom.
+render::TextureData bottomUp(const std::uint8_t* topDown, int w, int h) {
+    render::TextureData data;
+    data.width = w;
+    data.height = h;
+    const size_t stride = static_cast<size_t>(w) * 4;
+    data.rgba.resize(stride * static_cast<size_t>(h));
     for (int y = 0; y < h; ++y)
-        std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)), row,
-                    out.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(h - 1 - y)));
-    return out;
+        std::copy_n(topDown + static_cast<size_t>(h - 1 - y) * stride, stride, data.rgba.data() + static_cast<size_t>(y) * stride);
+    return data;
 }
 
 // Textures of sprite files, made once per path for the renderer that drew them.
-
 struct SpriteTextures {
     render::Renderer* renderer = nullptr;
     std::unordered_map<std::string, render::TextureHandle> byPath;
@@ -55,11 +54,7 @@ struct SpriteTextures {
         auto it = byPixels.find(sp.get());
         if (it != byPixels.end() && it->second.sprite.lock() == sp) return it->second.texture;
         if (it != byPixels.end()) renderer->destroyTexture(it->second.texture);
-        render::TextureData data;
-        data.width = sp->width;
-        data.height = sp->height;
-        data.rgba = bottomRowFirst(*sp->rgba, sp->width, sp->height);
-        render::TextureHandle h = renderer->createTexture(data, {false, true, false});
+        render::TextureHandle h = renderer->createTexture(bottomUp(sp->rgba->data(), sp->width, sp->height), {false, true, false});
         byPixels[sp.get()] = {sp, h};
         return h;
     }
@@ -85,10 +80,7 @@ struct SpriteTextures {
         int w = 0, hgt = 0, n = 0;
         unsigned char* px = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &hgt, &n, 4);
         if (px) {
-            render::TextureData data;
-            data.width = w;
-            data.height = hgt;
-            data.rgba = bottomRowFirst(std::vector<std::uint8_t>(px, px + static_cast<size_t>(w) * static_cast<size_t>(hgt) * 4), w, hgt);
+            const render::TextureData data = bottomUp(px, w, hgt);
             stbi_image_free(px);
             h = renderer->createTexture(data, {false, true, false});
         } else {

@@ -147,6 +147,22 @@ void TextureData::blend(int x, int y, Color c, float coverage) {
     set(x, y, {d.r + (c.r - d.r) * a, d.g + (c.g - d.g) * a, d.b + (c.b - d.b) * a, d.a + (1 - d.a) * a});
 }
 
+TextureData resampled(const TextureData& src, float x0, float y0, float x1, float y1, int w, int h, Color outside) {
+    TextureData out(w, h, outside);
+    if (!src.valid() || !out.valid()) return out;
+    const float sx = (x1 - x0) / float(w), sy = (y1 - y0) / float(h);
+    // a texel outside the picture reads as `outside`, so the picture's edge blends into it
+    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= src.width || y >= src.height ? outside : src.get(x, y); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float u = x0 + (float(x) + 0.5f) * sx - 0.5f, v = y0 + (float(y) + 0.5f) * sy - 0.5f;
+            const int iu = int(std::floor(u)), iv = int(std::floor(v));
+            const float fu = u - float(iu), fv = v - float(iv);
+            out.set(x, y, lerp(lerp(at(iu, iv), at(iu + 1, iv), fu), lerp(at(iu, iv + 1), at(iu + 1, iv + 1), fu), fv));
+        }
+    return out;
+}
+
 float tileableNoise(float x, float y, int period, int octaves, std::uint32_t seed) {
     float sum = 0, amp = 0.5f, norm = 0;
     for (int o = 0; o < octaves; ++o) {

@@ -218,6 +218,22 @@ Model RangeAssets::shotgun() const {
 
 // ---------------------------------------------------------------- targets
 
+std::optional<RangeAssets::FacePrint> RangeAssets::facePrint(std::string_view model) {
+    // the faces of the models below at their default sizes
+    if (model == "paperTarget") return FacePrint{{0, 1.3f}, {0.5f, 0.5f}};
+    if (model == "ipscTarget") return FacePrint{{0, 0.35f + 0.5f}, {1.0f / 1.5f, 1.0f}};
+    if (model == "natoTarget") return FacePrint{{0, 0.2f + 0.5f}, {1.0f, 1.0f}};
+    return std::nullopt;
+}
+
+TextureData RangeAssets::facePicture(std::string_view model, int pixels) {
+    if (pixels < 1) return {};
+    if (model == "paperTarget") return makeBullseyeTexture(pixels);
+    if (model == "ipscTarget") return makeIpscTexture(pixels);
+    if (model == "natoTarget") return makeNatoTexture(pixels);
+    return {};
+}
+
 Model RangeAssets::paperTarget(float w, float h) const {
     const MeshHandle B = mesh(Primitive::Box), Q = mesh(Primitive::Quad);
     Model m;

@@ -2,8 +2,12 @@
 // The shooting range's stock of textures, materials and models built from primitives.
 // Models are in metres; weapons point along +z with +y up, origin at the hand on the grip;
 // targets face -z (towards a shooter further down -z) with their origin on the ground.
+#include <optional>
+#include <string_view>
+
 #include "platform/render/model.h"
 #include "platform/render/renderer.h"
+#include "platform/render/texture_data.h"
 
 namespace tarvex::render {
 
@@ -37,6 +41,17 @@ public:
     Model paperTarget(float width = 0.5f, float faceHeight = 1.3f) const;
     Model ipscTarget(float faceHeight = 1.0f) const;
     Model natoTarget(float faceHeight = 1.0f) const;
+    /// Where a target model's picture is printed, in the model's frame (metres): the centre of the
+    /// printed rectangle (x, y; it faces -z) and its width and height.
+    struct FacePrint {
+        Vec2 centre, size;
+    };
+    /// The print of "paperTarget", "ipscTarget" or "natoTarget" as those models are built; none for
+    /// any other model.
+    static std::optional<FacePrint> facePrint(std::string_view model);
+    /// The picture printed on that face, `pixels` wide (rows bottom-up, +x to the model's +x); an
+    /// empty picture for any other model.
+    static TextureData facePicture(std::string_view model, int pixels);
     /// A round steel plate of `diameter` on a post, face centre `height` above the ground.
     Model steelPlate(float diameter = 0.25f, float height = 0.9f) const;
     /// A gong hanging from a frame.

@@ -21,6 +21,10 @@ struct TextureData {
     void blend(int x, int y, Color c, float coverage = 1);
 };
 
+/// The part of `src` between (x0, y0) and (x1, y1), in its pixels (it may reach outside the picture,
+/// which is `outside` there), sampled bilinearly into a picture of w × h.
+TextureData resampled(const TextureData& src, float x0, float y0, float x1, float y1, int w, int h, Color outside);
+
 /// Paper precision target in the four scoring zones of the paper target: a red bull, a yellow ring,
 /// a black ring and a white outer ring with its edge line, on buff card; the points 3, 2 and 1
 /// printed on the rings to the left, right, top and bottom.
