@@ -94,32 +94,44 @@ float Sight::sightDistance() const {
     return hud->aimDistance;
 }
 
-bool Sight::solveAngles(float distance, float windRight, float& elevation, float& windage) const {
+std::optional<Trajectory> Sight::flight(float windRight) const {
     const WeaponFPS* w = weapon_.get();
-    if (!w || !w->projectile || !(distance > 0) || distance > kLongest) return false;
+    if (!w || !w->projectile) return std::nullopt;
     const PhysicsSystem* physics = world().findSystem<PhysicsSystem>();
     const float g = physics ? physics->gravity().length() : 9.81f;
-    const std::optional<Trajectory> flight = Trajectory::of(w->projectile, Vec3{windRight, 0, 0}, g, time().fixedDeltaTime());
-    if (!flight) return false;
-    const Transform* m = w->muzzle.get();
+    return Trajectory::of(w->projectile, Vec3{windRight, 0, 0}, g, time().fixedDeltaTime());
+}
+
+bool Sight::impactWith(const Trajectory& fl, float distance, float elevation, float windage, Vec3& out) const {
+    const WeaponFPS* w = weapon_.get();
+    const Transform* m = w ? w->muzzle.get() : nullptr;
     const Vec3 muzzle = m ? transform().inverseTransformPoint(m->position()) : Vec3{};
     const Vec3 bore = m ? transform().inverseTransformDirection(m->forward()) : Vec3::forward();
-    const Quat boreRest = Quat::lookRotation(bore).inverse();
-    // where the flight crosses the distance's plane, in the frame of the sight line
-    auto impact = [&](float e, float a, Vec3& out) {
-        const Vec3 d = boreDirection(e, a);
-        const Quat pose = Quat::lookRotation(d) * boreRest;
-        const Vec3 from = pose * (muzzle - eyePoint);
-        const auto c = flight->crossing(from, d, distance);
-        if (!c) return false;
-        out = c->position;
-        return true;
-    };
+    // the weapon posed so that its muzzle points along d while the sight line is +z from the eye
+    const Vec3 d = boreDirection(elevation, windage);
+    const Quat pose = Quat::lookRotation(d) * Quat::lookRotation(bore).inverse();
+    const auto c = fl.crossing(pose * (muzzle - eyePoint), d, distance);
+    if (!c) return false;
+    out = c->position;
+    return true;
+}
+
+bool Sight::impactAt(float distance, float elevation, float windage, float windRight, Vec3& out) const {
+    const std::optional<Trajectory> fl = flight(windRight);
+    return fl && distance > 0 && impactWith(*fl, distance, elevation, windage, out);
+}
+
+bool Sight::solveAngles(float distance, float windRight, float& elevation, float& windage) const {
+    if (!(distance > 0) || distance > kLongest) return false;
+    const std::optional<Trajectory> fl = flight(windRight);
+    if (!fl) return false;
     float e = elevation, a = windage;
     for (int i = 0; i < 8; ++i) {
         Vec3 p, pe, pa;
         const float h = 1e-4f;
-        if (!impact(e, a, p) || !impact(e + h, a, pe) || !impact(e, a + h, pa)) return false;
+        if (!impactWith(*fl, distance, e, a, p) || !impactWith(*fl, distance, e + h, a, pe) ||
+            !impactWith(*fl, distance, e, a + h, pa))
+            return false;
         if (std::fabs(p.x) < 1e-4f && std::fabs(p.y) < 1e-4f) break;
         // Newton on the two angles with a Jacobian of differences
         const float j11 = (pe.y - p.y) / h, j12 = (pa.y - p.y) / h, j21 = (pe.x - p.x) / h, j22 = (pa.x - p.x) / h;

@@ -10,8 +10,10 @@
 // power), the turret keys and the hold-breath key, which steadies the sway for a while.
 //
 // Index: settings · state · zero and pose · clicks and power · hold breath · frame update.
+#include <optional>
 #include <string>
 
+#include "ballistics/trajectory.h"
 #include "platform/core/class_registry.h"
 #include "platform/core/template.h"
 
@@ -70,6 +72,10 @@ public:
     /// The muzzle's angles above and right of the sight line (rad) that put the flight on the line at
     /// `distance`, in a crosswind of `windRight` m/s from the left; false when it does not get there.
     bool solveAngles(float distance, float windRight, float& elevation, float& windage) const;
+    /// Where the flight crosses the plane `distance` metres down the sight line (x right, y up, in
+    /// metres from the line) with the muzzle's axis at `elevation` and `windage` (rad) against the
+    /// line, in a crosswind of `windRight` m/s from the left; false when it does not get there.
+    bool impactAt(float distance, float elevation, float windage, float windRight, Vec3& out) const;
     /// The elevation clicks from the current zero that put the impact on the line at `distance`
     /// (still air), rounded to whole clicks; 0 when the projectile does not get there.
     int comeUpClicks(float distance) const;
@@ -103,6 +109,9 @@ public:
 
 private:
     void applyPose();
+    /// The weapon's projectile flight in a crosswind (nothing without a projectile).
+    std::optional<Trajectory> flight(float windRight) const;
+    bool impactWith(const Trajectory& flight, float distance, float elevation, float windage, Vec3& out) const;
     float sightDistance() const;
     Ref<WeaponFPS> weapon_;
     Vec3 lineDir_{0, 0, 1};

@@ -52,10 +52,12 @@ std::string SightPicture::turretText(const Sight& s) {
     const bool moa = s.clickUnit == "moa";
     const float per = moa ? 0.25f : 0.1f;
     char buf[96];
-    std::snprintf(buf, sizeof buf, "Elev %+.*f %s   Wind %+.*f %s   %.0fx", moa ? 2 : 1,
-                  static_cast<double>(static_cast<float>(s.elevationClicks) * per), moa ? "MOA" : "mil", moa ? 2 : 1,
-                  static_cast<double>(static_cast<float>(s.windageClicks) * per), moa ? "MOA" : "mil",
-                  static_cast<double>(s.power));
+    const int n = std::snprintf(buf, sizeof buf, "Elev %+.*f %s   Wind %+.*f %s", moa ? 2 : 1,
+                                static_cast<double>(static_cast<float>(s.elevationClicks) * per), moa ? "MOA" : "mil",
+                                moa ? 2 : 1, static_cast<double>(static_cast<float>(s.windageClicks) * per),
+                                moa ? "MOA" : "mil");
+    if (s.kind() == Sight::Kind::Scope && n > 0 && n < static_cast<int>(sizeof buf))
+        std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), "   %gx", static_cast<double>(s.power));
     return buf;
 }
 
@@ -119,10 +121,13 @@ void SightPicture::lateUpdate() {
         if (s->kind() == Sight::Kind::Scope) {
             drawScope(*s, c, screen, pxr);
         } else if (s->kind() == Sight::Kind::Dot) {
-            const float r = std::max(1.5f, s->dotSize * 0.5f * kMoaInMil * 0.001f * pxr);
+            // the dot's own size, but never smaller than a bright point the eye finds at once
+            const float r = std::max(2.2f, s->dotSize * 0.5f * kMoaInMil * 0.001f * pxr);
             Color glow = s->dotColor;
-            glow.a *= 0.25f;
-            g->disc(c, r * 2.2f, glow);
+            glow.a *= 0.2f;
+            g->disc(c, r * 2.4f, glow);
+            glow.a = s->dotColor.a * 0.45f;
+            g->disc(c, r * 1.5f, glow);
             g->disc(c, r, s->dotColor);
         }
     }
@@ -167,7 +172,7 @@ void SightPicture::drawReticle(const Sight& s, Vec2 c, float mil, float reach) {
     VectorGraphic& g = *shapes.get();
     const Color col = s.reticleColor;
     const float thin = std::clamp(std::round(0.04f * mil), 1.0f, 3.0f);
-    const float thick = std::max(3.0f, std::round(0.35f * mil));
+    const float thick = std::max(3.0f, std::round(0.5f * mil));
     auto cross = [&](float from, float to, float width) {
         if (from >= to) return;
         const float h = width * 0.5f;
@@ -182,10 +187,11 @@ void SightPicture::drawReticle(const Sight& s, Vec2 c, float mil, float reach) {
             cross(4 * mil, reach, thick);
             break;
         case Sight::Reticle::MilDot: {
-            cross(0, std::min(reach, 10 * mil), thin);
-            cross(10 * mil, reach, thick);
-            const float dot = std::max(1.2f, 0.1f * mil);
-            for (int k = 1; k <= 10; ++k) {
+            // four dots a mil apart each way, the posts from five mils
+            cross(0, std::min(reach, 5 * mil), thin);
+            cross(5 * mil, reach, thick);
+            const float dot = std::max(1.2f, 0.12f * mil);
+            for (int k = 1; k <= 4; ++k) {
                 const float d = static_cast<float>(k) * mil;
                 if (d > reach) break;
                 for (Vec2 at : {Vec2{c.x + d, c.y}, Vec2{c.x - d, c.y}, Vec2{c.x, c.y + d}, Vec2{c.x, c.y - d}})

@@ -34,7 +34,7 @@ public:
     static float pixelsPerRadian(const Camera& cam, float screenHeight);
     /// Pixels of one milliradian on the reticle of `sight` for a view of `pxPerRad` now.
     static float reticleMil(const Sight& sight, float pxPerRad, float screenHeight);
-    /// The text of the dialled turrets, e.g. "Elev +1.2 mil   Wind -0.3 mil   12x".
+    /// The text of the dialled turrets, e.g. "Elev +1.2 mil   Wind -0.3 mil", and a scope's power ("   12x").
     static std::string turretText(const Sight& sight);
 
     void awake() override;

@@ -8,6 +8,7 @@
 #include "hud_world.h"
 #include "platform/core/transform.h"
 #include "platform/physics/scene/collider.h"
+#include "weapons/range_card.h"
 #include "weapons/sight.h"
 
 using namespace tarvex;
@@ -54,6 +55,7 @@ struct SightRange {
     /// and returns the
     /// centre of the impacts on the face, in the frame of the view (x right, y up), metres.
     Vec2 group(int n) {
+        face->points.clear();
         std::string s;
         for (int i = 0; i < n; ++i) {
             const int f = 1 + i * 90;
@@ -165,4 +167,39 @@ TEST(Sight, HoldingTheBreathSteadiesForAWhileThenTheSwayComesBackStrongerUntilIt
     r.w.frames(20);
     EXPECT_FALSE(s.holdingBreath);
     EXPECT_FLOAT_EQ(s.breath, 1);
+}
+
+TEST(RangeCard, ItsDropAndWindDriftAreWhereTheShotsGo) {
+    struct Case {
+        int index;
+        float zero;
+        int distance;
+    };
+    for (Case k : {Case{5, 100, 300}, Case{3, 100, 200}, Case{3, 50, 50}}) {
+        SightRange r(k.index, k.zero);
+        ASSERT_NE(r.sight, nullptr);
+        const auto rows = RangeCard::rows(*r.sight, 3, k.distance, k.distance, 50);
+        ASSERT_EQ(rows.size(), 1u);
+        ASSERT_TRUE(rows[0].reached);
+        r.target(static_cast<float>(k.distance));
+        // two shots each way: the bolt rifle's magazine holds five
+        Vec2 c = r.group(2);
+        ASSERT_EQ(r.face->points.size(), 2u);
+        EXPECT_NEAR(c.y, -rows[0].drop, 0.02f) << k.index << " at " << k.distance;
+        EXPECT_NEAR(c.x, 0, 0.02f);
+        // the card's crosswind: 3 m/s blowing to the right
+        r.w.wc->useWind = true;
+        r.w.wc->windVel = 3;
+        r.w.wc->windDir = {1, 0, 0};
+        c = r.group(2);
+        ASSERT_EQ(r.face->points.size(), 2u);
+        EXPECT_GT(rows[0].drift, 0.001f);
+        EXPECT_NEAR(c.x, rows[0].drift, 0.02f) << k.index << " at " << k.distance;
+    }
+    // the whole card: a line per range, the ones the projectile cannot reach said so
+    SightRange pistol(1, 15);
+    ASSERT_NE(pistol.sight, nullptr);
+    const std::string card = RangeCard::cardText(*pistol.sight, 3, 50, 600, 50);
+    EXPECT_EQ(std::count(card.begin(), card.end(), '\n'), 2 + 12) << card;
+    EXPECT_NE(card.find("zero 15 m"), std::string::npos) << card;
 }
