@@ -7,9 +7,9 @@
 #include "platform/core/input.h"
 #include "platform/ui/text.h"
 #include "player/inputs.h"
-#include "shell/gui_control.h"
 #include "shell/main_control.h"
 #include "weapons/sight.h"
+#include "weapons/sight_picture.h"
 #include "weapons/weapon_control.h"
 #include "weapons/weapon_fps.h"
 #include "weapons/wep_gui.h"
@@ -28,6 +28,8 @@ void RangeCard::describe(ClassInfo<RangeCard>& c) {
 namespace {
 constexpr double kMoaPerMil = 3.4377468;  // minutes of angle in a milliradian
 
+std::string word(int id, const char* english) { return SightPicture::localWord(id, english); }
+
 const Sight* heldSight() {
     const WeaponControl* wc = WeaponControl::current;
     const WeaponFPS* w = wc ? wc->currentWeapon.get() : nullptr;
@@ -42,14 +44,13 @@ std::string RangeCard::cardText(const Sight& s, float windSpeed, int first, int 
         if (auto b = w->projectile.read<Bullet>()) title += " - " + WepGUI::displayName(b->caliberName, true);
     char line[160];
     const bool moa = s.clickUnit == "moa";
-    std::snprintf(line, sizeof line, "   zero %.0f m   wind %.0f m/s from the left\n", static_cast<double>(s.zeroDistance),
-                  static_cast<double>(windSpeed));
-    std::string out = title + line;
-    out += "   m     drop cm    mil    MOA    wind cm    mil    MOA    come-up\n";
+    std::snprintf(line, sizeof line, " %.0f m   %.0f ", static_cast<double>(s.zeroDistance), static_cast<double>(windSpeed));
+    std::string out = title + "   " + word(902, "zero") + line + word(903, "m/s wind from the left") + "\n";
+    out += word(904, "   m     drop cm    mil    MOA    wind cm    mil    MOA    come-up") + "\n";
     for (const Row& row : rows(s, windSpeed, first, last, step)) {
         if (!row.reached) {
-            std::snprintf(line, sizeof line, "%4d     out of reach\n", row.range);
-            out += line;
+            std::snprintf(line, sizeof line, "%4d     ", row.range);
+            out += line + word(905, "out of reach") + "\n";
             continue;
         }
         const double d = row.range;
@@ -108,7 +109,7 @@ void RangeCard::refresh() {
     const Sight* s = heldSight();
     cardOf_ = s;
     if (!s) {
-        t->text = "No sight on the weapon in hand.";
+        t->text = word(906, "No sight on the weapon in hand.");
         return;
     }
     projectile_ = s->weapon() ? s->weapon()->projectile : Template{};

@@ -154,14 +154,12 @@ bool Sight::zeroAt(float distance) {
             Log::info("Sight of '" + gameObject().name + "': no zero at " + std::to_string(static_cast<int>(distance)) +
                       " m; the last one kept");
         zeroDistance = distance;
-        if (weapon_) zeroedFor_ = weapon_->projectile;
         applyPose();
         return false;
     }
     zeroElevation = e;
     zeroWindage = a;
     zeroDistance = distance;
-    zeroedFor_ = weapon_->projectile;
     applyPose();
     return true;
 }
@@ -235,7 +233,9 @@ void Sight::update() {
     WeaponFPS* w = weapon_.get();
     if (!w) return;
     const float d = sightDistance();
-    if (d > 0 && (d != zeroDistance || !(w->projectile == zeroedFor_))) zeroAt(d);
+    // a new sight distance zeroes the sight again; other ammunition keeps the zero and so lands
+    // elsewhere, as it would
+    if (d > 0 && d != zeroDistance) zeroAt(d);
 
     const bool aiming = w->isActive && w->isAiming() && !w->isReloading;
     if (aiming) aimed = this;

@@ -115,7 +115,6 @@ private:
     float sightDistance() const;
     Ref<WeaponFPS> weapon_;
     Vec3 lineDir_{0, 0, 1};
-    Template zeroedFor_;       ///< the projectile the zero was computed for
 };
 
 }  // namespace tarvex

@@ -12,6 +12,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/vector_graphic.h"
 #include "shell/cam_control.h"
+#include "text/string_data_base.h"
 #include "weapons/sight.h"
 #include "weapons/weapon_fps.h"
 
@@ -29,9 +30,16 @@ void SightPicture::describe(ClassInfo<SightPicture>& c) {
 namespace {
 constexpr float kMoaInMil = 0.2908882f;  // one minute of angle in milliradians
 
+std::string word(int id, const char* english) { return SightPicture::localWord(id, english); }
+
 /// Centre of a pixel, so one-pixel lines through it are sharp.
 Vec2 pixelCentre(Vec2 p) { return {std::floor(p.x) + 0.5f, std::floor(p.y) + 0.5f}; }
 }  // namespace
+
+std::string SightPicture::localWord(int id, const char* english) {
+    std::string s = StringDataBase::GetString(id);
+    return s.empty() ? english : s;
+}
 
 float SightPicture::pixelsPerRadian(const Camera& cam, float screenHeight) {
     const float half = cam.fieldOfView * 0.5f * kDeg2Rad;
@@ -51,10 +59,11 @@ float SightPicture::reticleMil(const Sight& sight, float pxPerRad, float screenH
 std::string SightPicture::turretText(const Sight& s) {
     const bool moa = s.clickUnit == "moa";
     const float per = moa ? 0.25f : 0.1f;
-    char buf[96];
-    const int n = std::snprintf(buf, sizeof buf, "Elev %+.*f %s   Wind %+.*f %s", moa ? 2 : 1,
+    char buf[128];
+    const std::string elev = word(900, "Elev"), wind = word(901, "Wind");
+    const int n = std::snprintf(buf, sizeof buf, "%s %+.*f %s   %s %+.*f %s", elev.c_str(), moa ? 2 : 1,
                                 static_cast<double>(static_cast<float>(s.elevationClicks) * per), moa ? "MOA" : "mil",
-                                moa ? 2 : 1, static_cast<double>(static_cast<float>(s.windageClicks) * per),
+                                wind.c_str(), moa ? 2 : 1, static_cast<double>(static_cast<float>(s.windageClicks) * per),
                                 moa ? "MOA" : "mil");
     if (s.kind() == Sight::Kind::Scope && n > 0 && n < static_cast<int>(sizeof buf))
         std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), "   %gx", static_cast<double>(s.power));

@@ -30,6 +30,8 @@ public:
     float shadowGain = 1.6f;       ///< how far the eyepiece's edge moves per offset of the reticle
     float edge = 0.07f;            ///< width of the soft inner shadow, share of the eyepiece radius
 
+    /// The string `id` in the player's language; `english` without a string database.
+    static std::string localWord(int id, const char* english);
     /// Pixels per radian of the main camera's view now (0 without a camera).
     static float pixelsPerRadian(const Camera& cam, float screenHeight);
     /// Pixels of one milliradian on the reticle of `sight` for a view of `pxPerRad` now.

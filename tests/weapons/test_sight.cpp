@@ -8,6 +8,7 @@
 #include "hud_world.h"
 #include "platform/core/transform.h"
 #include "platform/physics/scene/collider.h"
+#include "platform/ui/vector_graphic.h"
 #include "weapons/range_card.h"
 #include "weapons/sight.h"
 
@@ -196,10 +197,51 @@ TEST(RangeCard, ItsDropAndWindDriftAreWhereTheShotsGo) {
         EXPECT_GT(rows[0].drift, 0.001f);
         EXPECT_NEAR(c.x, rows[0].drift, 0.02f) << k.index << " at " << k.distance;
     }
+    // other ammunition keeps the zero and lands where its own flight takes it, as the card says
+    SightRange swap(5, 100);
+    ASSERT_NE(swap.sight, nullptr);
+    const float tilt = swap.sight->zeroElevation;
+    swap.wep->projectile = Template::load("projectiles/bullet_762x39");
+    swap.w.frames(5);
+    EXPECT_FLOAT_EQ(swap.sight->zeroElevation, tilt);
+    const auto other = RangeCard::rows(*swap.sight, 3, 100, 100, 50);
+    ASSERT_TRUE(other.size() == 1 && other[0].reached);
+    EXPECT_GT(other[0].drop, 0.03f);
+    swap.target(100);
+    const Vec2 low = swap.group(3);
+    ASSERT_EQ(swap.face->points.size(), 3u);
+    EXPECT_NEAR(low.y, -other[0].drop, 0.02f);
     // the whole card: a line per range, the ones the projectile cannot reach said so
     SightRange pistol(1, 15);
     ASSERT_NE(pistol.sight, nullptr);
     const std::string card = RangeCard::cardText(*pistol.sight, 3, 50, 600, 50);
     EXPECT_EQ(std::count(card.begin(), card.end(), '\n'), 2 + 12) << card;
     EXPECT_NE(card.find("zero 15 m"), std::string::npos) << card;
+}
+
+TEST(SightPicture, FirstFocalPlaneMarksGrowWithThePowerSecondFocalPlaneMarksKeepTheirSize) {
+    // the pixels from the reticle's centre to the inner end of its right post (five mils)
+    auto postAt = [](SightRange& r, float power) {
+        r.sight->setPower(power);
+        r.w.frames(3);
+        GameObject* pic = r.w.hud ? &r.w.hud->transform().find("SightPicture")->gameObject() : nullptr;
+        const VectorGraphic* g = pic ? pic->getComponent<VectorGraphic>() : nullptr;
+        float centre = -1, post = -1;
+        for (const VectorGraphic::Shape& s : g ? g->shapes : std::vector<VectorGraphic::Shape>{}) {
+            if (s.kind != VectorGraphic::Shape::Kind::Rect || s.b.x - s.a.x < s.b.y - s.a.y) continue;  // across only
+            if (centre < 0) centre = s.a.x;  // the thin line's right half begins at the centre
+            else if (s.b.y - s.a.y >= 3 && post < 0 && s.a.x > centre) post = s.a.x;
+        }
+        return post - centre;
+    };
+    for (int plane : {1, 2}) {
+        SightRange r(5, 100);
+        ASSERT_NE(r.sight, nullptr);
+        r.sight->focalPlane = plane;
+        const float low = postAt(r, 3), high = postAt(r, 12);
+        const float fTop = 360 / (std::tan(30 * kDeg2Rad) / 12);  // pixels per radian at 12x, 720 rows
+        EXPECT_NEAR(high, 5 * 0.001f * fTop, 0.5f) << plane;       // true at the top power in both planes
+        if (plane == 1) EXPECT_NEAR(high / low, 4, 0.05f);
+        else EXPECT_NEAR(high, low, 0.01f);
+    }
 }
