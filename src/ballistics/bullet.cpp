@@ -167,15 +167,12 @@ void Bullet::fixedUpdate() {
     currentPosition = transform().position();
     flightDistance += distance(currentPosition, lastPosition);
 
-    if (dragFunction_ && !rb->isKinematic) stepDragFlight(*rb, time().fixedDeltaTime());
+    if (flight_.dragFunction && !rb->isKinematic) stepDragFlight(*rb, time().fixedDeltaTime());
     const Vec3 v = flightVelocity();
     const float speed = v.length();
-    if (useWind && !dragFunction_) {
-        const float len = windDir.length();
-        if (len > 0.00001f) {
-            const float q = startVel != 0 ? speed / startVel : 0;
-            rb->addForce(windDir * (windVel * windVel * windDrag * q / len), ForceMode::Force);
-        }
+    if (useWind && !flight_.dragFunction) {
+        const Vec3 f = flight_.windForce(speed);
+        if (f != Vec3{}) rb->addForce(f, ForceMode::Force);
     }
     fixedLifeTime += time().fixedDeltaTime();
 
@@ -211,40 +208,49 @@ float Bullet::formFactor() const {
 }
 
 Vec3 Bullet::flightVelocity() const {
-    if (dragFunction_ && flying_) return flightVel_;
+    if (flight_.dragFunction && flying_) return flightVel_;
     const Rigidbody* rb = body();
     return rb ? rb->velocity() : Vec3{};
 }
 
-void Bullet::startDragFlight(float massSpread) {
-    dragFunction_ = nullptr;
-    flying_ = false;
-    cdRow_ = 0;
-    if (dragModel.empty()) return;
-    const DragFunction* f = DragFunction::standard(dragModel);
+FlightModel Bullet::flightModel(const Bullet& b, const Rigidbody& rb, Vec3 gravity, float massSpread) {
+    FlightModel m;
+    m.gravity = rb.useGravity ? gravity : Vec3{};
+    m.linearDrag = rb.drag;
+    m.mass = rb.mass;
+    m.startVel = b.startVel;
+    const float len = b.windDir.length();
+    const bool wind = b.useWind && len > 0.00001f;
+    if (wind) m.windForceDir = b.windDir * (b.windVel * b.windVel * b.windDrag / len);
+    if (b.dragModel.empty()) return m;
+    const DragFunction* f = DragFunction::standard(b.dragModel);
     const RangeAtmosphere::Air air = RangeAtmosphere::Current();
     // a heavier bullet of the same shape carries its speed better: the coefficient follows the mass
-    const float k = dragFactor(air.density, ballisticCoefficient * massSpread);
-    if (!f || !(k > 0)) {
-        if (f) Log::warn("Bullet '" + gameObject().name + "': ballisticCoefficient must be above 0; linear drag kept");
-        return;
-    }
-    Rigidbody* rb = body();
-    if (!rb) return;
-    dragFunction_ = f;
-    dragK_ = k;
-    invSoundSpeed_ = 1 / air.speedOfSound;
-    const float len = windDir.length();
-    air_ = useWind && len > 0.00001f ? windDir * (windVel / len) : Vec3{};
-    gravity_ = rb->useGravity ? physics_->gravity() : Vec3{};
-    // the drag function replaces the body's linear drag
-    if (rb->drag != 0) rb->setDrag(0);
+    const float k = dragFactor(air.density, b.ballisticCoefficient * massSpread);
+    if (!f || !(k > 0)) return m;
+    m.dragFunction = f;
+    m.dragK = k;
+    m.invSoundSpeed = 1 / air.speedOfSound;
+    m.air = wind ? b.windDir * (b.windVel / len) : Vec3{};
+    m.linearDrag = 0;
+    return m;
 }
 
-Vec3 Bullet::dragAcceleration(Vec3 v) {
-    const Vec3 rel = v - air_;
-    const float s = rel.length();
-    return gravity_ - rel * (dragK_ * dragFunction_->cd(s * invSoundSpeed_, cdRow_) * s);
+void Bullet::startDragFlight(float massSpread) {
+    flight_ = {};
+    flying_ = false;
+    cdRow_ = 0;
+    Rigidbody* rb = body();
+    if (!rb) return;
+    flight_ = flightModel(*this, *rb, physics_->gravity(), massSpread);
+    if (dragModel.empty()) return;
+    if (!flight_.dragFunction) {
+        if (DragFunction::standard(dragModel))
+            Log::warn("Bullet '" + gameObject().name + "': ballisticCoefficient must be above 0; linear drag kept");
+        return;
+    }
+    // the drag function replaces the body's linear drag
+    if (rb->drag != 0) rb->setDrag(0);
 }
 
 void Bullet::stepDragFlight(Rigidbody& rb, float dt) {
@@ -257,19 +263,10 @@ void Bullet::stepDragFlight(Rigidbody& rb, float dt) {
     } else {
         flightVel_ += vb - chord_;
     }
-    // midpoint steps of at most 0.02 s: second order, so the path barely depends on the step
-    const int n = dt > 0.02f ? static_cast<int>(std::ceil(dt / 0.02f)) : 1;
-    const float h = dt / static_cast<float>(n);
-    Vec3 v = flightVel_, dx;
-    for (int i = 0; i < n; ++i) {
-        const Vec3 mid = v + dragAcceleration(v) * (h / 2);
-        dx += mid * h;
-        v += dragAcceleration(mid) * h;
-    }
-    flightVel_ = v;
+    const Vec3 dx = flight_.dragStep(flightVel_, dt, cdRow_);
     chord_ = dx / dt;
     // the physics layer adds gravity before it moves the body: x += (v + g·dt)·dt
-    rb.setVelocity(chord_ - gravity_ * dt);
+    rb.setVelocity(chord_ - flight_.gravity * dt);
 }
 
 void Bullet::update() {
@@ -350,7 +347,7 @@ bool Bullet::tryRicochet(const Collision& col, bool noRicochetTag) {
         rb->setVelocity(v);
         if (v.length() < 100) return false;
         rb->setDrag(rb->drag * 2);
-        dragK_ *= 2;  // a tumbling bullet: half its coefficient
+        flight_.dragK *= 2;  // a tumbling bullet: half its coefficient
     }
     playSource();
     ricochet = true;

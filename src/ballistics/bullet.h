@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "ballistics/flight_model.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/class_registry.h"
 
@@ -97,7 +98,12 @@ public:
     /// Plays the ricochet source at a slightly random pitch when it exists and this object is active.
     void enableRicochetSnd();
     /// True once the first run chose the drag function (a known model and a coefficient above 0).
-    bool usesDragModel() const { return dragFunction_ != nullptr; }
+    bool usesDragModel() const { return flight_.dragFunction != nullptr; }
+    /// The laws the projectile `b` with body `rb` flies by under `gravity`: its drag function in the
+    /// air of the range, or its body's linear drag, and its wind (when it uses the wind). The
+    /// ballistic coefficient is scaled by `massSpread`, the drawn mass over the template's. A
+    /// drag-function model is returned only for a known function and a coefficient above 0.
+    static FlightModel flightModel(const Bullet& b, const Rigidbody& rb, Vec3 gravity, float massSpread = 1);
     /// The flight velocity: on a drag function the integrated one at the end of the last step (the
     /// body carries the step's mean), otherwise the body's.
     Vec3 flightVelocity() const;
@@ -149,16 +155,11 @@ private:
     Rigidbody* body() const;
     void startDragFlight(float massSpread);
     void stepDragFlight(Rigidbody& rb, float dt);
-    Vec3 dragAcceleration(Vec3 v);
 
     PhysicsSystem* physics_ = nullptr;
     bool done_ = false;            ///< destruction requested: later contacts and expiry are ignored
     // drag-function flight, set at first run
-    const DragFunction* dragFunction_ = nullptr;
-    float dragK_ = 0;              ///< m⁻¹, retardation factor (dragFactor, doubled on each ricochet)
-    float invSoundSpeed_ = 0;      ///< s/m
-    Vec3 air_;                     ///< m/s, the wind the bullet flies through
-    Vec3 gravity_;                 ///< m/s², what the physics layer adds to the body each step
+    FlightModel flight_;           ///< its dragK is doubled on each ricochet
     Vec3 flightVel_;               ///< m/s, integrated velocity at the end of the last step
     Vec3 chord_;                   ///< m/s, the velocity given to the body for the last step
     bool flying_ = false;          ///< the first drag step has run

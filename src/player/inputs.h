@@ -44,6 +44,8 @@ public:
     static inline int Minus = 45, KeypadEnter = 271, KeypadMinus = 269, KeypadPlus = 270, Equal = 61;
     static inline int Escape = 27, Menu = 319, Pause = 19;
     static inline int F4 = 285, F5 = 286, F7 = 288, F9 = 290;
+    // the sight's turrets (elevation up / down, windage left / right), range card and hold breath
+    static inline int U = 117, J = 106, N = 110, M = 109, K = 107, LeftAlt = 308;
 
     // Look options.
     static inline bool invertMouse = false;

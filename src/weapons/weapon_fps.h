@@ -115,6 +115,7 @@ public:
     float amplitude = 1, freq = 1; ///< sway standing still: degrees, rad/s
     float swing = 5, freqSwing = 5;  ///< sway moving: amplitude factor, rad/s
     float aim = 0.5f, freqAim = 0.5f;  ///< sway aiming still: degrees, rad/s
+    float swayScale = 1;             ///< scale of the aiming sway (the sight's hold breath writes it)
     float crouchingFactor = 0.5f, runningFactor = 1.25f;  ///< sway scale crouching / running
     float factorX = 1, factorY = 1;  ///< look-sensitivity factors given to the player
     float aimingFactor = 0.25f;      ///< look-sensitivity scale while aiming

@@ -315,7 +315,7 @@ void WeaponFPS::fixedUpdate() {
         a = moving ? swing * (m + 0.1f) : amplitude;
     } else {
         f = moving ? (freqSwing + freqAim) * 0.5f : freqAim;
-        a = moving ? (amplitude + aim) * (m + 0.1f) * 0.5f : aim;
+        a = (moving ? (amplitude + aim) * (m + 0.1f) * 0.5f : aim) * swayScale;
     }
     const double phase = static_cast<double>(f) * now() * static_cast<double>(c * r);
     sinH = static_cast<float>(std::sin(-phase));

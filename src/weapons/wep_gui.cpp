@@ -92,6 +92,8 @@ std::string padRight(const std::string& s, size_t n) { return s.size() >= n ? s 
 
 }  // namespace
 
+std::string WepGUI::displayName(const std::string& name, bool byId) { return lookUpName(name, byId); }
+
 // ---- life cycle ---------------------------------------------------------------------------------
 
 void WepGUI::awake() {

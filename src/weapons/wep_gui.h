@@ -90,6 +90,8 @@ public:
     static std::string ammoText(int rounds, int reserve, int magazine, bool percent);
     /// The distance text for `metres`.
     static std::string distanceText(float metres);
+    /// A weapon or calibre name as shown: a string id ("12" or "12/...") looked up when `byId`.
+    static std::string displayName(const std::string& name, bool byId);
     /// The timer text for `seconds`.
     static std::string timerText(float seconds);
 

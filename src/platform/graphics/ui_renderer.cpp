@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/core/assets.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/vector_graphic.h"
 
 namespace tarvex {
 
@@ -161,6 +163,21 @@ void drawImage(render::UiDraw& ui, SpriteTextures& tex, const Image& img, const 
     }
 }
 
+void drawShapes(render::UiDraw& ui, const VectorGraphic& g, float alpha, float screenH) {
+    for (const VectorGraphic::Shape& s : g.shapes) {
+        const render::Color c = toColor(s.color, alpha);
+        const render::Vec2 a{s.a.x, screenH - s.a.y}, b{s.b.x, screenH - s.b.y};
+        switch (s.kind) {
+            case VectorGraphic::Shape::Kind::Line: ui.line(a, b, c, s.thickness); break;
+            case VectorGraphic::Shape::Kind::Rect:
+                ui.rect({std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)}, c);
+                break;
+            case VectorGraphic::Shape::Kind::Disc: ui.disc(a, s.outer, c); break;
+            case VectorGraphic::Shape::Kind::Ring: ui.ring(a, s.inner, s.outer, c); break;
+        }
+    }
+}
+
 }  // namespace
 
 void UiRenderer::install(World& world) {
@@ -183,6 +200,7 @@ void UiRenderer::install(World& world) {
             if (item.alpha <= 0.001f) continue;
             if (auto* t = dynamic_cast<Text*>(item.graphic)) drawText(ui, *t, item.rect, item.alpha, screenH);
             else if (auto* i = dynamic_cast<Image*>(item.graphic)) drawImage(ui, *textures, *i, item.rect, item.alpha, screenH);
+            else if (auto* v = dynamic_cast<VectorGraphic*>(item.graphic)) drawShapes(ui, *v, item.alpha, screenH);
         }
         for (const auto& ref : sys.openDropdowns()) {
             Dropdown* d = ref.get();

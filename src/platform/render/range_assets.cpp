@@ -79,6 +79,9 @@ RangeAssets::RangeAssets(Renderer& r) : renderer_(&r) {
     materials.brass = r.createMaterial(mat(rgb(0xD4A545), {}, 0.8f, 64));
     materials.lens = r.createMaterial(mat(rgb(0x203850), {}, 1.0f, 128));
     materials.scopeBody = r.createMaterial(mat(rgb(0x121212), {}, 0.35f, 40));
+    Material glass = mat({0.45f, 0.6f, 0.75f, 0.16f}, {}, 1.0f, 128);
+    glass.blend = BlendMode::Transparent;
+    materials.glass = r.createMaterial(glass);
     Material sand = mat({1, 1, 1, 1}, textures.sand, 0.02f, 8);
     materials.sand = r.createMaterial(sand);
     Material earth = mat({0.85f, 0.75f, 0.62f, 1}, textures.sand, 0.02f, 8);
@@ -119,7 +122,8 @@ Model RangeAssets::pistol() const {
     m.add(B, materials.polymer, box({0, 0.035f, 0.078f}, {0.007f, 0.028f, 0.006f}));
     m.add(B, materials.gunMetal, box({0, 0.036f, 0.045f}, {0.005f, 0.02f, 0.006f}, pitch(-12)));  // trigger
     m.add(B, materials.gunMetal, box({0, 0.094f, 0.13f}, {0.004f, 0.007f, 0.006f}));           // front sight
-    m.add(B, materials.gunMetal, box({0, 0.094f, -0.028f}, {0.022f, 0.007f, 0.008f}));         // rear sight
+    for (float sx : {-1.0f, 1.0f})                                                               // rear sight, notched
+        m.add(B, materials.gunMetal, box({sx * 0.0075f, 0.094f, -0.028f}, {0.009f, 0.007f, 0.008f}));
     return m;
 }
 
@@ -132,10 +136,12 @@ Model RangeAssets::revolver() const {
     m.add(C, materials.steel, cylZ({0, 0.062f, 0.012f}, 0.044f, 0.046f));                      // cylinder
     m.add(B, materials.steel, box({0, 0.09f, 0.005f}, {0.016f, 0.008f, 0.09f}));               // top strap
     m.add(B, materials.darkWood, box({0, -0.006f, -0.045f}, {0.03f, 0.1f, 0.042f}, pitch(25)));  // grip
-    m.add(B, materials.steel, box({0, 0.09f, -0.045f}, {0.008f, 0.02f, 0.012f}, pitch(-30)));  // hammer
+    m.add(B, materials.steel, box({0, 0.083f, -0.045f}, {0.008f, 0.02f, 0.012f}, pitch(-30))); // hammer
     m.add(B, materials.steel, box({0, 0.026f, 0.02f}, {0.006f, 0.006f, 0.045f}));              // trigger guard
     m.add(B, materials.steel, box({0, 0.031f, 0.006f}, {0.005f, 0.02f, 0.005f}, pitch(-10)));  // trigger
-    m.add(B, materials.steel, box({0, 0.088f, 0.2f}, {0.004f, 0.01f, 0.012f}));                // front sight
+    m.add(B, materials.steel, box({0, 0.09f, 0.2f}, {0.004f, 0.018f, 0.012f}));                // front sight
+    for (float sx : {-1.0f, 1.0f})                                                               // rear notch
+        m.add(B, materials.steel, box({sx * 0.0065f, 0.0965f, -0.03f}, {0.007f, 0.005f, 0.01f}));
     return m;
 }
 
@@ -147,10 +153,14 @@ Model RangeAssets::rifle() const {
     m.add(C, materials.polymer, cylZ({0, 0.09f, 0.33f}, 0.046f, 0.26f));                       // handguard
     m.add(C, materials.gunMetal, cylZ({0, 0.09f, 0.56f}, 0.016f, 0.22f));                      // barrel
     m.add(C, materials.gunMetal, cylZ({0, 0.09f, 0.68f}, 0.022f, 0.045f));                     // flash hider
-    m.add(B, materials.gunMetal, box({0, 0.128f, 0.44f}, {0.01f, 0.05f, 0.012f}));             // front sight post
+    m.add(B, materials.gunMetal, box({0, 0.1225f, 0.44f}, {0.006f, 0.039f, 0.012f}));          // front sight post
     m.add(B, materials.gunMetal, box({0, 0.12f, 0.1f}, {0.022f, 0.01f, 0.21f}));               // rail
-    m.add(C, materials.scopeBody, cylZ({0, 0.148f, 0.06f}, 0.036f, 0.07f));                    // red dot
-    m.add(C, materials.lens, cylZ({0, 0.148f, 0.096f}, 0.03f, 0.003f));
+    for (int k = 0; k < 12; ++k) {                                                             // red dot tube
+        const Quat r = quatAxisAngle({0, 0, 1}, 30.0f * static_cast<float>(k));
+        m.add(B, materials.scopeBody, box(Vec3{0, 0.148f, 0.06f} + rotate(r, {0, 0.0175f, 0}), {0.0096f, 0.003f, 0.07f}, r));
+    }
+    m.add(B, materials.scopeBody, box({0, 0.1285f, 0.06f}, {0.012f, 0.006f, 0.05f}));          // its mount
+    m.add(C, materials.glass, cylZ({0, 0.148f, 0.094f}, 0.032f, 0.002f));                      // its window
     m.add(B, materials.gunMetal, box({0, -0.02f, 0.1f}, {0.022f, 0.13f, 0.06f}, pitch(-10)));  // magazine
     m.add(B, materials.polymer, box({0, 0.0f, 0.0f}, {0.025f, 0.09f, 0.036f}, pitch(20)));     // pistol grip
     m.add(B, materials.polymer, box({0, 0.035f, 0.035f}, {0.008f, 0.006f, 0.06f}));           // trigger guard
@@ -172,8 +182,13 @@ Model RangeAssets::smg() const {
     m.add(B, materials.gunMetal, box({0.016f, 0.08f, -0.15f}, {0.006f, 0.006f, 0.2f}));        // stock rods
     m.add(B, materials.gunMetal, box({-0.016f, 0.08f, -0.15f}, {0.006f, 0.006f, 0.2f}));
     m.add(B, materials.rubber, box({0, 0.07f, -0.255f}, {0.042f, 0.09f, 0.014f}));             // butt plate
-    m.add(C, materials.gunMetal, cylZ({0, 0.115f, -0.03f}, 0.022f, 0.02f));                    // rear drum sight
-    m.add(B, materials.gunMetal, box({0, 0.113f, 0.2f}, {0.02f, 0.022f, 0.016f}));             // front sight hood
+    m.add(B, materials.gunMetal, box({0, 0.1105f, -0.03f}, {0.02f, 0.011f, 0.012f}));          // rear sight base
+    for (float sx : {-1.0f, 1.0f})                                                               // rear notch
+        m.add(B, materials.gunMetal, box({sx * 0.0065f, 0.12f, -0.03f}, {0.007f, 0.008f, 0.01f}));
+    m.add(B, materials.gunMetal, box({0, 0.1085f, 0.2f}, {0.02f, 0.007f, 0.016f}));            // front sight base
+    m.add(B, materials.gunMetal, box({0, 0.118f, 0.2f}, {0.003f, 0.012f, 0.004f}));            // front post
+    for (float sx : {-1.0f, 1.0f})                                                               // its ears
+        m.add(B, materials.gunMetal, box({sx * 0.009f, 0.118f, 0.2f}, {0.002f, 0.014f, 0.012f}));
     return m;
 }
 
@@ -213,6 +228,8 @@ Model RangeAssets::shotgun() const {
     m.add(B, materials.rubber, box({0, -0.01f, -0.375f}, {0.044f, 0.135f, 0.015f}, pitch(8)));
     m.add(B, materials.gunMetal, box({0, 0.03f, 0.02f}, {0.008f, 0.006f, 0.06f}));             // trigger guard
     m.add(S, materials.brass, box({0, 0.106f, 0.835f}, {0.007f, 0.007f, 0.007f}));             // bead sight
+    for (float sx : {-1.0f, 1.0f})                                                               // rear notch
+        m.add(B, materials.gunMetal, box({sx * 0.0065f, 0.10525f, 0.14f}, {0.007f, 0.0085f, 0.01f}));
     return m;
 }
 

@@ -23,7 +23,7 @@ public:
     struct Materials {
         MaterialHandle paperTarget, ipsc, nato, cardboard;
         MaterialHandle wood, darkWood, plywood, steel, paintedSteel, orangeSteel, gunMetal, polymer, rubber, brass;
-        MaterialHandle lens, scopeBody;
+        MaterialHandle lens, scopeBody, glass;
         MaterialHandle sand, earth, grass, gravel, concrete, roof;
         MaterialHandle bark, leaves, pine;
         MaterialHandle bulletHole, bulletHoleSteel;

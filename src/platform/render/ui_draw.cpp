@@ -180,6 +180,38 @@ void UiDraw::line(Vec2 a, Vec2 b, Color color, float thickness) {
     impl_->list->AddLine({a.x, a.y}, {b.x, b.y}, toU32(color), thickness);
 }
 
+void UiDraw::disc(Vec2 centre, float radius, Color color) {
+    if (!impl_->list || !(radius > 0)) return;
+    const int segments = std::clamp(static_cast<int>(radius * 0.75f), 12, 256);
+    impl_->list->AddCircleFilled({centre.x, centre.y}, radius, toU32(color), segments);
+}
+
+void UiDraw::ring(Vec2 centre, float inner, float outer, Color color) {
+    ImDrawList* list = impl_->list;
+    if (!list || !(outer > inner) || inner < 0) return;
+    // a strip of quads round the centre, fine enough that the inner edge reads as a circle
+    const int n = std::clamp(static_cast<int>(inner * 0.5f), 64, 720);
+    const ImU32 col = toU32(color);
+    const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
+    list->PrimReserve(n * 6, n * 2);
+    const auto base = static_cast<ImDrawIdx>(list->_VtxCurrentIdx);
+    for (int i = 0; i < n; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+        const float c = std::cos(a), s = std::sin(a);
+        list->PrimWriteVtx({centre.x + c * inner, centre.y + s * inner}, uv, col);
+        list->PrimWriteVtx({centre.x + c * outer, centre.y + s * outer}, uv, col);
+    }
+    for (int i = 0; i < n; ++i) {
+        const auto i0 = static_cast<ImDrawIdx>(base + 2 * i), i1 = static_cast<ImDrawIdx>(base + 2 * ((i + 1) % n));
+        list->PrimWriteIdx(i0);
+        list->PrimWriteIdx(static_cast<ImDrawIdx>(i0 + 1));
+        list->PrimWriteIdx(static_cast<ImDrawIdx>(i1 + 1));
+        list->PrimWriteIdx(i0);
+        list->PrimWriteIdx(static_cast<ImDrawIdx>(i1 + 1));
+        list->PrimWriteIdx(i1);
+    }
+}
+
 void UiDraw::image(TextureHandle texture, const UiRect& r, const ImageStyle& s) {
     Impl& d = *impl_;
     if (!d.list || r.width <= 0 || r.height <= 0) return;

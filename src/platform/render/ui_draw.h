@@ -85,6 +85,10 @@ public:
     void rect(const UiRect& r, Color fill, float rounding = 0);
     void rectOutline(const UiRect& r, Color color, float thickness = 1, float rounding = 0);
     void line(Vec2 a, Vec2 b, Color color, float thickness = 1);
+    /// A filled disc of `radius` pixels.
+    void disc(Vec2 centre, float radius, Color color);
+    /// The filled band between `inner` and `outer` radius (pixels), e.g. a mask with a round hole.
+    void ring(Vec2 centre, float inner, float outer, Color color);
     /// An image (a texture or a render texture's colour) stretched over `r`.
     void image(TextureHandle texture, const UiRect& r, const ImageStyle& style = {});
     /// UTF-8 text placed inside `r` by the style's alignment; with `wrap`, broken at the width.
