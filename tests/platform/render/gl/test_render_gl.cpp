@@ -50,6 +50,21 @@ protected:
         const TextureData* img = renderer->capturedImage();
         return img ? *img : TextureData();
     }
+    /// A plain sky of one colour and an unlit box.
+    static void plainSkyWithBox(RenderScene& scene, Color sky, Color box, const Mat4& world) {
+        scene.sky.gradient = false;
+        scene.sky.horizon = sky;
+        scene.sky.sunSize = 0;
+        scene.sky.cloudCover = 0;
+        MeshInstance b;
+        b.mesh = renderer->primitive(Primitive::Box);
+        Material m;
+        m.color = box;
+        m.unlit = true;
+        b.material = renderer->createMaterial(m);
+        b.world = world;
+        scene.addInstance(b);
+    }
     /// Pixel at (x, y) with y from the top, as the widget layer counts.
     static Color at(const TextureData& img, int x, int yTop) { return img.get(x, img.height - 1 - yTop); }
 
@@ -141,15 +156,7 @@ TEST_F(Gl, SunShadowFallsUnderACasterUnlessShadowsAreOff) {
 
 TEST_F(Gl, ARenderScaleDrawsTheViewSmallerButFillsTheWholeFrameWithEveryAntiAliasing) {
     RenderScene scene;
-    scene.sky.gradient = false;
-    scene.sky.horizon = {0, 0, 1, 1};
-    scene.sky.sunSize = 0;
-    scene.sky.cloudCover = 0;
-    MeshInstance box;
-    box.mesh = renderer->primitive(Primitive::Box);
-    box.material = unlit(*renderer, {1, 0, 0, 1});
-    box.world = trs({1.5f, 1, 5}, {}, {1, 1, 1});
-    scene.addInstance(box);
+    plainSkyWithBox(scene, {0, 0, 1, 1}, {1, 0, 0, 1}, trs({1.5f, 1, 5}, {}, {1, 1, 1}));
     Camera cam;
     const RenderQuality before = renderer->quality();
     for (float scale : {1.0f, 0.5f}) {
@@ -187,15 +194,7 @@ TEST_F(Gl, ARenderScaleDrawsTheViewSmallerButFillsTheWholeFrameWithEveryAntiAlia
 
 TEST_F(Gl, SoftParticlesFadeWhereTheyMeetASurfaceAndOnlyWhenTheQualityAsksForThem) {
     RenderScene scene;
-    scene.sky.gradient = false;
-    scene.sky.horizon = {0, 0, 0, 1};
-    scene.sky.sunSize = 0;
-    scene.sky.cloudCover = 0;
-    MeshInstance wall;
-    wall.mesh = renderer->primitive(Primitive::Box);
-    wall.material = unlit(*renderer, {0, 0, 0, 1});
-    wall.world = trs({0, 0, 6}, {}, {20, 20, 1});  // its face at 5.5 m
-    scene.addInstance(wall);
+    plainSkyWithBox(scene, {0, 0, 0, 1}, {0, 0, 0, 1}, trs({0, 0, 6}, {}, {20, 20, 1}));  // a wall, its face at 5.5 m
     ParticleStyle puff;
     puff.count = 1;
     puff.lifeMin = puff.lifeMax = 100;
