@@ -23,6 +23,7 @@ void CallQuickTip::describe(ClassInfo<CallQuickTip>& c) {
 
 void CallQuickTip::onEnable() {
     timeCount = 0;
+    wasShowing_ = false;
     if (showOnEnable) QuickTips::Show(indexOnEnable);
 }
 
@@ -30,7 +31,12 @@ void CallQuickTip::onDisable() { QuickTips::Hide(); }
 
 void CallQuickTip::update() {
     const float dt = time().deltaTime();
-    if (QuickTips::CheckIsShowing()) {
+    const bool showing = QuickTips::CheckIsShowing();
+    // a card is timed from its showing, whoever called it up: a count left from the timed calls
+    // would close it early
+    if (showing && !wasShowing_) timeCount = 0;
+    wasShowing_ = showing;
+    if (showing) {
         const Input& in = input();
         if (in.getKeyDown(KeyCode::LeftBracket)) QuickTips::ShowPrev();
         if (in.getKeyDown(KeyCode::RightBracket)) QuickTips::ShowNext();

@@ -25,6 +25,9 @@ public:
     void update() override;
 
     static void describe(ClassInfo<CallQuickTip>& c);
+
+private:
+    bool wasShowing_ = false;  ///< a card was on screen last frame
 };
 
 }  // namespace tarvex

@@ -105,5 +105,26 @@ TEST_F(Tips, CallersShowOnTheirOccasionAndSwitchOffWithTheTips) {
     EXPECT_EQ(shown(), -1);
 }
 
+TEST_F(Tips, ACardStaysItsTimeWhateverTheOtherCallersHaveCounted) {
+    // a timed caller that has counted 7 of its 10 seconds, and one calling a card up now
+    GameObject* timed = w.createObject("Timed");
+    CallQuickTip* every = timed->addComponent<CallQuickTip>();
+    every->showTimed = 10;
+    every->timeDisable = 4;
+    w.runFrames(420, 1.0f / 60);
+    ASSERT_EQ(shown(), -1);
+    GameObject* now = w.createObject("Now");
+    now->setActive(false);
+    CallQuickTip* call = now->addComponent<CallQuickTip>();
+    call->showOnEnable = true;
+    call->timeDisable = 4;
+    now->setActive(true);
+    ASSERT_EQ(shown(), 1);
+    w.runFrames(180, 1.0f / 60);
+    EXPECT_EQ(shown(), 1) << "three seconds on: the timed caller's count does not close it";
+    w.runFrames(66, 1.0f / 60);
+    EXPECT_EQ(shown(), -1) << "closed after its four seconds";
+}
+
 }  // namespace
 }  // namespace tarvex::test
