@@ -13,6 +13,7 @@ Run from the repository root, then index the saveable objects:
     build/test/app/tarvex-save/tarvex-save index --assets assets
 """
 import json
+import math
 import os
 import sys
 
@@ -531,7 +532,10 @@ def plain_lane(world, level, count, root, slot_id, start_ids, counter_comp, targ
     if extra_drill:
         drill.update(extra_drill)
     far = max(60, cam_pos[2] - distance + 80) if False else 80
-    children = [{"name": counter_name, "components": [counter_comp], "children": targets},
+    flags = []
+    if extra_drill and extra_drill.get("useWind"):
+        flags = [wind_flag("Flag%d" % i, (1.8, 0, z), extra_drill["windDir"]) for i, z in enumerate((30, 150))]
+    children = flags + [{"name": counter_name, "components": [counter_comp], "children": targets},
                 {"name": "LookTo", "position": [0, look, distance]},
                 {"name": "View", "position": [0, 1, -0.7],
                  "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.6, 2, 1.2]},
@@ -545,6 +549,18 @@ def plain_lane(world, level, count, root, slot_id, start_ids, counter_comp, targ
                             "enterPoints": {"useEnterPoint": True, "thisPlayerFPS": "Player"}},
                            {"type": "SaveObj", "stringLabel": "Lane%d" % level}],
             "children": children}
+
+
+def wind_flag(name, pos, wind_dir):
+    """A pole beside the lane with its flag streaming downwind."""
+    dx, dz = wind_dir[0], wind_dir[2]
+    n = math.hypot(dx, dz) or 1.0
+    yaw = math.degrees(math.atan2(-dz, dx))
+    cloth = box("Cloth", (0.55 * dx / n, 3.7, 0.55 * dz / n), (1.0, 0.6, 0.02), color=(0.95, 0.45, 0.1, 1),
+                collider=False)
+    cloth["rotation"] = [0, round(yaw, 2), 0]
+    return {"name": name, "position": list(pos),
+            "children": [box("Pole", (0, 2, 0), (0.05, 4, 0.05), "gunMetal", collider=False), cloth]}
 
 
 # percentage counter of the steel drills: two magazines, each shot's points as a share of 5
@@ -748,12 +764,11 @@ WIND_DIR = {"NW": [1, 0, -1], "SE": [-1, 0, 1], "SW": [1, 0, 1]}
 
 
 def wind_speed(distance):
-    """m/s of a quartering wind (its cross component 1/sqrt 2 of it) that drifts the .308 (860 m/s,
-    G7 0.200) 0.5 m at 400 m or 0.6 m at 500 m, by the lag rule: drift = cross wind x (flight time -
-    distance / muzzle speed), the flight times 0.562 s and 0.744 s."""
-    lag = {400: 0.5615 - 400 / 860.0, 500: 0.7438 - 500 / 860.0}[400 if distance < 450 else 500]
-    drift = 0.5 if distance < 450 else 0.6
-    return round(drift / (lag * 0.70711), 2)
+    """m/s of a quartering wind (its cross component 1/sqrt 2 of it) that drifts the .308 across the
+    lane 0.5 m at 400 m or 0.6 m at 500 m, as the game's .308 flies (G7 0.200 from 860 m/s; the lag
+    rule, drift = cross wind x (flight time - distance / muzzle speed), gives 7.3 and 5.2 m/s, some 8 %
+    too much against the flight itself)."""
+    return 6.76 if distance < 450 else 4.98
 
 
 def gong_size(distance):

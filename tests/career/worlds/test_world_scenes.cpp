@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "ballistics/bullet.h"
+#include "ballistics/hit_snd_old.h"
 #include "career/drill_script.h"
 #include "career/game_progress.h"
 #include "career/lev_current.h"
 #include "career/lev_slot.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/template.h"
 #include "platform/core/world.h"
 #include "scripting/scene_load.h"
 #include "shell/level_control.h"
@@ -297,5 +300,122 @@ TEST(WorldScenes, PlatesStandPopUpsRiseAndTheBottleWaitsOnItsBarrel) {
                 EXPECT_FALSE(drill->isShooting);
             }
         }
+    }
+}
+
+namespace {
+
+struct Crossing {
+    float x = 0, speed = 0;
+    bool reached = false;
+};
+
+// A template projectile fired level along +z from 100 m up (clear of everything) under the given
+// arsenal wind, sampled where it crosses `range`.
+Crossing fly(const std::string& calibre, float range, bool wind, float windVel, Vec3 windDir) {
+    World w;
+    WeaponControl* wc = w.createObject("Arsenal")->addComponent<WeaponControl>();
+    wc->useWind = wind;
+    wc->windVel = windVel;
+    wc->windDir = windDir;
+    WeaponControl::current = wc;
+    const Vec3 origin{0, 100, 0};
+    GameObject* g = w.instantiate(Template::load("projectiles/" + calibre), origin, Quat{});
+    Bullet* b = g ? g->getComponent<Bullet>() : nullptr;
+    Crossing out;
+    if (b) {
+        b->variation = 0;  // the lot's spread of muzzle speeds is not what is measured here
+        b->lifeSpam = 0;
+        Ref<GameObject> alive = g;
+        Vec3 last = origin;
+        float lastV = b->startVel;
+        for (int f = 0; f < 300 && alive; ++f) {
+            w.runFrames(1, 0.02f);
+            if (!alive) break;
+            const Vec3 p = b->transform().position();
+            const float v = b->flightVelocity().length();
+            if (p.z - origin.z >= range) {
+                const float k = (range - (last.z - origin.z)) / (p.z - last.z);
+                out = {last.x + k * (p.x - last.x) - origin.x, lastV + k * (v - lastV), true};
+                break;
+            }
+            last = p, lastV = v;
+        }
+    }
+    WeaponControl::current = nullptr;
+    return out;
+}
+
+}  // namespace
+
+// Each named wind of the desert drills drifts a .308 downwind across the lane by the figure of its
+// distance: 0.5 m at 400 m, 0.6 m at 500 m (NW and SW blow towards +x, east; SE towards -x).
+TEST(WorldScenes, NamedWindsDriftTheRifleBulletByTheirFigure) {
+    const json t = table();
+    const json& desert = t["worlds"][4];
+    struct Windy {
+        int level;
+        float range, drift;
+    };
+    struct WindSet {
+        bool use = false;
+        float vel = 0;
+        Vec3 dir;
+    };
+    std::vector<std::pair<Windy, WindSet>> drills;
+    {
+        SceneRun run;
+        ASSERT_TRUE(run.w.loadSceneNow(desert["scene"].get<int>()));
+        run.w.runFrames(5, 1.0f / 60);
+        for (const Windy& c : {Windy{2, 400, 0.5f}, Windy{4, 500, 0.6f}, Windy{7, 500, 0.6f}, Windy{11, 500, 0.6f}}) {
+            LevelNavigation* nav = LevelControl::current->levels[static_cast<size_t>(c.level)].get();
+            DrillScript* d = nav->gameObject().getComponentsInChildren<DrillScript>(true).at(0);
+            drills.push_back({c, WindSet{d->useWind, d->windVel, d->windDir}});
+        }
+    }
+    for (auto& [c, d] : drills) {
+        SCOPED_TRACE("level 5-" + std::to_string(c.level));
+        const std::string name = desert["levels"][static_cast<size_t>(c.level - 1)][4];
+        const float side = t["winds"][name][0].get<float>();  // +1 the wind blows east
+        const Crossing calm = fly("bullet_308", c.range, false, 0, {});
+        const Crossing windy = fly("bullet_308", c.range, d.use, d.vel, d.dir);
+        ASSERT_TRUE(calm.reached && windy.reached);
+        EXPECT_NEAR((windy.x - calm.x) * side, c.drift, 0.03f) << "wind " << name << " at " << d.vel << " m/s";
+    }
+}
+
+// The gas bottles explode on the energy of the strike: at 150 m (1,000 J) the rifle calibres do and
+// the pistol does not; at 300 m (1,800 J) only the .308.
+TEST(WorldScenes, GasBottlesExplodeOnlyForTheCalibresThatCarryTheEnergy) {
+    const json t = table();
+    float joules6 = 0, joules7 = 0;
+    {
+        SceneRun run;
+        ASSERT_TRUE(run.w.loadSceneNow(t["worlds"][3]["scene"].get<int>()));
+        run.w.runFrames(5, 1.0f / 60);
+        auto threshold = [](int l) {
+            LevelNavigation* nav = LevelControl::current->levels[static_cast<size_t>(l)].get();
+            std::vector<HitSndOld*> h = nav->gameObject().getComponentsInChildren<HitSndOld>(true);
+            return h.size() == 1 ? h[0]->joulesToActivate : -1.0f;
+        };
+        joules6 = threshold(6);
+        joules7 = threshold(7);
+    }
+    EXPECT_EQ(joules6, 1000);
+    EXPECT_EQ(joules7, 1800);
+    struct Case {
+        const char* calibre;
+        float mass;  // kg, the template's
+        bool at150, at300;
+    };
+    for (const Case& c : {Case{"bullet_308", 0.0097f, true, true}, Case{"bullet_556", 0.004f, true, false},
+                          Case{"bullet_762x39", 0.0079f, true, false}, Case{"bullet_9mm", 0.008f, false, false}}) {
+        SCOPED_TRACE(c.calibre);
+        const Crossing near = fly(c.calibre, 150, false, 0, {});
+        const Crossing far = fly(c.calibre, 300, false, 0, {});
+        const float e150 = near.reached ? HitSndOld::energy(1, c.mass, near.speed) : 0;
+        const float e300 = far.reached ? HitSndOld::energy(1, c.mass, far.speed) : 0;
+        EXPECT_EQ(e150 >= joules6, c.at150) << e150 << " J at 150 m";
+        EXPECT_EQ(e300 >= joules7, c.at300) << e300 << " J at 300 m";
     }
 }
