@@ -138,8 +138,8 @@ bool GameProgress::EscScreen() {
     }
     if (canvasShown(g.weaponsCanvas)) {
         SndControl::PlaySndGui(6, 1);
-        // a scene without the level screen (the main menu) gets its own screen back
-        if (g.levelCanvas.get()) g.applyLevelScreen(true);
+        // the list returns where it was opened from: the level screen, or the scene's own screen
+        if (g.levelCanvas.get() && g.weaponsFromLevels_) g.applyLevelScreen(true);
         else g.applySetScreen(false);
         return true;
     }
@@ -371,6 +371,7 @@ void GameProgress::applyAnyScreen(int which, bool active) {
     updateGUI();
     if (which == 1) MainControl::ClearMem();
     if (active) {
+        if (which == 2 && currentCanvas != 3) weaponsFromLevels_ = canvasShown(levelCanvas);
         lastCanvas = currentCanvas;
         currentCanvas = which;
         if (which != 1) showCanvas(levelCanvas, false);

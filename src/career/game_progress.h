@@ -58,6 +58,7 @@ public:
     Ref<ResultsPanel> resultsPanel;            ///< content of the results screen
     InitialRecord initialRecord;               ///< scene data "gameProgressData": version and money
     GameProgressData gameProgressData;         ///< the career record
+    bool weaponsFromLevels_ = false;  ///< the weapons list was opened over the level screen
     int currentCanvas = 0;         ///< screen to reopen: 1 level, 2 weapons, 3 inspection (0 behaves as 1)
     int lastCanvas = 0;            ///< screen shown before the current one
     int moneyDefault = 100;        ///< starting money, taken from the record when created

@@ -35,7 +35,7 @@ chord_level() {
     for (i = 0; i < 6; i++) printf "%.2f tap E\n", t + 0.6 * i
     printf "%.2f down Delete\n", t + 4.0
     for (k = 0; k < 12; k++) { printf "%.3f tap F10\n%.3f tap F11\n", t + 4.1 + k * 0.0334, t + 4.1 + k * 0.0334 }
-    printf "%.2f up Delete\n%.2f unlock\n%.2f pointer 850 200\n%.2f tap Mouse0\n", t + 4.8, t + 14.0, t + 14.1, t + 14.2
+    printf "%.2f up Delete\n%.2f unlock\n%.2f pointer 775 200\n%.2f tap Mouse0\n", t + 4.8, t + 14.0, t + 14.1, t + 14.2
   }'
 }
 case "$case" in

@@ -154,8 +154,25 @@ TEST(ShopContent, ANewPlayerOpensTheShopFromTheMenuAndBuysTheFirstWeapon) {
     EXPECT_FALSE(Menu::on(pistol->gameObject(), "ForSale"));
     EXPECT_TRUE(Menu::on(pistol->gameObject(), "Selected")) << "the weapon carried has its border";
     gp.backScreen();
-    EXPECT_FALSE(Menu::shown(gp.weaponsCanvas)) << "the main menu has no level screen: back closes the shop";
+    EXPECT_FALSE(Menu::shown(gp.weaponsCanvas)) << "opened from the main menu, back closes the shop";
+    EXPECT_FALSE(Menu::shown(gp.levelCanvas)) << "and does not open the level screen over the menu";
     EXPECT_FALSE(GameProgress::isVisible);
+}
+
+TEST(ShopContent, BackFromTheWeaponsListReturnsToTheScreenItWasOpenedFrom) {
+    Menu m;
+    GameProgress& gp = *GameProgress::current;
+    ASSERT_NE(gp.levelCanvas.get(), nullptr);
+    GameProgress::LevelScreen(true);
+    GameProgress::WeaponScreen(true);
+    m.w->runFrames(2, kDt);
+    ASSERT_TRUE(Menu::shown(gp.weaponsCanvas));
+    EXPECT_FALSE(Menu::shown(gp.levelCanvas));
+    GameProgress::InspectScreen(true);  // a slot opened and closed again keeps the way back
+    GameProgress::WeaponScreen(true);
+    gp.backScreen();
+    EXPECT_FALSE(Menu::shown(gp.weaponsCanvas));
+    EXPECT_TRUE(Menu::shown(gp.levelCanvas)) << "opened over the level screen, back returns to it";
 }
 
 TEST(ShopContent, TheControllersBringAchievementsTheInventoryAndTipCards) {
@@ -174,7 +191,8 @@ TEST(ShopContent, TheControllersBringAchievementsTheInventoryAndTipCards) {
     // a result that meets an achievement unlocks it through the service, once
     GameProgress& gp = *GameProgress::current;
     ASSERT_TRUE(gp.useAchievements);
-    gp.gameProgressData.worldLevelScore.at(1, 0, 0) = 4.5f;
+    // the world's rating is the mean of its levels on the level screen's world panel
+    for (int l = 1; l <= 12; ++l) gp.gameProgressData.worldLevelScore.at(1, l, 0) = 4.4f;
     GameProgress::SaveIndexData(1, 1, 0, 4.5f, 0, false);
     GameProgress::SaveIndexData(1, 1, 0, 4.8f, 0, false);
     EXPECT_TRUE(SteamControl::current->service.isUnlocked("Indoor_1"));
