@@ -330,8 +330,11 @@ void ShotCardView::drawFace(float side) {
         if (Image* i = circle->getComponent<Image>()) i->rounding = r;
     }
     if (Text* s = scaleText_.get() ? scaleText_->getComponent<Text>() : nullptr) {
+        // the face's size in view, and what the circle is
         s->text = num(2 * viewHalf_, 0) + " × " + num(2 * viewHalf_, 0) + " cm";
-        place(&s->gameObject(), 6, 4, side - 12, 20);
+        if (g.holes > 0) s->text += ";  " + word(kCircle, "circle") + ": " + word(kMeanRadius, "mean radius");
+        s->wrap = true;
+        place(&s->gameObject(), 6, 4, side - 12, 40);
     }
 
 
@@ -381,8 +384,7 @@ void ShotCardView::fillTable(float width, float height) {
         below.push_back(word(kGroup, "group") + " " + num(g.centreX, 1) + ", " + num(g.centreY, 1) + " cm " +
                         word(kAt, "at") + " " + num(g.distance, 0) + " m");
         below.push_back(word(kMeanRadius, "mean radius") + " " + num(g.meanRadius, 1) + " cm  " +
-                        num(g.moa(g.meanRadius), 2) + " MOA  " + num(g.mil(g.meanRadius), 2) + " mil  (" +
-                        word(kCircle, "the circle") + ")");
+                        num(g.moa(g.meanRadius), 2) + " MOA  " + num(g.mil(g.meanRadius), 2) + " mil");
         below.push_back(word(kExtremeSpread, "extreme spread") + " " + num(g.extremeSpread, 1) + " cm  " +
                         num(g.moa(g.extremeSpread), 2) + " MOA  " + num(g.mil(g.extremeSpread), 2) + " mil");
     }

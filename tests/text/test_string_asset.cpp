@@ -169,7 +169,7 @@ constexpr EnglishRow kEnglish[] = {
     {374, "pts"},
     {375, "time"},
     {376, "split"},
-    {377, "the circle"},
+    {377, "circle"},
     {378, "best"},
     {379, "last five"},
     {380, "shots"},
