@@ -30,9 +30,9 @@ constexpr double kMoaPerMil = 3.4377468;  // minutes of angle in a milliradian
 
 std::string word(int id, const char* english) { return SightPicture::localWord(id, english); }
 
-const Sight* heldSight() {
+Sight* heldSight() {
     const WeaponControl* wc = WeaponControl::current;
-    const WeaponFPS* w = wc ? wc->currentWeapon.get() : nullptr;
+    WeaponFPS* w = wc ? wc->currentWeapon.get() : nullptr;
     return w ? w->getComponent<Sight>() : nullptr;
 }
 }  // namespace
@@ -106,7 +106,7 @@ void RangeCard::toggle() { show(!shown()); }
 void RangeCard::refresh() {
     Text* t = cardUI.get();
     if (!t) return;
-    const Sight* s = heldSight();
+    Sight* s = heldSight();
     cardOf_ = s;
     if (!s) {
         t->text = word(906, "No sight on the weapon in hand.");
@@ -114,7 +114,6 @@ void RangeCard::refresh() {
     }
     projectile_ = s->weapon() ? s->weapon()->projectile : Template{};
     zero_ = s->zeroDistance;
-    clicks_ = s->elevationClicks;
     t->text = cardText(*s, windSpeed, firstRange, lastRange, rangeStep);
 }
 
@@ -123,7 +122,7 @@ void RangeCard::update() {
     if (!shown()) return;
     // written again only when what it shows has changed: another weapon, ammunition or zero
     const Sight* s = heldSight();
-    if (s != cardOf_ || (s && (s->zeroDistance != zero_ || !(s->weapon() && s->weapon()->projectile == projectile_))))
+    if (s != cardOf_.get() || (s && (s->zeroDistance != zero_ || !(s->weapon() && s->weapon()->projectile == projectile_))))
         refresh();
 }
 

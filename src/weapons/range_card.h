@@ -46,10 +46,9 @@ public:
 
 private:
     void refresh();
-    const Sight* cardOf_ = nullptr;   ///< what the text was written for
-    Template projectile_;
-    float zero_ = -1;
-    int clicks_ = 0;
+    Ref<Sight> cardOf_;               ///< what the text was written for: this sight
+    Template projectile_;             ///< with this ammunition
+    float zero_ = -1;                 ///< and this zero
 };
 
 }  // namespace tarvex

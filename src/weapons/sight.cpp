@@ -244,8 +244,11 @@ void Sight::update() {
     const Input& in = input();
     if (play) {
         const float scroll = in.getAxis(Inputs::axisW);
-        if (scroll != 0 && magnificationMax > magnification && w->t >= 1)
-            setPower(power + (scroll > 0 ? powerStep : -powerStep));
+        if (scroll != 0 && magnificationMax > magnification && w->t >= 1) {
+            // the axis gives a tenth per notch; notches that came together in one frame all count
+            const float notches = std::max(1.0f, std::round(std::fabs(scroll) * 10));
+            setPower(power + (scroll > 0 ? notches : -notches) * powerStep);
+        }
         int e = elevationClicks, a = windageClicks;
         if (in.getKeyDown(Inputs::U)) ++e;
         if (in.getKeyDown(Inputs::J)) --e;

@@ -96,8 +96,9 @@ void SightPicture::showModel(bool show) {
         hidden_.clear();
         return;
     }
-    if (!shown_ || !shown_->weapon()) return;
-    for (MeshRenderer* m : shown_->weapon()->gameObject().getComponentsInChildren<MeshRenderer>()) {
+    const Sight* s = shown_.get();
+    if (!s || !s->weapon()) return;
+    for (MeshRenderer* m : s->weapon()->gameObject().getComponentsInChildren<MeshRenderer>()) {
         if (!m->enabled()) continue;
         m->setEnabled(false);
         hidden_.emplace_back(m);
@@ -112,7 +113,7 @@ void SightPicture::lateUpdate() {
         if (shown_) hide();
         return;
     }
-    if (shown_ != s) {
+    if (shown_.get() != s) {
         hide();
         shown_ = s;
         if (s->kind() == Sight::Kind::Scope) showModel(false);

@@ -50,7 +50,7 @@ private:
     void showModel(bool show);
     void drawScope(const Sight& s, Vec2 centre, Vec2 screen, float pxPerRad);
     void drawReticle(const Sight& s, Vec2 c, float mil, float radius);
-    Sight* shown_ = nullptr;              ///< the sight whose picture is up
+    Ref<Sight> shown_;                    ///< the sight whose picture is up
     std::vector<Ref<Component>> hidden_;  ///< the model renderers hidden by the scope
     int lastElev_ = 1 << 30, lastWind_ = 1 << 30;
     float lastPower_ = -1;

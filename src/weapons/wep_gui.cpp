@@ -168,8 +168,23 @@ void WepGUI::clearGUI() {
     for (const Ref<Text>* t : {&ammoUI, &weaponUI, &aimDistanceUI, &aimSightsUI, &pointsUI, &timeUI})
         show(*t, false);
     show(aimPointUI, false);
+    showMarkerParts();
     show(targetViewUI, false);
     show(finalUI, false);
+}
+
+void WepGUI::showMarkerParts() {
+    // the marker's rim and centre are graphics of their own: they follow the marker
+    const Graphic* marker = aimPointUI.get();
+    if (!marker) return;
+    if (markerOf_.get() != marker) {
+        markerOf_ = aimPointUI;
+        markerParts_.clear();
+        for (Graphic* g : marker->gameObject().getComponentsInChildren<Graphic>(true))
+            if (g != marker) markerParts_.emplace_back(g);
+    }
+    for (const Ref<Graphic>& part : markerParts_)
+        if (Graphic* g = part.get(); g && g->enabled() != marker->enabled()) g->setEnabled(marker->enabled());
 }
 
 // ---- texts --------------------------------------------------------------------------------------
@@ -418,6 +433,7 @@ Routine WepGUI::updateGUI() {
         }
         // 6. timer
         timerStep();
+        showMarkerParts();
         // 7.
         co_await endOfFrame();
         if (SceneControl::IsLoading()) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/class_registry.h"
 #include "platform/physics/scene/physics_system.h"
@@ -110,6 +111,9 @@ private:
     void laserStep(const WeaponFPS& w);
     void timerStep();
     void setDistanceText();
+    void showMarkerParts();
+    Ref<Graphic> markerOf_;                ///< the marker whose parts are listed
+    std::vector<Ref<Graphic>> markerParts_;  ///< the graphics among its children
     RoutineId routine_{};
     bool routineRunning_ = false;
     Ref<Camera> camera_;

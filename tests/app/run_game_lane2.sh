@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays into the second lane's drill in a real window on a virtual display and keeps the picture
-# taken behind the sights at the 30 m target with a hit message shown: the console's band must be
-# dark over the white paper, and the target must show its printed zones (red bull, yellow ring).
+# taken behind the pistol's sights at the 30 m target with a hit message shown: the console's band
+# must be dark over the range, and the paper must sit on the front post at the sights' centre.
 set -euo pipefail
 game=$1 script=$2 out=$3
 mkdir -p "$out"
@@ -14,13 +14,11 @@ grep -q "^frames=$frames " "$log" || { echo "not every frame was drawn"; exit 1;
 size=$(identify -format '%wx%h' "$shot")
 [ "$size" = "1280x720" ] || { echo "screenshot is $size"; exit 1; }
 mean() { convert "$shot" -crop "$1" +repage -colorspace gray -format '%[fx:mean]' info:; }
-# the console's band (bottom middle, left of its text) lies over the paper and the card
+# the console's band (bottom middle, left of its text) lies over the range
 band=$(mean 100x80+170+590)
-awk -v m="$band" 'BEGIN { exit !(m < 0.25) }' || { echo "the console band is not dark over the paper (mean $band)"; exit 1; }
-# the target's middle (round the sights' centre) holds red and yellow
-reds=$(convert "$shot" -crop 300x260+500+260 +repage -fx 'r>0.55&&g<0.3&&b<0.3?1:0' -format '%[fx:mean]' info:)
-yellows=$(convert "$shot" -crop 300x260+500+260 +repage -fx 'r>0.7&&g>0.55&&b<0.35?1:0' -format '%[fx:mean]' info:)
-awk -v r="$reds" -v y="$yellows" 'BEGIN { exit !(r > 0.02 && y > 0.02) }' ||
-    { echo "the bullseye shows no red bull or yellow ring (red $reds, yellow $yellows)"; exit 1; }
-echo "band $band, red $reds, yellow $yellows"
+awk -v m="$band" 'BEGIN { exit !(m < 0.25) }' || { echo "the console band is not dark over the range (mean $band)"; exit 1; }
+# the white paper above the front post's tip, at the middle of the view
+paper=$(convert "$shot" -crop 24x16+628+346 +repage -fx 'r>0.7&&g>0.7&&b>0.6?1:0' -format '%[fx:mean]' info:)
+awk -v p="$paper" 'BEGIN { exit !(p > 0.03) }' || { echo "no paper on the front sight (white $paper)"; exit 1; }
+echo "band $band, paper $paper"
 echo ok

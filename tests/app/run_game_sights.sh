@@ -47,7 +47,7 @@ done
 # ten mils between the posts at every power
 ground='1.0 lock\n1.5 move 0 -240\n2.5 down Mouse1\n'
 for power in 3 6 12; do
-    notches=$(for i in $(seq $((power - 3))); do printf '3.%02d scroll 1\\n' "$i"; done)
+    notches=$(for i in $(seq $((power - 3))); do printf '3.%d scroll 1\\n' "$i"; done)
     shoot "mil$power" 5 50 1920 1080 "${ground}${notches}"
     # a band of rows round the middle as grey levels: the thin line is the row dark from edge to
     # edge; just above it, the posts are the dark runs that reach the edges

@@ -175,6 +175,13 @@ constexpr EnglishRow kEnglish[] = {
     {380, "shots"},
     {381, "The shot history cannot be shown: "},
     {382, "no cards yet"},
+    {900, "Elev"},
+    {901, "Wind"},
+    {902, "zero"},
+    {903, "m/s wind from the left"},
+    {904, "   m     drop cm    mil    MOA    wind cm    mil    MOA    come-up"},
+    {905, "out of reach"},
+    {906, "No sight on the weapon in hand."},
     {290, "Achievement unlocked: "},
 };
 
@@ -261,7 +268,7 @@ TEST_F(GameStringTable, HoldsEveryIdWithItsEnglishText) {
         EXPECT_TRUE(table->has(row.id, kEn)) << "id " << row.id;
         EXPECT_EQ(table->lookup(row.id, kEn).text, row.en) << "id " << row.id;
     }
-    ASSERT_EQ(want.size(), 154u);
+    ASSERT_EQ(want.size(), 161u);
     want.insert(666);
     const auto ids = table->ids();
     EXPECT_EQ(std::set<int>(ids.begin(), ids.end()), want);
