@@ -147,6 +147,8 @@ public:
     void click_Video();
     void click_Other();
     void click_Controls();
+    /// Opens the data-privacy page of the analytics service in the browser.
+    void click_Privacy();
 
     // First-time panels: the language, then the difficulty.
     void openLanguageFirstTime();

@@ -109,16 +109,20 @@ void WepGUI::awake() {
 
 void WepGUI::onEnable() {
     instance = this;
+    // the lane counter's points, final panel and countdown come here
+    TargetHud::current = this;
     startRoutine(StartGUI());
 }
 
 void WepGUI::onDisable() {
     if (instance == this) instance = nullptr;
+    if (TargetHud::current == this) TargetHud::current = nullptr;
     routineRunning_ = false;
 }
 
 void WepGUI::onDestroy() {
     if (instance == this) instance = nullptr;
+    if (TargetHud::current == this) TargetHud::current = nullptr;
 }
 
 Routine WepGUI::StartGUI() {
