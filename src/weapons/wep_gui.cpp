@@ -309,6 +309,8 @@ void WepGUI::updateTimer() {
 }
 
 void WepGUI::showTimer(bool on) {
+    // kept, so a redraw (a weapon raised or reloaded during the drill) does not hide the countdown
+    showTime = on;
     show(timeUI, on);
     if (on) updateTimer();
 }

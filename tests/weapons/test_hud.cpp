@@ -278,8 +278,15 @@ TEST(WepGUI, TheShippedHudIsTheLaneCountersHud) {
     EXPECT_TRUE(hud->hudTimerRunning());
     EXPECT_NEAR(hud->hudTimeLeft(), 29, 0.1f);
     EXPECT_TRUE(shown(w.hud->timeUI));
+    // a redraw, as when the weapon is raised or reloaded during the drill, keeps the countdown
+    w.hud->startGUI();
+    w.frames(2);
+    EXPECT_TRUE(shown(w.hud->timeUI));
     hud->pauseTimer(false);
     EXPECT_FALSE(hud->hudTimerRunning());
+    hud->showTimer(false);
+    w.hud->startGUI();
+    EXPECT_FALSE(shown(w.hud->timeUI));
     w.hud->gameObject().setActive(false);
     EXPECT_EQ(TargetHud::current, nullptr);
     w.hud->gameObject().setActive(true);
