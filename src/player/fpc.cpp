@@ -143,6 +143,7 @@ void FPC::readMoveInput() {
 void FPC::update() {
     readMoveInput();
     const Input& in = input();
+    m_MouseLook.endFrame(in, time().frameCount());
     const PlayerFPS* owner = playerFPS.get();
     const bool spaceIsBolt = owner && owner->weaponTakesSpace;
     if (allowJump && !m_Jump && MainControl::gameMode == 1 && !Lock_Move)

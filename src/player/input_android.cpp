@@ -77,7 +77,8 @@ void InputAndroid::sendInput(KeyButton key, bool active) {
 
 void InputAndroid::resetAll() {
     total = 0;
-    inputMove = inputRotation = Vec2{};
+    inputMove = inputRotation = lookMovement = Vec2{};
+    lookIsArea = false;
     for (bool* f : {&inputTest, &Crouch, &Run, &Jump, &Fire, &Reload, &Aim, &Flashlight, &Switch, &Bolt, &LaserSpot,
                     &Target, &LeftAction, &RightAction, &Inventory, &LookZ, &LookX, &GetWep, &inputTest_Last,
                     &Crouch_Last, &Run_Last, &Jump_Last, &Fire_Last, &Reload_Last, &Aim_Last, &Flashlight_Last,
@@ -136,7 +137,10 @@ void InputAndroid::zeroOutput() {
 
 void InputAndroid::copyOutput() {
     if (inputAxis == 1) inputMove = inputTarget;
-    else if (inputAxis == 2) inputRotation = inputTarget;
+    if (inputAxis != 2) return;
+    inputRotation = inputTarget;
+    lookIsArea = freeTouchMode;
+    if (freeTouchMode) lookMovement += inputTarget;
 }
 
 void InputAndroid::dropFinger() {
@@ -176,7 +180,7 @@ void InputAndroid::onDisable() {
     touchDragger = -1;
     inputTarget = {};
     deltaX = deltaY = 0;
-    inputMove = inputRotation = Vec2{};
+    inputMove = inputRotation = lookMovement = Vec2{};
     if (anyInstance == this) anyInstance = nullptr;
 }
 

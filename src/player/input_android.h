@@ -27,6 +27,11 @@ public:
     static inline int total = 0;       ///< fingers down on sticks and buttons (never below 0)
     static inline Vec2 inputMove;      ///< movement stick (x strafe, y forward)
     static inline Vec2 inputRotation;  ///< look stick or look area
+    /// The look area's finger movement not yet taken by a look step: the area moves per frame, the
+    /// view turns per physics step, and a frame without a step (or with two) must neither lose nor
+    /// double a swipe.
+    static inline Vec2 lookMovement;
+    static inline bool lookIsArea = false;  ///< inputRotation comes from a look area (movement, not a rate)
 
     static inline bool inputTest = false, Crouch = false, Run = false, Jump = false, Fire = false, Reload = false,
                        Aim = false, Flashlight = false, Switch = false, Bolt = false, LaserSpot = false,
@@ -41,6 +46,12 @@ public:
     static void sendInput(KeyButton key, bool active);
     /// Every flag and stick back to rest.
     static void resetAll();
+    /// The look area movement gathered since the last call.
+    static Vec2 takeLookMovement() {
+        const Vec2 m = lookMovement;
+        lookMovement = {};
+        return m;
+    }
     /// One finger fewer on the controls, never below zero.
     static void releaseFinger() {
         if (total > 0) --total;

@@ -4,6 +4,7 @@
 
 #include "platform/core/input.h"
 #include "platform/physics/scene/character_controller.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "player/fpc.h"
 #include "player/input_android.h"
@@ -73,24 +74,48 @@ void MouseLookFPC::clampTargets(Quat& character, Quat& camera) const {
     if (clampHorizontalRotation) character = ClampRotationAroundYAxis(character);
 }
 
+Vec2 MouseLookFPC::takeMouseMovement(const Input& in, long long frame) {
+    Vec2 m = mouseCarry_;
+    mouseCarry_ = {};
+    if (mouseFrame_ != frame) {
+        mouseFrame_ = frame;
+        if (in.cursorLocked()) m += Vec2{in.getAxis(Inputs::axisX), in.getAxis(Inputs::axisY)};
+    }
+    return m;
+}
+
+void MouseLookFPC::endFrame(const Input& in, long long frame) {
+    if (mouseFrame_ == frame) return;
+    mouseFrame_ = frame;
+    if (in.cursorLocked()) mouseCarry_ += Vec2{in.getAxis(Inputs::axisX), in.getAxis(Inputs::axisY)};
+}
+
 void MouseLookFPC::LookRotation(Transform& character, Transform& camera, float dt) {
     if (!FPSController) return;
     PlayerFPS* player = FPSController->playerFPS.get();
     const Input& in = FPSController->input();
+    // Mouse and look-area movement arrive per frame but turn the view per physics step: each is
+    // taken once, on the step after it happened, however many steps a frame has.
+    const long long frame = FPSController->time().frameCount();
     // the click that fires (or grabs) must not also jerk the view
-    if (in.getKeyDown(Inputs::mouseLeft)) return;
+    if (in.getKeyDown(Inputs::mouseLeft)) {
+        mouseFrame_ = frame;
+        mouseCarry_ = {};
+        return;
+    }
+    const Vec2 mouse = takeMouseMovement(in, frame);
+    const Vec2 touchMove = InputAndroid::takeLookMovement();
 
     yRot = xRot = 0;
     const bool play = MainControl::gameMode == 1;
     if (play && MainControl::IsInteractable) {
-        const bool locked = in.cursorLocked();
-        const float axisX = locked ? in.getAxis(Inputs::axisX) : 0.0f;
-        const float axisY = locked ? in.getAxis(Inputs::axisY) : 0.0f;
+        // a look stick holds a rate, applied every step; a look area's movement is in touchMove
+        const Vec2 touch = (InputAndroid::lookIsArea ? Vec2{} : InputAndroid::inputRotation) + touchMove;
         const bool crouchAim = player && player->isCrouching && player->isAiming;
         const float f = 10 * (crouchAim ? player->crouchFactor : 1.0f);
         const float fx = player ? player->factorX : 1.0f, fy = player ? player->factorY : 1.0f;
-        yRot = Inputs::mouseSensibility * XSensitivity * fx * f * (axisX + InputAndroid::inputRotation.x);
-        const float v = Inputs::mouseSensibility * YSensitivity * fy * f * (axisY + InputAndroid::inputRotation.y);
+        yRot = Inputs::mouseSensibility * XSensitivity * fx * f * (mouse.x + touch.x);
+        const float v = Inputs::mouseSensibility * YSensitivity * fy * f * (mouse.y + touch.y);
         xRot = Inputs::invertMouse ? -v : v;
         if (SettingsControl::android) {
             yRot *= androidFactor;

@@ -7,6 +7,7 @@
 namespace tarvex {
 
 class FPC;
+class Input;
 class PlayerFPS;
 class Transform;
 
@@ -31,6 +32,8 @@ public:
     void Init(const Transform& character, const Transform& camera);
     /// One physics step of looking (`dt` seconds).
     void LookRotation(Transform& character, Transform& camera, float dt);
+    /// End of a frame: mouse movement of a frame that had no look step is kept for the next step.
+    void endFrame(const Input& in, long long frame);
     /// Starts a steered look to a body rotation and a camera pitch rotation at `lookVelocity`.
     void setTargetLook(Quat characterRot, Quat cameraRot, float lookVelocity);
 
@@ -53,7 +56,12 @@ public:
     }
 
 private:
+    /// This frame's mouse movement (once per frame) plus what frames without a step left over.
+    Vec2 takeMouseMovement(const Input& in, long long frame);
     void clampTargets(Quat& character, Quat& camera) const;
+
+    long long mouseFrame_ = -1;  ///< the frame whose mouse movement has been taken
+    Vec2 mouseCarry_;            ///< movement of frames without a look step
 };
 
 }  // namespace tarvex

@@ -26,6 +26,10 @@ public:
 
     /// Opens the service's data-privacy page; without one, logs why.
     void openDataURL();
+    /// openDataURL of the live control; nothing without one.
+    static void OpenDataURL() {
+        if (current) current->openDataURL();
+    }
     void testReport() { Report("Test"); }
     void testReportValue() { Report("Test", 1); }
     /// Events are sent in this run (the switches and the editor rule).

@@ -22,6 +22,7 @@
 #include "player/inputs.h"
 #include "scripting/render_settings.h"
 #include "platform/window/window.h"
+#include "shell/an_control.h"
 #include "shell/main_control.h"
 #include "shell/snd_control.h"
 #include "text/console_msg.h"
@@ -93,6 +94,7 @@ void SettingsControl::describe(ClassInfo<SettingsControl>& c) {
         .method("click_Video", &SettingsControl::click_Video)
         .method("click_Other", &SettingsControl::click_Other)
         .method("click_Controls", &SettingsControl::click_Controls)
+        .method("click_Privacy", &SettingsControl::click_Privacy)
         .method("setResolution", &SettingsControl::setResolution)
         .field("useConfig", &SettingsControl::useConfig)
         .field("firstRun", &SettingsControl::firstRun)
@@ -654,6 +656,11 @@ void SettingsControl::click_Other() {
     show(audioPanel, false), show(videoPanel, false), show(inputPCPanel, false), show(inputAndroidPanel, false);
     show(otherPanel, true);
     clickSnd();
+}
+
+void SettingsControl::click_Privacy() {
+    clickSnd();
+    AnControl::OpenDataURL();
 }
 
 void SettingsControl::click_Controls() {

@@ -174,6 +174,8 @@ public:
     void closeAndroidControls();
     /// Key bindings and touch layout back to their defaults.
     void setDefaultAndroidControls();
+    /// Opens the data-privacy page of the analytics service in the browser.
+    void click_Privacy();
 
     // First-time panels: the language, then the difficulty.
     void openLanguageFirstTime();

@@ -111,16 +111,20 @@ void WepGUI::awake() {
 
 void WepGUI::onEnable() {
     instance = this;
+    // the lane counter's points, final panel and countdown come here
+    TargetHud::current = this;
     startRoutine(StartGUI());
 }
 
 void WepGUI::onDisable() {
     if (instance == this) instance = nullptr;
+    if (TargetHud::current == this) TargetHud::current = nullptr;
     routineRunning_ = false;
 }
 
 void WepGUI::onDestroy() {
     if (instance == this) instance = nullptr;
+    if (TargetHud::current == this) TargetHud::current = nullptr;
 }
 
 Routine WepGUI::StartGUI() {
@@ -322,6 +326,8 @@ void WepGUI::updateTimer() {
 }
 
 void WepGUI::showTimer(bool on) {
+    // kept, so a redraw (a weapon raised or reloaded during the drill) does not hide the countdown
+    showTime = on;
     show(timeUI, on);
     if (on) updateTimer();
 }

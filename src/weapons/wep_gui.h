@@ -12,6 +12,7 @@
 
 #include "platform/core/class_registry.h"
 #include "platform/physics/scene/physics_system.h"
+#include "targets/target_hud.h"
 
 namespace tarvex {
 
@@ -22,7 +23,7 @@ class Image;
 class Text;
 class WeaponFPS;
 
-class WepGUI : public Component {
+class WepGUI : public Component, public TargetHud {
 public:
     static inline WepGUI* instance = nullptr;
     /// True while a lane camera for the target view is live (the lane camera sets it); without one
@@ -75,14 +76,16 @@ public:
     void laserAim(bool active);
     static void SetAimPoint(bool active);
     static void HideAimPoint(bool hide);
-    void showTargetView(bool active);
+    void showTargetView(bool active) override;
     /// Points text: empty for 0, else the whole number, with "%" when `percentage`.
-    void pointsTarget(float points, bool percentage);
-    void showFinal(bool show);
-    void showTimer(bool show);
-    void setTimer(float seconds, bool start, bool playSnd);
+    void pointsTarget(float points, bool percentage) override;
+    void showFinal(bool show) override;
+    void showTimer(bool show) override;
+    void setTimer(float seconds, bool start, bool playSnd) override;
     void resetTimer(bool start, bool playSnd);
-    void pauseTimer(bool playSnd);
+    void pauseTimer(bool playSnd) override;
+    bool hudTimerRunning() const override { return isTimerRunning; }
+    float hudTimeLeft() const override { return currentTime; }
     void resumeTimer(bool playSnd);
     /// Writes the remaining time as "mm:ss".
     void updateTimer();

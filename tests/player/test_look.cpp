@@ -3,6 +3,9 @@
 #include <functional>
 
 #include "career/drill_script.h"
+#include "platform/core/template.h"
+#include "player/enable_android_gui.h"
+#include "player/input_android_gui.h"
 #include "player/mouse_look_fpc.h"
 #include "scripting/look_to_obj.h"
 #include "scripting/pending_calls.h"
@@ -193,4 +196,48 @@ TEST(PlayerState, SaveAndLoadRestorePlaceAnglesAndFlags) {
     other.pfps->LoadData(off);
     EXPECT_FALSE(other.pfps->enabled());
     EXPECT_EQ(PlayerFPS::selectedPlayer, nullptr);
+}
+
+// Mouse and look-area movement come per frame, the view turns per physics step: at 60 frames per
+// second every sixth frame has no step and at 25 every frame has two. A move must turn the view
+// once, by the same amount, whichever frame it falls on.
+TEST(PlayerLook, AMoveTurnsTheViewOnceWhicheverFrameItFallsOn) {
+    struct Case {
+        bool touch;
+        float dt;
+        int frame;  // frames from now of the move
+    };
+    std::vector<Case> cases;
+    for (bool touch : {false, true}) {
+        for (int f = 1; f <= 6; ++f) cases.push_back({touch, 1.0f / 60, f});
+        for (int f = 1; f <= 2; ++f) cases.push_back({touch, 0.04f, f});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.touch ? "touch" : "mouse") << " dt " << c.dt << " frame " << c.frame);
+        PlayerWorld w;
+        w.spawn();
+        const float before = heading(w);
+        if (c.touch) {
+            SettingsControl::android = true;
+            w.world.input().setCursorLocked(false);
+            w.world.input().setScreenSize({1280, 720});
+            w.world.instantiate(Template::load("ui/touch_controls"));
+            GameObject* g = w.world.createObject("TouchInPlay");
+            g->setActive(false);
+            auto* e = g->addComponent<EnableAndroidGUI>();
+            e->axisGUI = {-1};
+            e->buttonsGUI = {-1};
+            g->setActive(true);
+            w.world.runFrames(8, c.dt);
+            // a finger on the look area (right half) moves 12 px right: 12° at the phone factor 0.1
+            w.script("1 touch 3 began 900 500\n" + std::to_string(1 + c.frame) + " touch 3 moved 912 500\n" +
+                     std::to_string(4 + c.frame) + " touch 3 ended 912 500");
+        } else {
+            w.world.input().setCursorLocked(true);
+            w.script(std::to_string(c.frame) + " move 12 0");  // 1° per pixel
+        }
+        w.world.runFrames(30, c.dt);
+        EXPECT_NEAR(wrapAngle180(heading(w) - before), 12, 0.05f);
+        if (InputAndroidGUI* gui = InputAndroidGUI::instance) gui->gameObject().setActive(false);
+    }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "career/game_progress.h"
+#include "platform/core/input_script.h"
 #include "platform/core/template.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
@@ -20,6 +21,17 @@ using namespace tarvex;
 using services::HouseAdCard;
 
 namespace {
+
+/// Counts the presses the game's readers see of a few keys and the left mouse button.
+class KeyProbe : public Component {
+public:
+    int seen = 0;
+    void update() override {
+        for (KeyCode k : {KeyCode::Escape, KeyCode::W, KeyCode::F5, KeyCode::Mouse0})
+            if (input().getKeyDown(k) || input().getKeyUp(k)) ++seen;
+        if (input().anyKeyDown()) ++seen;
+    }
+};
 
 constexpr float kStep = 0.25f;  // exact in binary: timings below add up exactly
 
@@ -178,4 +190,32 @@ TEST(AdsControl, WithoutTheCardSevenRetriesFiveSecondsApartThenTheConnectMessage
     }
     EXPECT_NE(AdsControl::connectMessage(1), AdsControl::connectMessage(0));
     EXPECT_NE(AdsControl::connectMessage(2), AdsControl::connectMessage(1));
+}
+
+TEST(AdsControl, TheCardHoldsEveryKeyFromTheGameAndEscapeClosesItWithoutPausing) {
+    AdsWorld t;
+    ASSERT_NE(t.ads, nullptr);
+    auto* main = t.world.createObject("Main")->addComponent<MainControl>();
+    ASSERT_NE(main, nullptr);
+    auto* probe = t.world.createObject("Probe")->addComponent<KeyProbe>();
+    t.frames(2);
+    MainControl::gameMode = 1;
+    AdsControl::ShowInterstitialAd();
+    t.frames(2);
+    ASSERT_NE(t.card(), nullptr);
+    const long long f = t.world.time().frameCount();
+    auto at = [&](int n, const std::string& what) { return "f" + std::to_string(f + n) + " " + what + "\n"; };
+    t.world.setInputScript(InputScript::parse(at(1, "down W") + at(2, "tap F5") + at(3, "tap Mouse0") + at(4, "up W") +
+                                              at(6, "tap Escape") + at(9, "tap Escape"))
+                               .value());
+    t.frames(5);
+    EXPECT_EQ(probe->seen, 0);  // nothing reached the game while the card showed
+    ASSERT_NE(t.card(), nullptr);
+    t.frames(1);                // Escape: the card's own close, skipped, and no pause
+    t.frames(1);
+    EXPECT_EQ(t.card(), nullptr);
+    EXPECT_FALSE(MainControl::GamePaused);
+    EXPECT_EQ(probe->seen, 0);
+    t.frames(3);  // with the card gone, keys reach the game again
+    EXPECT_GT(probe->seen, 0);
 }

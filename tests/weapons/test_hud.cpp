@@ -259,3 +259,39 @@ TEST(WepGUI, ClearsItselfWithoutAHeldWeapon) {
         return l.find("WeaponControl.current.currentWeapon == null") != std::string::npos;
     }));
 }
+
+// The lane counter and the drill runner reach the HUD through TargetHud: the shipped HUD is the
+// live one while it is enabled, and leaves no dangling HUD behind.
+TEST(WepGUI, TheShippedHudIsTheLaneCountersHud) {
+    HudWorld w;
+    ASSERT_NE(w.arsenal(1), nullptr);
+    ASSERT_NE(w.hud, nullptr);
+    TargetHud* hud = TargetHud::current;
+    ASSERT_EQ(hud, static_cast<TargetHud*>(w.hud));
+    hud->pointsTarget(42, false);
+    EXPECT_EQ(textOf(w.hud->pointsUI), "42");
+    hud->showFinal(true);
+    EXPECT_TRUE(w.hud->finalUI->activeSelf());
+    hud->setTimer(30, true, false);
+    hud->showTimer(true);
+    w.frames(60);
+    EXPECT_TRUE(hud->hudTimerRunning());
+    EXPECT_NEAR(hud->hudTimeLeft(), 29, 0.1f);
+    EXPECT_TRUE(shown(w.hud->timeUI));
+    // a redraw, as when the weapon is raised or reloaded during the drill, keeps the countdown
+    w.hud->startGUI();
+    w.frames(2);
+    EXPECT_TRUE(shown(w.hud->timeUI));
+    hud->pauseTimer(false);
+    EXPECT_FALSE(hud->hudTimerRunning());
+    hud->showTimer(false);
+    w.hud->startGUI();
+    EXPECT_FALSE(shown(w.hud->timeUI));
+    w.hud->gameObject().setActive(false);
+    EXPECT_EQ(TargetHud::current, nullptr);
+    w.hud->gameObject().setActive(true);
+    EXPECT_EQ(TargetHud::current, static_cast<TargetHud*>(w.hud));
+    w.world.destroy(&w.hud->gameObject());
+    w.frames(1);
+    EXPECT_EQ(TargetHud::current, nullptr);
+}

@@ -7,6 +7,7 @@ namespace tarvex {
 void Input::beginFrame() {
     down_.reset();
     up_.reset();
+    taken_ &= held_;  // a taken press ends with its release
     firstDown_ = KeyCode::None;
     mouseDelta_ = {};
     scroll_ = {};
@@ -41,6 +42,11 @@ void Input::releaseKey(KeyCode k) {
     if (i < 0 || !held_[static_cast<size_t>(i)]) return;
     held_[static_cast<size_t>(i)] = false;
     up_[static_cast<size_t>(i)] = true;
+}
+
+void Input::take(KeyCode k) {
+    const int i = idx(k);
+    if (i >= 0 && held_[static_cast<size_t>(i)]) taken_[static_cast<size_t>(i)] = true;
 }
 
 void Input::releaseAll() {

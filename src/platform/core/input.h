@@ -24,12 +24,23 @@ struct Touch {
 
 class Input {
 public:
-    /// Held this frame.
-    bool getKey(KeyCode k) const { return idx(k) >= 0 && held_[static_cast<size_t>(idx(k))]; }
+    /// Held this frame. Keys the interface took, and every key while a card holds them, read as
+    /// not pressed here; the interface itself reads them with the Raw forms.
+    bool getKey(KeyCode k) const { return seen(k) && held_[static_cast<size_t>(idx(k))]; }
     /// Went down this frame.
-    bool getKeyDown(KeyCode k) const { return idx(k) >= 0 && down_[static_cast<size_t>(idx(k))]; }
+    bool getKeyDown(KeyCode k) const { return seen(k) && down_[static_cast<size_t>(idx(k))]; }
     /// Went up this frame.
-    bool getKeyUp(KeyCode k) const { return idx(k) >= 0 && up_[static_cast<size_t>(idx(k))]; }
+    bool getKeyUp(KeyCode k) const { return seen(k) && up_[static_cast<size_t>(idx(k))]; }
+    bool getKeyRaw(KeyCode k) const { return idx(k) >= 0 && held_[static_cast<size_t>(idx(k))]; }
+    bool getKeyDownRaw(KeyCode k) const { return idx(k) >= 0 && down_[static_cast<size_t>(idx(k))]; }
+    bool getKeyUpRaw(KeyCode k) const { return idx(k) >= 0 && up_[static_cast<size_t>(idx(k))]; }
+    /// The interface took this press (a click on a widget): it reaches no other reader until the key
+    /// is released, and its release is not seen either.
+    void take(KeyCode k);
+    /// While held (counted), no key or mouse button reaches the ordinary readers: a full-screen
+    /// card that blocks the game below it.
+    void holdKeys(bool on) { heldBy_ += on ? 1 : (heldBy_ > 0 ? -1 : 0); }
+    bool keysHeld() const { return heldBy_ > 0; }
     bool getKey(int code) const { return getKey(static_cast<KeyCode>(code)); }
     bool getKeyDown(int code) const { return getKeyDown(static_cast<KeyCode>(code)); }
     bool getKeyUp(int code) const { return getKeyUp(static_cast<KeyCode>(code)); }
@@ -37,10 +48,14 @@ public:
     bool getMouseButton(int b) const { return getKey(static_cast<int>(KeyCode::Mouse0) + b); }
     bool getMouseButtonDown(int b) const { return getKeyDown(static_cast<int>(KeyCode::Mouse0) + b); }
     bool getMouseButtonUp(int b) const { return getKeyUp(static_cast<int>(KeyCode::Mouse0) + b); }
-    bool anyKey() const { return held_.any(); }
-    bool anyKeyDown() const { return down_.any(); }
+    bool getMouseButtonRaw(int b) const { return getKeyRaw(mouseKey(b)); }
+    bool getMouseButtonDownRaw(int b) const { return getKeyDownRaw(mouseKey(b)); }
+    bool getMouseButtonUpRaw(int b) const { return getKeyUpRaw(mouseKey(b)); }
+    static KeyCode mouseKey(int b) { return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + b); }
+    bool anyKey() const { return heldBy_ == 0 && (held_ & ~taken_).any(); }
+    bool anyKeyDown() const { return heldBy_ == 0 && (down_ & ~taken_).any(); }
     /// The first key (or mouse button) that went down this frame, None when none did.
-    KeyCode firstKeyDown() const { return firstDown_; }
+    KeyCode firstKeyDown() const { return seen(firstDown_) ? firstDown_ : KeyCode::None; }
 
     /// "Mouse X" and "Mouse Y" (mouse motion this frame, 0.1 per pixel), "Mouse ScrollWheel" (wheel
     /// steps this frame ×0.1), "Horizontal" and "Vertical" (−1..1 from the arrow and WASD keys).
@@ -87,7 +102,9 @@ private:
         int c = static_cast<int>(k);
         return c > 0 && c < kMaxKeyCode ? c : -1;
     }
-    std::bitset<kMaxKeyCode> held_, down_, up_;
+    bool seen(KeyCode k) const { return idx(k) >= 0 && heldBy_ == 0 && !taken_[static_cast<size_t>(idx(k))]; }
+    std::bitset<kMaxKeyCode> held_, down_, up_, taken_;
+    int heldBy_ = 0;
     KeyCode firstDown_ = KeyCode::None;
     Vec2 pointer_, mouseDelta_, scroll_, screen_{1280, 720};
     std::vector<Touch> touches_;

@@ -335,6 +335,7 @@ void World::step(float dt) {
     if (inputFeeder_) inputFeeder_(input_);
     if (inputScript_) inputScript_->apply(input_, time_.frameCount_, time_.unscaledTime());
     if (inputRecorder_) inputRecorder_->capture(input_, time_.frameCount_);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->inputReady();
     // 2. physics steps
     physicsSteps();
     // 3. frame update

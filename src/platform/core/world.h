@@ -33,6 +33,8 @@ struct SceneData;  // a parsed scene file, private to the scene loader
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    /// Once the frame's input is in, before the physics steps and the components' updates.
+    virtual void inputReady() {}
     /// After the components' fixedUpdate in each physics step (physics steps and reports contacts).
     virtual void fixedStep(float /*dt*/) {}
     /// After late update (rendering, audio listener).

@@ -17,6 +17,12 @@ namespace {
 constexpr int kSlideIterations = 4;
 constexpr float kDeg = 3.14159265f / 180.0f;
 const Vec3 kUp{0, 1, 0};
+// True when every component of `d` is within a few float steps of `at` (at least 1e-5 m): the size
+// of the rounding a resting body picks up in one move.
+bool belowResolution(Vec3 d, Vec3 at) {
+    auto within = [](float dc, float c) { return std::fabs(dc) <= std::max(1e-5f, 8 * 1.1920929e-7f * std::fabs(c)); };
+    return within(d.x, at.x) && within(d.y, at.y) && within(d.z, at.z);
+}
 }  // namespace
 
 CharacterController::~CharacterController() = default;
@@ -213,6 +219,10 @@ std::uint8_t CharacterController::move(Vec3 disp) {
         }
     }
     position_ = pos - desc_.center;
+    // A body at rest still comes back from the sweeps and the centre round trip an ulp or so off
+    // where it started; that noise is no movement (else it reads as a walking velocity and drives
+    // the head bob), so the body keeps its exact place.
+    if (belowResolution(position_ - start, start)) position_ = start;
     place();
     lastDisplacement_ = position_ - start;
     return flags_;

@@ -109,10 +109,28 @@ void HouseAdCard::awake() {
     if (Button* b = closeButton.get()) b->onClick.addListener([this] { close(); });
 }
 
+void HouseAdCard::onEnable() {
+    if (holding_) return;
+    holding_ = true;
+    input().holdKeys(true);
+}
+
+void HouseAdCard::onDisable() {
+    if (!holding_) return;
+    holding_ = false;
+    input().holdKeys(false);
+}
+
 void HouseAdCard::close() { finish(false); }
 
 void HouseAdCard::update() {
     if (done_) return;
+    if (input().getKeyDownRaw(KeyCode::Escape)) {
+        // taken, so a reader later in this frame does not open the pause menu with it
+        input().take(KeyCode::Escape);
+        finish(false);
+        return;
+    }
     remaining_ -= time().unscaledDeltaTime();
     if (remaining_ <= 0) {
         remaining_ = 0;
@@ -129,6 +147,7 @@ void HouseAdCard::update() {
 void HouseAdCard::finish(bool completed) {
     if (done_) return;
     done_ = true;
+    onDisable();  // the keys go back to the game with the close, not a frame later
     if (onClosed) {
         auto f = std::move(onClosed);
         onClosed = nullptr;

@@ -2,7 +2,8 @@
 // The desktop advertising service: instead of someone else's video it shows our own house advert,
 // a full-screen card (a template) that blocks the interface below it, counts down on unscaled
 // time and has a close button. Closing it early reports the show skipped, reaching zero reports it
-// completed. Without the card asset initialisation fails, as an offline service would.
+// completed. While it shows no key reaches the game (Escape closes the card, as its button does).
+// Without the card asset initialisation fails, as an offline service would.
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ public:
     void close();
 
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
 
     static void describe(ClassInfo<HouseAdCard>& c) {
@@ -41,6 +44,7 @@ private:
     float remaining_ = 0;
     int shown_ = -1;
     bool done_ = false;
+    bool holding_ = false;  ///< the card holds the keys from the game below
 };
 
 class HouseAds : public Ads {

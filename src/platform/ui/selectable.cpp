@@ -35,7 +35,10 @@ void Selectable::onDisable() {
     pressed_ = false;
 }
 
-void Selectable::onPointerEnter(const PointerEvent&) { hovered_ = true; }
+void Selectable::onPointerEnter(const PointerEvent&) {
+    hovered_ = true;
+    if (isInteractable() && isActiveAndEnabled()) onHover.invoke();
+}
 void Selectable::onPointerExit(const PointerEvent&) { hovered_ = false; }
 void Selectable::onPointerDown(const PointerEvent& e) {
     if (e.button == 0) pressed_ = true;

@@ -4,6 +4,7 @@
 #include "platform/core/class_registry.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_event.h"
+#include "platform/ui/ui_event.h"
 
 namespace tarvex {
 
@@ -21,6 +22,8 @@ public:
     Color highlightedColor{245.0f / 255, 245.0f / 255, 245.0f / 255, 1};
     Color pressedColor{200.0f / 255, 200.0f / 255, 200.0f / 255, 1};
     Color disabledColor{200.0f / 255, 200.0f / 255, 200.0f / 255, 128.0f / 255};
+    /// Runs when the pointer enters the widget while it is interactable (a hover sound).
+    UiEvent<> onHover;
 
     /// `interactable`, and no canvas group above forbids interaction.
     bool isInteractable() const;
@@ -40,7 +43,8 @@ public:
     static void describe(ClassInfo<Selectable>& c) {
         c.field("interactable", &Selectable::interactable).field("targetGraphic", &Selectable::targetGraphic)
             .field("normalColor", &Selectable::normalColor).field("highlightedColor", &Selectable::highlightedColor)
-            .field("pressedColor", &Selectable::pressedColor).field("disabledColor", &Selectable::disabledColor);
+            .field("pressedColor", &Selectable::pressedColor).field("disabledColor", &Selectable::disabledColor)
+            .field("onHover", &Selectable::onHover);
     }
 
 private:

@@ -133,6 +133,23 @@ GameObject* UiSystem::hovered(int pointerId) const {
 
 // ---- pointer events ----------------------------------------------------------------------------
 
+void UiSystem::inputReady() {
+    Input& in = world_.input();
+    if (!in.mousePresent) return;
+    for (int b = 0; b < 3; ++b) {
+        if (!in.getMouseButtonDownRaw(b)) continue;
+        const Vec2 pos = in.cursorLocked() ? in.screenSize() * 0.5f : in.mousePosition();
+        bool forUi = false;
+        if (std::any_of(open_.begin(), open_.end(), [](const Ref<Dropdown>& d) { return d && d->isActiveAndEnabled(); })) {
+            forUi = true;  // an open list takes the next press wherever it lands
+        } else {
+            GameObject* hit = raycast(pos);
+            forUi = handlerObject<PointerDownHandler>(hit) || handlerObject<PointerClickHandler>(hit);
+        }
+        if (forUi) in.take(Input::mouseKey(b));
+    }
+}
+
 void UiSystem::render() {
     refresh();
     std::erase_if(open_, [](const Ref<Dropdown>& r) { return !r || !r->isActiveAndEnabled(); });
@@ -254,12 +271,12 @@ void UiSystem::processMouse() {
         if (Dropdown* d = open_.back().get()) d->highlightedOption = d->optionAt(pos);
     hover(p, hit, eventFor(p, 0));
     for (int b = 0; b < 3; ++b) {
-        if (in.getMouseButtonDown(b)) pressDown(p, b, eventFor(p, b));
-        if (in.getMouseButton(b)) {
+        if (in.getMouseButtonDownRaw(b)) pressDown(p, b, eventFor(p, b));
+        if (in.getMouseButtonRaw(b)) {
             PointerEvent e = eventFor(p, b);
             pressMove(p, b, e);
         }
-        if (in.getMouseButtonUp(b)) {
+        if (in.getMouseButtonUpRaw(b)) {
             PointerEvent e = eventFor(p, b);
             pressUp(p, b, e);
         }

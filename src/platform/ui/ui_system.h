@@ -40,6 +40,9 @@ public:
     /// Pixels a pressed pointer must move before a drag begins.
     float dragThreshold = 10;
 
+    /// A mouse press on a widget that takes presses or clicks is the interface's: the game's
+    /// readers (the weapon's trigger) do not see it.
+    void inputReady() override;
     /// Handles the frame's pointer input, then rebuilds the draw list.
     void render() override;
     /// Rebuilds the draw list from the objects as they are now.

@@ -46,6 +46,46 @@ TEST_F(Character, StandsOnTheGroundAndNeverSinks) {
     EXPECT_NEAR(cc->hits().back().normal.y, 1, 1e-3);
 }
 
+// Pressed onto the ground at rest, the body must report no movement at all: rounding in the sweeps
+// left it an ulp up or down each step, a velocity that drove the walking head bob of a player
+// standing still. Spots and shapes of a player body on the range.
+TEST_F(Character, AtRestStaysExactlyInPlaceWithZeroVelocity) {
+    struct Case {
+        Vec3 at;
+        float height, radius;
+    };
+    const Case cases[] = {
+        {{-3.976773f, 0.915f, -1.068446f}, 1.8f, 0.4f},
+        {{-3.987264f, 0.915f, -1.280085f}, 1.8f, 0.4f},
+        {{-4, 0.915f, -3}, 1.8f, 0.4f},
+        {{12.3456f, 0.9f, 7.891f}, 1.8f, 0.4f},
+        {{0.1f, 1.0f, 0.2f}, 2.0f, 0.5f},
+        {{-95.5f, 1.0f, 80.25f}, 2.0f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.at.x << ", " << c.at.z);
+        CharacterDesc d;
+        d.position = c.at;
+        d.height = c.height;
+        d.radius = c.radius;
+        d.stepOffset = 0.3f;
+        cc->setEnabled(false);
+        cc = world.createCharacter(d);
+        ASSERT_NE(cc, nullptr);
+        walk({}, 0, 50);  // settle onto the ground
+        const Vec3 rest = cc->position();
+        int moving = 0;
+        for (int i = 0; i < 300; ++i) {
+            walk({}, 0, 1);
+            if (cc->velocity().x != 0 || cc->velocity().y != 0 || cc->velocity().z != 0) ++moving;
+        }
+        EXPECT_EQ(moving, 0);
+        EXPECT_EQ(cc->position().y, rest.y);
+        EXPECT_EQ(cc->position().x, rest.x);
+        EXPECT_TRUE(cc->isGrounded());
+    }
+}
+
 TEST_F(Character, WalksAtTheRequestedSpeed) {
     walk({}, 0, 5);
     walk({1, 0, 0}, 4, 50);

@@ -305,3 +305,59 @@ TEST_F(UiTest, ScrollbarSnapsAndDrivesItsScrollArea) {
     EXPECT_FLOAT_EQ(area->normalizedPosition().y, 0.5f);
     EXPECT_FLOAT_EQ(content->getComponent<RectLayout>()->anchoredPosition.y, -150);
 }
+
+namespace {
+/// What an ordinary reader (the weapon's trigger) sees of the left mouse button.
+class MouseProbe : public Component {
+public:
+    int down = 0, held = 0, up = 0;
+    void update() override {
+        down += input().getKeyDown(KeyCode::Mouse0);
+        held += input().getKey(KeyCode::Mouse0);
+        up += input().getKeyUp(KeyCode::Mouse0);
+    }
+};
+}  // namespace
+
+// A press the interface takes (on a button or a widget with a press handler) is not seen by the
+// game's readers, down, held or up; a press elsewhere is, and the next press starts afresh.
+TEST_F(UiTest, APressOnAWidgetIsTheInterfacesAndNotTheGames) {
+    GameObject* root = &canvas("Canvas", 0)->gameObject();
+    int clicks = 0;
+    button("Tab", root, 100, 100, 200, 100, &clicks);
+    panel("Picture", root, 400, 100, 200, 100);  // catches the pointer but takes no press
+    logOn(panel("Area", root, 100, 400, 200, 100));
+    auto* probe = w.createObject("Probe")->addComponent<MouseProbe>();
+    struct Case {
+        const char* what;
+        Vec2 at;
+        bool locked;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"button", {150, 150}, false, true},
+        {"press handler", {150, 450}, false, true},
+        {"plain picture", {450, 150}, false, false},
+        {"nothing", {700, 550}, false, false},
+        {"locked: the centre is empty", {150, 150}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int n = 0;
+        w.setInputFeeder([&](Input& in) {
+            in.setCursorLocked(c.locked);
+            in.setPointer(c.at);
+            if (n == 1) in.pressKey(KeyCode::Mouse0);
+            if (n == 4) in.releaseKey(KeyCode::Mouse0);
+            ++n;
+        });
+        probe->down = probe->held = probe->up = 0;
+        const int before = clicks;
+        for (int i = 0; i < 7; ++i) w.step(kDt);
+        EXPECT_EQ(probe->down, c.taken ? 0 : 1);
+        EXPECT_EQ(probe->held, c.taken ? 0 : 3);
+        EXPECT_EQ(probe->up, c.taken ? 0 : 1);
+        EXPECT_EQ(clicks - before, std::string(c.what) == "button" ? 1 : 0);
+    }
+    w.setInputFeeder({});
+}

@@ -19,6 +19,9 @@
 #include "platform/ui/text.h"
 #include "text/settings_control.h"
 #include "text/string_data_base.h"
+#include "platform/services/services.h"
+#include "platform/ui/button.h"
+#include "shell/an_control.h"
 #include "shell/main_control.h"
 #include "weapons/weapon_control.h"
 #include "platform/core/input_script.h"
@@ -373,5 +376,42 @@ TEST(UserSettings, FirstRunWithoutADifficultyPanelAppliesSimulation) {
     EXPECT_FALSE(WeaponControl::current->autoReload);
     EXPECT_TRUE(WeaponControl::current->realBallistics);
     EXPECT_TRUE(w.settings().hasKey(WeaponControl::kConfigFirstTimeKey));
+    resetStatics();
+}
+
+// The persistent controllers give the local analytics service our privacy page, an address the
+// opener accepts, and the privacy button on the settings' Other page opens it.
+TEST(UserSettings, ThePrivacyButtonOpensOurDataPrivacyPage) {
+    resetStatics();
+    services::installAnalytics(std::make_unique<services::LocalAnalytics>());
+    auto rec = std::make_unique<services::RecordingWebOpener>();
+    services::RecordingWebOpener* opener = rec.get();
+    services::installWebOpener(std::move(rec));
+    {
+        World w;
+        w.instantiate(Template::load("shell/controllers"));
+        w.step(kFrame);
+        ASSERT_NE(AnControl::current, nullptr);
+        Result<std::string> url = services::analytics().privacyPageUrl();
+        ASSERT_TRUE(url) << url.error();
+        EXPECT_TRUE(services::checkWebAddress(url.value())) << url.value();
+        EXPECT_EQ(url.value().rfind("https://", 0), 0u);
+        SettingsControl* sc = SettingsControl::instance;
+        ASSERT_NE(sc, nullptr);
+        SettingsControl::OpenMenu();
+        sc->click_Other();
+        Transform* t = sc->transform().find("Canvas/Panel/Other/Privacy");
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(t->gameObject().activeInHierarchy());
+        Button* b = t->gameObject().getComponent<Button>();
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->click());
+        ASSERT_EQ(opener->opened.size(), 1u);
+        EXPECT_EQ(opener->opened[0], url.value());
+        Text* label = t->find("Label")->gameObject().getComponent<Text>();
+        EXPECT_EQ(label->text, "Privacy policy");
+    }
+    services::installAnalytics(nullptr);
+    services::installWebOpener(nullptr);
     resetStatics();
 }

@@ -2,6 +2,8 @@
 // per-frame re-application of the wanted state, and the pause.
 #include "snd_fixture.h"
 
+#include "platform/ui/button.h"
+#include "platform/ui/rect_layout.h"
 #include "scripting/audio_obj.h"
 
 using namespace tarvex;
@@ -345,4 +347,36 @@ TEST(SndNoController, ControllerWithoutSourcesToleratesEverything) {
     w.runFrames(2, kFrame);
     EXPECT_TRUE(snd->soundMute && snd->musicMute);
     EXPECT_FLOAT_EQ(AudioListener::volume(w), 0.5f);
+}
+
+// The pause menu's buttons name the hover sound: the pointer entering one plays interface sound 0
+// once; moving over it, or entering a button that cannot be used, plays nothing more.
+TEST_F(SndWorld, ThePointerEnteringAMenuButtonPlaysTheHoverSound) {
+    GuiControl::OpenPauseMenu();
+    frames(1);
+    auto centre = [&](const char* name) {
+        Transform* t = gui->transform().find(std::string("PauseCanvas/Panel/") + name);
+        return t ? screenRectOf(t->gameObject()).center() : Vec2{-1, -1};
+    };
+    const Vec2 resume = centre("Resume"), quit = centre("Quit"), save = centre("Save");
+    ASSERT_GE(resume.x, 0);
+    Button* saveButton = gui->transform().find("PauseCanvas/Panel/Save")->gameObject().getComponent<Button>();
+    saveButton->interactable = false;
+    int played = 0;
+    const struct {
+        Vec2 at;
+        int plays;
+    } path[] = {{{5, 5}, 0}, {resume, 1}, {resume + Vec2{3, 2}, 0}, {{5, 5}, 0}, {quit, 1}, {save, 0}, {resume, 1}};
+    for (const auto& p : path) {
+        w.setInputFeeder([&](Input& in) { in.setPointer(p.at); });
+        const bool was = guiSrc->isClipPlaying(snd->sounds[0]);
+        const int before = guiSrc->voice()->oneShotCount();
+        frames(1);
+        const int now = guiSrc->voice()->oneShotCount();
+        played = now - before;
+        EXPECT_EQ(played, p.plays) << p.at.x << ", " << p.at.y << (was ? " (one still playing)" : "");
+        frames(13);  // let the 0.2 s tone end
+    }
+    w.setInputFeeder({});
+    GuiControl::ClosePauseMenu();
 }
