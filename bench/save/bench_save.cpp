@@ -78,8 +78,7 @@ void BM_SaveRead(benchmark::State& state) {
 BENCHMARK(BM_SaveRead)->ArgName("objects")->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 
-// The first half of a read through the graph, which streams in another order than the writer's
-// take: walking the stream into the graph (rows copied aside included).
+// The first half of a read: walking the stream into the graph (rows copied aside included).
 void BM_SaveParse(benchmark::State& state) {
     auto objects = static_cast<int>(state.range(0));
     nrbf::Bytes in;

@@ -2,7 +2,7 @@
 
 namespace tarvex {
 
-// No instance is ever live until this controller is built: every operation is silent.
+// No scene holds an object database, so none is ever live and the operation does nothing.
 void ObjDataBase::UpdateDB(int) {}
 
 }  // namespace tarvex

@@ -2,7 +2,7 @@
 
 namespace tarvex {
 
-// No instance is ever live until the verb panel is built: the operation is silent.
+// No scene holds a verb panel, so none is ever live and the operation does nothing.
 void VerbPanel::SetVerbSize(int) {}
 
 }  // namespace tarvex

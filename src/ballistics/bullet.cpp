@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "ballistics/arsenal_slot.h"
 #include "ballistics/bullet_hole_pool.h"
 #include "ballistics/drag_function.h"
 #include "ballistics/range_atmosphere.h"
@@ -16,7 +17,6 @@
 #include "platform/physics/scene/rigidbody.h"
 #include "shell/snd_control.h"
 #include "targets/target_count.h"
-#include "weapons/weapon_control.h"
 
 namespace tarvex {
 
@@ -99,11 +99,11 @@ void Bullet::start() {
     fixedLifeTime = flightDistance = flightTime = 0;
     currentPosition = lastPosition = transform().position();
     physics_ = &world().system<PhysicsSystem>();
-    if (const WeaponControl* wc = WeaponControl::current) {
-        casualMode = !wc->realBallistics;
-        useWind = wc->useWind;
-        windVel = wc->windVel;
-        windDir = wc->windDir;
+    if (ArsenalSlot::Ballistics a; ArsenalSlot::ballistics && ArsenalSlot::ballistics(a)) {
+        casualMode = !a.realBallistics;
+        useWind = a.useWind;
+        windVel = a.windVel;
+        windDir = a.windDir;
     }
     Rigidbody* rb = body();
     const Vec3 forward = transform().forward();

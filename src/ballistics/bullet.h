@@ -73,7 +73,7 @@ public:
     float holeScale = 1;         ///< scale of the mark
     float forwardGap = 0.005f;   ///< m, offset of the mark from the surface along the normal
     float gapHole = 0.05f;       ///< m, back-off along the flight before snapping to the surface
-    /// Sound of striking the player (set by code; clips are not read from data yet).
+    /// Sound of striking the player (set by code: scene data holds no clips).
     std::shared_ptr<AudioClip> playerHitSnd;
     bool casualMode = false;     ///< casual ballistics (taken from the arsenal at first run)
     bool ricochet = false;       ///< has ricocheted or has been booked as a miss; never cleared

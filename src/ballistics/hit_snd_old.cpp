@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ballistics/arsenal_slot.h"
 #include "ballistics/bullet.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/random.h"
@@ -11,7 +12,6 @@
 #include "platform/physics/scene/rigidbody.h"
 #include "shell/snd_control.h"
 #include "text/console_msg.h"
-#include "weapons/weapon_control.h"
 
 namespace tarvex {
 
@@ -37,7 +37,7 @@ void HitSndOld::describe(ClassInfo<HitSndOld>& c) {
 
 float HitSndOld::arsenalAPFactor() {
     // read by name: the arsenal carries the held projectile's factor once it copies it in
-    WeaponControl* arsenal = WeaponControl::current;
+    Component* arsenal = ArsenalSlot::arsenal ? ArsenalSlot::arsenal() : nullptr;
     if (!arsenal || !arsenal->classInfo()) return 1;
     const FieldInfo* f = arsenal->classInfo()->findField("APFactor");
     if (!f || f->type->kind != FieldKind::Float) return 1;

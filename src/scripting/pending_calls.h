@@ -1,9 +1,9 @@
 #pragma once
-// Entry points the scripted actions call on controllers whose own operations are not written yet:
-// the inventory list and bar, the player's steered look, the level registry's navigation and the
-// save controller's slot and message state. Each does nothing (queries answer false or "") while
-// its controller is not live or has not filled in its slot; the controller fills its slots in when
-// it comes up, and the actions then work unchanged.
+// Slots through which the scripted actions call controllers of modules above them: the inventory
+// list and bar, the player's steered look, the level registry's navigation and the save
+// controller's slot and message state. Each does nothing (queries answer false or "") while its
+// controller is not live or has not filled in its slot; the controller fills its slots in when it
+// comes up.
 #include <string>
 
 namespace tarvex {

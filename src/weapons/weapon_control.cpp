@@ -1,5 +1,6 @@
 #include "weapons/weapon_control.h"
 
+#include "ballistics/arsenal_slot.h"
 #include "platform/core/headless_report.h"
 #include "player/player_fps.h"
 
@@ -106,6 +107,18 @@ std::string stem(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+// The projectiles' view of the arsenal, filled in once when the program starts.
+[[maybe_unused]] const bool kArsenalSlotFilled = [] {
+    ArsenalSlot::ballistics = [](ArsenalSlot::Ballistics& out) {
+        const WeaponControl* wc = WeaponControl::current;
+        if (!wc) return false;
+        out = {wc->realBallistics, wc->useWind, wc->windVel, wc->windDir};
+        return true;
+    };
+    ArsenalSlot::arsenal = []() -> Component* { return WeaponControl::current; };
+    return true;
+}();
 
 }  // namespace
 

@@ -46,7 +46,7 @@ public:
     bool isTimerRunning = false;
     float currentTime = 180, timerTime = 180;  ///< seconds remaining / initial
     std::shared_ptr<AudioClip> timerStartSnd, timerEndSnd;
-    bool useCustomIM = false;      ///< the interface pointer follows the marker (inert for now)
+    bool useCustomIM = false;      ///< the interface pointer follows the marker (read from data; nothing acts on it)
     Color normalColor{1, 1, 1, 1}, laserColor{1, 0, 0, 1};
     std::optional<RaycastHit> hitLaser;  ///< the last laser measurement
     int layerMask = -1;            ///< laser ray layers (bits); set when created

@@ -1,7 +1,6 @@
 // libFuzzer target: any bytes given to the save reader give a record or a message, never a crash,
 // a hang or an allocation beyond the budget. A record read is written, read and written again to
-// the same bytes (bytes, not records, are compared: NaN floats are not equal to themselves). The
-// one-pass reader must never take a stream the graph reader refuses, nor read one differently.
+// the same bytes (bytes, not records, are compared: NaN floats are not equal to themselves).
 // Each input is read as a save and as a small table record (small_table.h).
 #include <cstddef>
 #include <cstdint>
@@ -16,25 +15,8 @@
 namespace {
 
 template <class R>
-bool sameBytes(const R& a, const R& b) {
-    tarvex::nrbf::Bytes x, y;
-    if (!tarvex::nrbf::write(a, x) || !tarvex::nrbf::write(b, y)) return false;
-    return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size()) == 0;
-}
-
-template <class R>
-void bothReaders(std::span<const std::uint8_t> input) {
-    using namespace tarvex;
-    R direct, graph;
-    bool taken = nrbf::readDirect(input, direct);
-    nrbf::Status s = nrbf::readThroughGraph(input, graph);
-    if (taken && (!s || !sameBytes(direct, graph))) std::abort();
-}
-
-template <class R>
 void readWriteRead(std::span<const std::uint8_t> input) {
     using namespace tarvex;
-    bothReaders<R>(input);
     auto r = nrbf::read<R>(input);
     if (!r) {
         if (r.error().empty()) std::abort();  // a refusal always says why

@@ -27,6 +27,7 @@
 #include "player/inputs.h"
 #include "shell/main_control.h"
 #include "text/settings_control.h"
+#include "support/temp_dir.h"
 
 using namespace tarvex;
 
@@ -428,9 +429,8 @@ TEST(Touch, NotOnADesktopUnlessAskedAlways) {
 }
 
 std::string tempSettingsFile() {
-    char dir[] = "/tmp/tarvex-touch-XXXXXX";
-    const char* d = mkdtemp(dir);
-    return d ? std::string(d) + "/settings.json" : std::string("/tmp/tarvex-touch-settings.json");
+    const std::filesystem::path d = tarvex::test::makeTempDir("touch");
+    return d.empty() ? std::string("/tmp/tarvex-touch-settings.json") : (d / "settings.json").string();
 }
 
 TEST(Touch, EditedLayoutIsKeptAcrossRunsAndResetsToDefault) {

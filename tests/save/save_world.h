@@ -21,6 +21,7 @@
 #include "shell/main_control.h"
 #include "shell/scene_control.h"
 #include "shell/screen_fade.h"
+#include "support/temp_dir.h"
 
 namespace tarvex::test {
 
@@ -29,8 +30,7 @@ inline constexpr std::int64_t kStamp = 77;
 struct TempDir {
     std::filesystem::path dir;
     TempDir() {
-        std::string t = (std::filesystem::temp_directory_path() / "tarvex-saves-XXXXXX").string();
-        dir = ::mkdtemp(t.data());
+        dir = tarvex::test::makeTempDir("saves");
     }
     ~TempDir() { std::filesystem::remove_all(dir); }
     std::string write(const std::string& name, const std::string& text) const {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/nrbf/serializer.h"
+#include "support/round_trip.h"
 #include "save/path_follower_save_data.h"
 #include "save/save_file.h"
 #include "save/sky_light_save.h"
@@ -10,19 +11,7 @@ using namespace tarvex;
 
 namespace {
 
-template <class T>
-T roundTrip(const T& in) {
-    nrbf::Bytes bytes;
-    nrbf::Status w = nrbf::write(in, bytes);
-    EXPECT_TRUE(w) << w.error();
-    // the one-pass reader takes what the writer writes, and reads it as the graph reader does
-    T direct, graph;
-    EXPECT_TRUE(nrbf::readDirect(bytes.span(), direct)) << T::kClassName;
-    nrbf::Status r = nrbf::readThroughGraph(bytes.span(), graph);
-    EXPECT_TRUE(r) << r.error();
-    EXPECT_EQ(direct, graph) << T::kClassName;
-    return graph;
-}
+using test::roundTrip;
 
 template <class T>
 void expectRoundTrip(const T& defaults, const T& changed) {

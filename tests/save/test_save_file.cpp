@@ -6,6 +6,7 @@
 
 #include "platform/files/files.h"
 #include "save/save_file.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace tarvex;
@@ -14,8 +15,7 @@ namespace {
 struct TempDir {
     fs::path path;
     TempDir() {
-        std::string t = (fs::temp_directory_path() / "tarvex-save-XXXXXX").string();
-        path = ::mkdtemp(t.data());
+        path = tarvex::test::makeTempDir("save");
     }
     ~TempDir() { fs::remove_all(path); }
 };

@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/math3d.h"
 #include "shell/cam_control.h"
+#include "support/temp_dir.h"
 
 using namespace tarvex;
 
@@ -22,8 +23,7 @@ constexpr float kFrame = 1.0f / 60;
 struct TempDir {
     std::filesystem::path dir;
     TempDir() {
-        std::string t = (std::filesystem::temp_directory_path() / "tarvex-cam-XXXXXX").string();
-        dir = ::mkdtemp(t.data());
+        dir = tarvex::test::makeTempDir("cam");
     }
     ~TempDir() { std::filesystem::remove_all(dir); }
     std::string write(const std::string& name, const std::string& text) {

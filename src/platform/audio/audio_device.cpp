@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,7 @@ const char* outputName(AudioOutput o) {
         case AudioOutput::Null: return "null";
         case AudioOutput::Wave: return "wave";
         case AudioOutput::StateOnly: return "state-only";
+        case AudioOutput::Loopback: return "loopback";
     }
     return "?";
 }
@@ -75,6 +77,7 @@ void AudioDevice::openAl(const AudioDeviceOptions& options) {
         want = envIs("TARVEX_HEADLESS", "1") || envIs("ALSOFT_DRIVERS", "null") ? AudioOutput::Null
                                                                                 : AudioOutput::Speakers;
     if (want == AudioOutput::StateOnly) return;
+    if (want == AudioOutput::Loopback) return openLoopback();
 
     if (want == AudioOutput::Null) {
         ::setenv("ALSOFT_DRIVERS", "null", 1);
@@ -123,6 +126,41 @@ void AudioDevice::openAl(const AudioDeviceOptions& options) {
                               deviceName_ + "'");
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     alListenerf(AL_GAIN, 1.0f);  // master volume is applied per voice, so voices can ignore it
+}
+
+void AudioDevice::openLoopback() {
+    // the loopback device needs no driver, so the process's driver choice does not matter to it
+    g_alcTouched = true;
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    renderSamples_ = reinterpret_cast<void*>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    ALCdevice* dev = alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") && open && renderSamples_ ? open(nullptr)
+                                                                                                   : nullptr;
+    if (!dev) {
+        audio_detail::logWarn("no loopback audio device could be opened; sounds keep their state but nothing plays");
+        return;
+    }
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY, kLoopbackFrequency, 0};
+    ALCcontext* ctx = alcCreateContext(dev, attributes);
+    if (!ctx || !alcMakeContextCurrent(ctx)) {
+        if (ctx) alcDestroyContext(ctx);
+        alcCloseDevice(dev);
+        audio_detail::logWarn("no loopback audio context could be made; sounds keep their state but nothing plays");
+        return;
+    }
+    device_ = dev;
+    context_ = ctx;
+    deviceName_ = "Loopback";
+    backend_ = AudioOutput::Loopback;
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    alListenerf(AL_GAIN, 1.0f);
+}
+
+bool AudioDevice::render(std::span<std::int16_t> out) {
+    if (backend_ != AudioOutput::Loopback || !device_) return false;
+    const auto frames = static_cast<ALCsizei>(out.size() / 2);
+    if (frames > 0) reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples_)(alDev(device_), out.data(), frames);
+    return true;
 }
 
 AudioDevice::~AudioDevice() {

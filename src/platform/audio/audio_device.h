@@ -1,6 +1,7 @@
 #pragma once
 // The one audio output of the program: OpenAL Soft on the sound card, its silent null driver,
-// its wave-file writer, or a state-only stand-in when no device opens at all.
+// its wave-file writer, its loopback device (which mixes only when asked, for tests and headless
+// rendering), or a state-only stand-in when no device opens at all.
 //
 // Timing. Every voice keeps its own state (playing, paused, position in seconds). Under the
 // device clock a voice backed by a live OpenAL source reports what OpenAL plays, so a clip
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@ enum class AudioOutput {
     Null,      ///< OpenAL Soft's null driver: the full API, no sound
     Wave,      ///< OpenAL Soft's wave writer: the mix is written to `waveFile`
     StateOnly, ///< no OpenAL at all: voices keep their state, nothing plays
+    Loopback,  ///< OpenAL Soft's loopback device: nothing is mixed until render() asks for it
 };
 
 /// How voice state follows time (see the note at the top of this file).
@@ -88,6 +91,13 @@ public:
     /// One-shots sounding or held by a paused voice, over all voices.
     int activeOneShots() const;
 
+    /// Sample rate of the Loopback output (frames per second).
+    static constexpr int kLoopbackFrequency = 44100;
+    /// Mixes the next out.size() / 2 frames of the Loopback output into `out` as interleaved
+    /// 16-bit stereo; playback moves on by exactly that much. Any other output answers false
+    /// and leaves `out` as it was.
+    bool render(std::span<std::int16_t> out);
+
 private:
     friend class AudioVoice;
     friend class AudioClip;
@@ -107,6 +117,7 @@ private:
     bool hasAl() const { return context_ != nullptr; }
     bool usesAlClock(unsigned source) const { return source != 0 && clock_ == AudioClock::Device; }
     void openAl(const AudioDeviceOptions& options);
+    void openLoopback();
 
     unsigned bufferFor(const AudioClip& clip);
     void releaseBuffer(const AudioClip& clip);
@@ -130,6 +141,7 @@ private:
     std::string deviceName_;
     void* device_ = nullptr;   // ALCdevice*
     void* context_ = nullptr;  // ALCcontext*
+    void* renderSamples_ = nullptr;  // alcRenderSamplesSOFT, for the Loopback output
     std::filesystem::path configFile_;
 
     float masterVolume_ = 1;

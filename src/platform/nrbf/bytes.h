@@ -25,7 +25,7 @@ public:
         if (size_ + n > capacity_) grow(n);
     }
     /// Appends `n` uninitialised bytes and answers where they start.
-    [[gnu::always_inline]] std::uint8_t* append(std::size_t n) {
+    std::uint8_t* append(std::size_t n) {
         reserve(n);
         std::uint8_t* p = data_.get() + size_;
         size_ += n;
@@ -36,7 +36,7 @@ public:
     }
     /// Makes room for `n` more bytes and answers where they start; the size stays as it is
     /// until commit() says where the bytes written there end.
-    [[gnu::always_inline]] std::uint8_t* room(std::size_t n) {
+    std::uint8_t* room(std::size_t n) {
         reserve(n);
         return data_.get() + size_;
     }
@@ -44,8 +44,7 @@ public:
     void commit(const std::uint8_t* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
 
 private:
-    // out of line, so that the appends around it stay small enough to inline
-    [[gnu::noinline]] void grow(std::size_t n) {
+    void grow(std::size_t n) {
         std::size_t cap = capacity_ < 256 ? 256 : capacity_ * 2;
         while (cap < size_ + n) cap *= 2;
         auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(cap);

@@ -21,9 +21,14 @@
 //   list: std::optional<std::vector<int32_t>>        List<Int32>, or null
 //   list: std::vector<R>                             List<R> (never null, no null entries)
 //
-// Every codec reads two ways: `read` takes a value from the parsed graph (graph_builder.h), while
-// `member` and `take` decode in one pass straight from the stream (direct_reader.h): `member` the
-// member value at the cursor, `take` the record a reference asked for, when it comes.
+// Every codec has three operations:
+//   schema  type() names the member's type in its class record; collect() adds the classes and
+//           array element types the value brings along to the set a reader accepts
+//   write   put() writes the member value into room the record reserved (kPutBytes at most), or,
+//           for values of no fixed size (strings and enumerations in place), write() does it
+//           through the graph writer; records a member refers to are deferred (graph_writer.h)
+//   read    read() fills the field from its value in the parsed graph (graph_builder.h), checking
+//           that the object is what the field expects
 //
 // Where they stand: record_walks.h (field-type concepts, class schemas, the walks along a field
 // list), field_codecs.h (primitives, strings, arrays, records, enumerations), table_codec.h (the

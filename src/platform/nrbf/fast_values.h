@@ -15,7 +15,7 @@ namespace tarvex::nrbf {
 /// nothing when the general walk must treat the value: a boolean byte above 1, an object written
 /// in place, or anything unexpected.
 template <ClassPlan::Code code>
-[[gnu::always_inline]] inline bool takeValue(const std::uint8_t*& q, Value& v) {
+bool takeValue(const std::uint8_t*& q, Value& v) {
     v.position = 0;
     if constexpr (code == ClassPlan::Boolean) {
         if (*q > 1) return false;
@@ -67,7 +67,7 @@ struct ValueTaker {
     bool stopped = false;
 
     template <ClassPlan::Code code>
-    [[gnu::always_inline]] void take() {
+    void take() {
         if (stopped || member++ < k) return;
         if (takeValue<code>(q, out[k])) ++k;
         else stopped = true;

@@ -22,7 +22,6 @@ struct Codec<bool> {
     static constexpr std::size_t kPutBytes = 1;
     static void put(ValuePut& p, bool v) { p.byte(v ? 1 : 0); }
     static void read(GraphBuilder&, const Value& v, bool& out) { out = v.bits != 0; }
-    [[gnu::always_inline]] static bool member(DirectReader& r, bool& out, int) { return r.primitive(out); }
 };
 
 template <>
@@ -32,7 +31,6 @@ struct Codec<std::int32_t> {
     static constexpr std::size_t kPutBytes = 4;
     static void put(ValuePut& p, std::int32_t v) { p.raw(v); }
     static void read(GraphBuilder&, const Value& v, std::int32_t& out) { out = static_cast<std::int32_t>(v.bits); }
-    [[gnu::always_inline]] static bool member(DirectReader& r, std::int32_t& out, int) { return r.primitive(out); }
 };
 
 template <>
@@ -42,7 +40,6 @@ struct Codec<std::int64_t> {
     static constexpr std::size_t kPutBytes = 8;
     static void put(ValuePut& p, std::int64_t v) { p.raw(v); }
     static void read(GraphBuilder&, const Value& v, std::int64_t& out) { out = v.bits; }
-    [[gnu::always_inline]] static bool member(DirectReader& r, std::int64_t& out, int) { return r.primitive(out); }
 };
 
 template <>
@@ -55,7 +52,6 @@ struct Codec<float> {
         auto u = static_cast<std::uint32_t>(v.bits);
         std::memcpy(&out, &u, 4);
     }
-    [[gnu::always_inline]] static bool member(DirectReader& r, float& out, int) { return r.primitive(out); }
 };
 
 // ---------------------------------------------------------------- strings
@@ -72,32 +68,13 @@ struct Codec<std::optional<std::string>> {
         if (!isValidUtf8(*v)) refuseWrite(g, "string \"", *v, "\" is not valid UTF-8");
         g.stream().objectString(g.newId(), *v);
     }
-    [[gnu::always_inline]] static void read(GraphBuilder& b, const Value& v, std::optional<std::string>& out) {
+    static void read(GraphBuilder& b, const Value& v, std::optional<std::string>& out) {
         if (v.kind == Value::Kind::Null) return out.reset();
         Node* n = b.use(v, NodeKind::String);
         if (!n || !b.charge(static_cast<std::size_t>(n->length))) return;
         const char* text = reinterpret_cast<const char*>(b.data(*n));
         if (out) out->assign(text, static_cast<std::size_t>(n->length));  // keeps the storage it has
         else out.emplace(text, static_cast<std::size_t>(n->length));
-    }
-    [[gnu::always_inline]] static bool member(DirectReader& r, std::optional<std::string>& out, int depth) {
-        std::int32_t id = r.reference();
-        if (id == 0) return makeEmpty(out), true;
-        if (id > 0) return r.expect(id, &take, &out, 0, depth);
-        std::uint8_t record;  // written in place, as the writer does
-        return r.objectInPlace(record, id) && take(r, record, id, &out, 0, depth);
-    }
-    static bool take(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t, int) {
-        auto& out = *static_cast<std::optional<std::string>*>(dest);
-        std::string_view s;
-        if (!r.string(record, s) || !r.charge(s.size())) return false;
-        if (!out) {
-            out.emplace(s);
-        } else {  // keeps the storage it has; resizing within it is cheaper than a general assign
-            out->resize(s.size());
-            if (!s.empty()) std::memcpy(out->data(), s.data(), s.size());
-        }
-        return true;
     }
 };
 
@@ -130,15 +107,12 @@ struct Codec<std::array<float, N>> {
     static void put(ValuePut& p, const std::array<float, N>& v) {
         p.reference(p.g.defer(&GraphWriter::floatArrays, v.data(), N));
     }
-    [[gnu::always_inline]] static void read(GraphBuilder& b, const Value& v, std::array<float, N>& out) {
+    static void read(GraphBuilder& b, const Value& v, std::array<float, N>& out) {
         if (v.kind == Value::Kind::Null) return b.failWith("is null, expected ", N, " floats");
         Node* n = b.use(v, NodeKind::PrimitiveArray);
         if (!n || !b.expectPrimitive(*n, PrimitiveType::Single)) return;
         if (static_cast<std::size_t>(n->length) != N) return b.failWith("expected ", N, " floats, found ", n->length);
         std::memcpy(out.data(), b.data(*n), N * sizeof(float));
-    }
-    [[gnu::always_inline]] static bool member(DirectReader& r, std::array<float, N>& out, int depth) {
-        return referenceMember(r, &DirectReader::takeFloats, out.data(), depth, [] { return false; }, N);
     }
 };
 
@@ -178,28 +152,6 @@ struct Codec<std::optional<std::vector<P>>> {
             readPrimitives<P>(b, *n, out->data());
         }
     }
-    [[gnu::always_inline]] static bool member(DirectReader& r, std::optional<std::vector<P>>& out, int depth) {
-        return referenceMember(r, &take, &out, depth, [&] { return makeEmpty(out), true; });
-    }
-    static bool take(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t, int) {
-        auto& out = *static_cast<std::optional<std::vector<P>>*>(dest);
-        std::int32_t length;
-        const std::uint8_t* data;
-        if (!r.primitiveArray(record, primitiveOf<P>(), length, data)) return false;
-        auto count = static_cast<std::size_t>(length);
-        if (!r.charge(count * sizeof(P))) return false;
-        if (!out) out.emplace();
-        out->resize(count);
-        if constexpr (std::same_as<P, bool>) {
-            for (std::size_t i = 0; i < count; ++i) {
-                if (data[i] > 1) return false;
-                (*out)[i] = data[i] != 0;
-            }
-        } else if (count) {
-            std::memcpy(out->data(), data, count * sizeof(P));
-        }
-        return true;
-    }
 };
 
 // ---------------------------------------------------------------- records and arrays of records
@@ -222,11 +174,6 @@ struct Codec<std::optional<R>> {
             out.emplace();
         }
         buildRecord<R>(b, *n, *out);
-    }
-    [[gnu::always_inline]] static bool member(DirectReader& r, std::optional<R>& out, int depth) {
-        std::int32_t id = r.reference();
-        if (id > 0) return r.expect(id, &takeOptional<R>, &out, 1, depth);
-        return id == 0 && (makeEmpty(out), true);
     }
 };
 
@@ -276,23 +223,6 @@ struct Codec<std::optional<std::vector<std::optional<R>>>> {
             if (!b.ok()) return b.atIndex(e.position);
         }
     }
-    [[gnu::always_inline]] static bool member(DirectReader& r, std::optional<Array>& out, int depth) {
-        return referenceMember(r, &take, &out, depth, [&] { return makeEmpty(out), true; });
-    }
-    static bool take(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t, int depth) {
-        auto& out = *static_cast<std::optional<Array>*>(dest);
-        std::int32_t length;
-        if (!r.objectArray(record, recordElementType<R>(), length) ||
-            !r.charge(static_cast<std::size_t>(length) * sizeof(std::optional<R>)))
-            return false;
-        if (!out) out.emplace();
-        out->clear();
-        out->resize(static_cast<std::size_t>(length));
-        std::optional<R>* slots = out->data();
-        return r.entries(length, [&](std::int64_t i, std::int32_t id) {
-            return r.expect(id, &takeOptional<R>, &slots[i], 0, depth);
-        });
-    }
 };
 
 // ---------------------------------------------------------------- enumerations
@@ -308,7 +238,7 @@ struct Codec<E> {
         g.beginClass(enumSchema<E>(), g.newId());
         g.stream().int32(x);
     }
-    [[gnu::always_inline]] static void read(GraphBuilder& b, const Value& v, E& out) {
+    static void read(GraphBuilder& b, const Value& v, E& out) {
         if (v.kind == Value::Kind::Null) return b.failWith("is null, expected a ", nrbfClassName(E{}));
         Node* n = b.use(v, NodeKind::Class);
         if (!n || !b.expectClass(*n, enumSchema<E>())) return;
@@ -316,19 +246,6 @@ struct Codec<E> {
         if (x < 0 || static_cast<std::size_t>(x) >= nrbfEnumNames(E{}).size())
             return b.failWith("value ", x, " is not a ", nrbfClassName(E{}));
         out = static_cast<E>(x);
-    }
-    [[gnu::always_inline]] static bool member(DirectReader& r, E& out, int depth) {
-        std::int32_t id = r.reference();
-        if (id > 0) return r.expect(id, &take, &out, 0, depth);
-        std::uint8_t record;  // written in place, as the writer does
-        return id < 0 && r.objectInPlace(record, id) && take(r, record, id, &out, 0, depth);
-    }
-    static bool take(DirectReader& r, std::uint8_t record, std::int32_t id, void* dest, std::uint32_t, int) {
-        std::int32_t x;
-        if (!r.isClass(record, id, enumSchema<E>()) || !r.primitive(x)) return false;
-        if (x < 0 || static_cast<std::size_t>(x) >= nrbfEnumNames(E{}).size()) return false;
-        *static_cast<E*>(dest) = static_cast<E>(x);
-        return true;
     }
 };
 

@@ -30,9 +30,9 @@ public:
     Status status() const { return failed_ ? Status::failure(message()) : Status(); }
     /// Records the first failure; the steps returning from it add the path.
     void fail(std::string_view problem);
-    /// fail(cat(parts...)), out of line so that the checks calling it stay small.
+    /// fail(cat(parts...)); a refusal is the rare path, kept out of the checks that call it.
     template <class... A>
-    [[gnu::cold, gnu::noinline]] void failWith(const A&... parts) {
+    [[gnu::cold]] void failWith(const A&... parts) {
         fail(cat(parts...));
     }
 
@@ -40,7 +40,7 @@ public:
     Node* root(const ClassSchema& c);
     /// The node a reference value points to, checked to be of `kind` and not used before (strings
     /// and empty arrays may be shared); nullptr on failure.
-    [[gnu::always_inline]] Node* use(const Value& v, NodeKind kind) {
+    Node* use(const Value& v, NodeKind kind) {
         Node* n = graph_.find(v.bits);
         if (n && n->kind == kind && !n->used && !failed_) {
             n->used = true;
@@ -110,7 +110,7 @@ private:
     bool wrongClass(const Node& n, const ClassSchema& c);
     bool otherElements(const Node& n, const MemberType& t);
     bool wrongPrimitive(const Node& n, PrimitiveType t);
-    [[gnu::cold, gnu::noinline]] bool overBudget();
+    [[gnu::cold]] bool overBudget();
     /// The node of object `id`, giving a row of a run its own node first; nullptr when the
     /// stream has no such object.
     Node* lookup(std::int64_t id);

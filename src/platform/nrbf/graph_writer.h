@@ -70,7 +70,7 @@ public:
     void beginClass(const ClassSchema& c, std::int32_t id);
     /// The id of the object whose record described class `c`, when the quick look finds it (the
     /// class's own slot); 0 otherwise, and beginClass() then knows.
-    [[gnu::always_inline]] std::int32_t knownMetadata(const ClassSchema& c) const {
+    std::int32_t knownMetadata(const ClassSchema& c) const {
         const Metadata& m = metadata_[slotOf(c)];
         return m.schema == &c ? m.id : 0;
     }
@@ -85,11 +85,11 @@ public:
     }
 
 private:
-    [[gnu::always_inline]] void push(const Pending& p) {
+    void push(const Pending& p) {
         if (pendingCount_ == pendingRoom_) growQueue();
         pending_[pendingCount_++] = p;
     }
-    [[gnu::noinline]] void growQueue() {
+    void growQueue() {
         pending_.resize(std::max<std::size_t>(256, 2 * pending_.size()));
         pendingRoom_ = pending_.size();
     }

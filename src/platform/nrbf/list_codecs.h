@@ -66,31 +66,6 @@ struct ListCodec<std::optional<std::vector<std::int32_t>>> {
         out->resize(static_cast<std::size_t>(count));
         if (count) std::memcpy(out->data(), b.data(*a), static_cast<std::size_t>(count) * 4);
     }
-    [[gnu::always_inline]] static bool member(DirectReader& r, std::optional<List>& out, int depth) {
-        return referenceMember(r, &takeList, &out, depth, [&] { return makeEmpty(out), true; });
-    }
-    static bool takeList(DirectReader& r, std::uint8_t record, std::int32_t id, void* dest, std::uint32_t, int depth) {
-        auto& out = *static_cast<std::optional<List>*>(dest);
-        std::int32_t items = 0, count = 0, version = 0;
-        if (!r.isClass(record, id, intListSchema()) || (items = r.reference()) < 0 || !r.primitive(count) ||
-            !r.primitive(version) || count < 0)
-            return false;
-        if (!out) out.emplace();
-        out->clear();
-        if (items == 0) return count == 0;
-        return r.expect(items, &takeItems, &out, static_cast<std::uint32_t>(count), depth);
-    }
-    static bool takeItems(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t count, int) {
-        auto& out = **static_cast<std::optional<List>*>(dest);
-        std::int32_t length;
-        const std::uint8_t* data;
-        if (!r.primitiveArray(record, PrimitiveType::Int32, length, data) || count > static_cast<std::uint32_t>(length) ||
-            !r.charge(std::size_t{count} * 4))
-            return false;
-        out.resize(count);
-        if (count) std::memcpy(out.data(), data, std::size_t{count} * 4);
-        return true;
-    }
 };
 
 template <Record R>
@@ -143,32 +118,6 @@ struct ListCodec<std::vector<R>> {
             buildRecord<R>(b, *en, out[static_cast<std::size_t>(k)]);
             if (!b.ok()) return b.atIndex(k);
         }
-    }
-    [[gnu::always_inline]] static bool member(DirectReader& r, List& out, int depth) {
-        return referenceMember(r, &takeList, &out, depth, [&] { return makeEmpty(out), true; });
-    }
-    static bool takeList(DirectReader& r, std::uint8_t record, std::int32_t id, void* dest, std::uint32_t, int depth) {
-        auto& out = *static_cast<List*>(dest);
-        std::int32_t items = 0, count = 0, version = 0;
-        if (!r.isClass(record, id, recordListSchema<R>()) || (items = r.reference()) < 0 || !r.primitive(count) ||
-            !r.primitive(version) || count < 0)
-            return false;
-        if (items == 0) return count == 0 && (out.clear(), true);
-        return r.expect(items, &takeItems, &out, static_cast<std::uint32_t>(count), depth);
-    }
-    static bool takeItems(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t count, int depth) {
-        auto& out = *static_cast<List*>(dest);
-        std::int32_t length;
-        if (!r.objectArray(record, recordElementType<R>(), length) || count > static_cast<std::uint32_t>(length) ||
-            !r.charge(std::size_t{count} * (sizeof(R) + defaultHeapBytes<R>())))
-            return false;
-        out.resize(count);  // entries already there are overwritten, field by field
-        R* entries = out.data();
-        std::uint32_t found = 0;  // references at entries 0, 1, 2... as each is at a later entry
-        bool ok = r.entries(length, [&](std::int64_t i, std::int32_t ref) {
-            return static_cast<std::uint32_t>(i) < count && (++found, r.expect(ref, &takeRecord<R>, &entries[i], 0, depth));
-        });
-        return ok && found == count;
     }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // What every codec (codecs.h) is built on: the concepts and helpers of field types, the class
-// schema a record's field list yields, and the walks along that list that write a record, read it
-// from the parsed graph and read it in one pass.
+// schema a record's field list yields, and the walks along that list that write a record and read
+// it from the parsed graph.
 //
 // Index: concepts and type helpers; class schemas; visitors.
 #include <array>
@@ -15,7 +15,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/nrbf/direct_reader.h"
 #include "platform/nrbf/fast_values.h"
 #include "platform/nrbf/graph_builder.h"
 #include "platform/nrbf/graph_writer.h"
@@ -30,25 +29,9 @@ namespace tarvex::nrbf {
 /// into a string move, which is several times slower for rows of a few hundred bytes.
 void copyBytes(void* dst, const void* src, std::size_t n);
 
-/// Empties `v`: out of line, so that the member walks compiled whole (see writeRecord and
-/// decodeRecord) call the destructors of what it held instead of taking them in.
-template <class T>
-[[gnu::noinline]] void emptyOut(T& v) {
-    if constexpr (requires { v.reset(); }) v.reset();
-    else v.clear();
-}
-/// emptyOut(v) when `v` holds anything.
-template <class T>
-[[gnu::always_inline]] inline void makeEmpty(T& v) {
-    if constexpr (requires { v.reset(); }) {
-        if (v) emptyOut(v);
-    } else if (!v.empty()) {
-        emptyOut(v);
-    }
-}
-/// GraphWriter::fail(cat(parts...)), out of line for the same reason.
+/// GraphWriter::fail(cat(parts...)), the rare path of a write.
 template <class... A>
-[[gnu::cold, gnu::noinline]] void refuseWrite(GraphWriter& g, const A&... parts) {
+[[gnu::cold]] void refuseWrite(GraphWriter& g, const A&... parts) {
     g.fail(cat(parts...));
 }
 
@@ -116,18 +99,18 @@ struct ValuePut {
     std::uint8_t* p;
     std::size_t room;
 
-    [[gnu::always_inline]] void byte(std::uint8_t b) { *p++ = b; }
+    void byte(std::uint8_t b) { *p++ = b; }
     template <class T>
-    [[gnu::always_inline]] void raw(T v) {
+    void raw(T v) {
         std::memcpy(p, &v, sizeof(T));
         p += sizeof(T);
     }
-    [[gnu::always_inline]] void reference(std::int32_t id) {
+    void reference(std::int32_t id) {
         p[0] = static_cast<std::uint8_t>(RecordType::MemberReference);
         std::memcpy(p + 1, &id, 4);
         p += 5;
     }
-    [[gnu::always_inline]] void null() { byte(static_cast<std::uint8_t>(RecordType::ObjectNull)); }
+    void null() { byte(static_cast<std::uint8_t>(RecordType::ObjectNull)); }
     /// A value written some other way by `write`.
     template <class F>
     void general(F&& write) {
@@ -170,15 +153,17 @@ constexpr ClassPlan::Code planCode() {
 struct FastVisitor {
     ValueTaker& t;
     template <class C, class M>
-    [[gnu::always_inline]] void field(std::string_view, M C::*) {
+    void field(std::string_view, M C::*) {
         t.take<planCode<M>()>();
     }
     template <class C, class M>
-    [[gnu::always_inline]] void list(std::string_view, M C::*) {
+    void list(std::string_view, M C::*) {
         t.take<ClassPlan::Reference>();
     }
 };
 
+/// The parser's walk over R's member values, compiled whole from its field list. (Flattened:
+/// bench_save parses the full save about a fifth slower when the compiler is left to choose.)
 template <Record R>
 [[gnu::flatten]] std::size_t fastValuesOf(const std::uint8_t*& q, Value* out, std::size_t k) {
     ValueTaker t{q, out, k};
@@ -187,11 +172,10 @@ template <Record R>
     return t.k;
 }
 
-// The schemas are made once, on first use, by functions kept out of line: the look-ups below
-// are inlined into the member walks compiled whole, which must not take the making in with them.
+// The schemas are made once, on first use.
 
 template <Record R>
-[[gnu::noinline]] ClassSchema makeRecordSchema() {
+ClassSchema makeRecordSchema() {
     ClassSchema c;
     c.name = std::string(R::kClassName);
     SchemaVisitor v{c};
@@ -203,18 +187,18 @@ template <Record R>
 }
 
 template <Record R>
-[[gnu::always_inline]] inline const ClassSchema& recordSchema() {
+const ClassSchema& recordSchema() {
     static const ClassSchema schema = makeRecordSchema<R>();
     return schema;
 }
 
 template <Enumeration E>
-[[gnu::noinline]] ClassSchema makeEnumSchema() {
+ClassSchema makeEnumSchema() {
     return {std::string(nrbfClassName(E{})), false, {{"value__", primitiveType(PrimitiveType::Int32)}}};
 }
 
 template <Enumeration E>
-[[gnu::always_inline]] inline const ClassSchema& enumSchema() {
+const ClassSchema& enumSchema() {
     static const ClassSchema schema = makeEnumSchema<E>();
     return schema;
 }
@@ -230,7 +214,7 @@ const std::string& recordListName() {
 }
 
 template <Record R>
-[[gnu::noinline]] ClassSchema makeRecordListSchema() {
+ClassSchema makeRecordListSchema() {
     return {recordListName<R>(), true,
             {{"_items", classType(cat(R::kClassName, "[]"))},
              {"_size", primitiveType(PrimitiveType::Int32)},
@@ -238,19 +222,19 @@ template <Record R>
 }
 
 template <Record R>
-[[gnu::always_inline]] inline const ClassSchema& recordListSchema() {
+const ClassSchema& recordListSchema() {
     static const ClassSchema schema = makeRecordListSchema<R>();
     return schema;
 }
 
 template <Record R>
-[[gnu::noinline]] MemberType makeRecordElementType() {
+MemberType makeRecordElementType() {
     return classType(std::string(R::kClassName));
 }
 
 /// Element type of arrays of R.
 template <Record R>
-[[gnu::always_inline]] inline const MemberType& recordElementType() {
+const MemberType& recordElementType() {
     static const MemberType t = makeRecordElementType<R>();
     return t;
 }
@@ -288,7 +272,7 @@ const SchemaSet& schemaSetOf() {
 }
 
 template <class Codec, class M>
-[[gnu::always_inline]] inline void putValue(ValuePut& v, const M& value) {
+void putValue(ValuePut& v, const M& value) {
     if constexpr (requires { Codec::put(v, value); }) Codec::put(v, value);
     else v.general([&] { Codec::write(v.g, value); });
 }
@@ -298,17 +282,17 @@ struct PutVisitor {
     ValuePut& v;
     const R& object;
     template <class C, class M>
-    [[gnu::always_inline]] void field(std::string_view, M C::*member) {
+    void field(std::string_view, M C::*member) {
         putValue<Codec<M>>(v, object.*member);
     }
     template <class C, class M>
-    [[gnu::always_inline]] void list(std::string_view, M C::*member) {
+    void list(std::string_view, M C::*member) {
         putValue<ListCodec<M>>(v, object.*member);
     }
 };
 
 template <Record R>
-[[gnu::flatten]] void writeRecord(GraphWriter& g, const void* object, std::size_t, std::int32_t id) {
+void writeRecord(GraphWriter& g, const void* object, std::size_t, std::int32_t id) {
     const ClassSchema& c = recordSchema<R>();
     Bytes& b = g.stream().bytes();
     ValuePut v{g, nullptr, c.valueBytes};
@@ -354,60 +338,6 @@ void buildRecord(GraphBuilder& b, const Node& n, R& out) {
         R::describe(v);
     }
     b.leave();
-}
-
-template <Record R>
-struct DirectVisitor {
-    DirectReader& r;
-    R& object;
-    int depth;
-    bool ok = true;
-    template <class C, class M>
-    [[gnu::always_inline]] void field(std::string_view, M C::*member) {
-        ok = ok && Codec<M>::member(r, object.*member, depth);
-    }
-    template <class C, class M>
-    [[gnu::always_inline]] void list(std::string_view, M C::*member) {
-        ok = ok && ListCodec<M>::member(r, object.*member, depth);
-    }
-};
-
-/// Decodes the class record `id` into `out` after checking that it is of class R; `depth` is
-/// the nesting of the record that asked for it.
-template <Record R>
-[[gnu::flatten]] bool decodeRecord(DirectReader& r, std::uint8_t record, std::int32_t id, R& out, int depth) {
-    if (depth >= kMaxRecordDepth || !r.isClass(record, id, recordSchema<R>())) return false;
-    DirectVisitor<R> v{r, out, depth + 1};
-    R::describe(v);
-    return v.ok;
-}
-
-/// The take of a record decoded into an R (the root, entries of lists).
-template <Record R>
-bool takeRecord(DirectReader& r, std::uint8_t record, std::int32_t id, void* dest, std::uint32_t, int depth) {
-    return decodeRecord<R>(r, record, id, *static_cast<R*>(dest), depth);
-}
-
-/// The take of a record decoded into a std::optional<R>; with `aux` 1, making the R is charged
-/// to the budget (fields), with 0 it is not (entries of arrays, as the general reader does).
-template <Record R>
-bool takeOptional(DirectReader& r, std::uint8_t record, std::int32_t id, void* dest, std::uint32_t aux, int depth) {
-    auto& out = *static_cast<std::optional<R>*>(dest);
-    if (!out || !aux) {
-        if (aux && !r.charge(sizeof(R) + defaultHeapBytes<R>())) return false;
-        out.emplace();
-    }
-    return decodeRecord<R>(r, record, id, *out, depth);
-}
-
-/// The member value of a field whose object always comes as a reference: asks for it with
-/// `take`, or answers `null()` for a null.
-template <class Null>
-[[gnu::always_inline]] inline bool referenceMember(DirectReader& r, DirectTake take, void* dest, int depth, Null null,
-                                                   std::uint32_t aux = 0) {
-    std::int32_t id = r.reference();
-    if (id > 0) return r.expect(id, take, dest, aux, depth);
-    return id == 0 && null();
 }
 
 }  // namespace tarvex::nrbf

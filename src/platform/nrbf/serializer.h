@@ -33,36 +33,21 @@ Status write(const T& root, Bytes& out) {
     return s;
 }
 
-/// Reads a stream in one pass, the way the writer orders it (direct_reader.h), into `out`;
-/// answers false when the stream is not in that order or is not a valid stream: `out` then holds
-/// a partly read record.
+/// Reads a stream into `out`, reusing the storage `out` already has: the stream is parsed into a
+/// graph (stream_reader.h), which is then walked from the root along the record's field list
+/// (graph_builder.h). Takes every valid stream in any order; on failure `out` holds a partly read
+/// record and the status names what was wrong and where.
 template <Record T>
-bool readDirect(std::span<const std::uint8_t> bytes, T& out) {
-    DirectReader r(bytes, schemaSetOf<T>(), readBudget(bytes.size()));
-    return r.run(&takeRecord<T>, &out);
-}
-
-/// Reads a stream through the parsed graph (stream_reader.h, graph_builder.h): takes every valid
-/// stream in any order and names what is wrong with an invalid one.
-template <Record T>
-Status readThroughGraph(std::span<const std::uint8_t> bytes, T& out) {
+Status readInto(std::span<const std::uint8_t> bytes, T& out) {
     const SchemaSet& schemas = schemaSetOf<T>();
     Graph& graph = scratchGraph();
     if (Status s = parseStream(bytes, schemas, graph); !s) return s;
     std::string_view name = T::kClassName;
-    std::string_view label = name.substr(name.find_last_of('.') == std::string_view::npos ? 0 : name.find_last_of('.') + 1);
+    std::size_t dot = name.find_last_of('.');
+    std::string_view label = dot == std::string_view::npos ? name : name.substr(dot + 1);
     GraphBuilder b(graph, schemas, bytes, label, readBudget(bytes.size()));
     if (Node* root = b.root(recordSchema<T>())) buildRecord<T>(b, *root, out);
     return b.status();
-}
-
-/// Reads a stream into `out`, reusing the storage `out` already has. On failure `out` holds a
-/// partly read record and the status names what was wrong and where.
-template <Record T>
-Status readInto(std::span<const std::uint8_t> bytes, T& out) {
-    // A stream the writer made reads in one pass; any other, and any stream to refuse, is read
-    // again through the graph.
-    return readDirect(bytes, out) ? Status() : readThroughGraph(bytes, out);
 }
 
 /// Reads a stream into a new record.

@@ -1,5 +1,5 @@
 #pragma once
-// The parts of reading a stream that every reader shares: a cursor over the bytes with a sticky
+// The low level of reading a stream: a cursor over the bytes with a sticky
 // error (after the first failure every read yields 0 and the message stays the first one), the
 // serialization header, library records and class records checked against a schema set.
 #include <algorithm>
@@ -38,13 +38,13 @@ protected:
         p_ = end_;
         return false;
     }
-    /// fail(cat(parts...)), out of line so that the checks calling it stay small.
+    /// fail(cat(parts...)); a refusal is the rare path, kept out of the checks that call it.
     template <class... A>
-    [[gnu::cold, gnu::noinline]] bool failWith(const A&... parts) {
+    [[gnu::cold]] bool failWith(const A&... parts) {
         return fail(cat(parts...));
     }
     bool need(std::size_t n, std::string_view what) { return remaining() >= n || truncated(n, what); }
-    [[gnu::cold, gnu::noinline]] bool truncated(std::size_t n, std::string_view what) {
+    [[gnu::cold]] bool truncated(std::size_t n, std::string_view what) {
         if (failed_) return false;
         return failWith("truncated at byte ", offset(), ": ", what, " needs ", n, " bytes, ", remaining(), " left");
     }

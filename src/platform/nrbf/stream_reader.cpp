@@ -26,7 +26,7 @@ private:
     /// Parses a referenceable record whose type byte is already read; answers its object id.
     std::int32_t object(std::uint8_t type, std::size_t at, int depth);
     /// An object of a class read before it, whose record type byte is already read.
-    [[gnu::always_inline]] std::int32_t classWithId(std::size_t at, int depth) {
+    std::int32_t classWithId(std::size_t at, int depth) {
         if (!need(8, "object and metadata ids")) return 0;
         std::int32_t id, meta;
         std::memcpy(&id, p_, 4);
@@ -36,7 +36,7 @@ private:
         if (!m || m->kind != NodeKind::Class) return badMetadata(id, meta, at);
         return classValues(id, m->type, at, depth);
     }
-    [[gnu::cold, gnu::noinline]] std::int32_t badMetadata(std::int32_t id, std::int32_t meta, std::size_t at) {
+    [[gnu::cold]] std::int32_t badMetadata(std::int32_t id, std::int32_t meta, std::size_t at) {
         failWith("object ", id, " at byte ", at, " reuses the class of object ", meta,
                  ", which is not a class read before it");
         return 0;
@@ -54,7 +54,7 @@ private:
                     bool runs);
     std::int32_t primitiveArray(std::size_t at);
     /// Refuses the primitive array at `at` whose header the cursor has just passed.
-    [[gnu::cold, gnu::noinline]] std::int32_t badArray(std::int32_t id, std::int32_t length, std::uint8_t pt,
+    [[gnu::cold]] std::int32_t badArray(std::int32_t id, std::int32_t length, std::uint8_t pt,
                                                        std::size_t at);
     std::int32_t objectString(std::size_t at);
     /// A member value that is not a primitive: null, reference or an inline object.
@@ -64,7 +64,7 @@ private:
     /// the next node is added.
     Node* addNode(std::int32_t id, NodeKind kind, std::size_t at);
     /// Refuses object id `id` of the record at `at` (not positive, too large, or defined twice).
-    [[gnu::cold, gnu::noinline]] std::size_t badId(std::int32_t id, std::size_t at);
+    [[gnu::cold]] std::size_t badId(std::int32_t id, std::size_t at);
     /// Takes the rows that follow the staged row `id` at the top level as the writer puts them:
     /// the same header but for the next id. Stops at the first record that is anything else or
     /// that the general walk would treat in any other way, and leaves it to that walk.
@@ -89,7 +89,7 @@ private:
     const std::int32_t rowFloats_ = set_.rowFloats();  ///< length of the float arrays copied aside; 0 for none
 };
 
-[[gnu::always_inline]] inline Node* Parser::addNode(std::int32_t id, NodeKind kind, std::size_t at) {
+Node* Parser::addNode(std::int32_t id, NodeKind kind, std::size_t at) {
     // every object takes at least five bytes of the stream (its record, or the reference that
     // numbered it), so ids beyond a fifth of the stream's size are never needed; the bound keeps
     // the id-indexed node table within a small multiple of the stream's size
@@ -343,7 +343,7 @@ std::int32_t Parser::objectString(std::size_t at) {
     return id;
 }
 
-[[gnu::always_inline]] inline std::int32_t Parser::primitiveArray(std::size_t at) {
+std::int32_t Parser::primitiveArray(std::size_t at) {
     const std::uint8_t* q = p_;
     const auto left = static_cast<std::size_t>(end_ - q);
     if (left < 9) return need(9, "array header"), 0;

@@ -57,13 +57,13 @@ public:
                            const MemberType& element, std::int32_t libraryId);
     void messageEnd();
 
-    [[gnu::always_inline]] void boolean(bool v) { *out_.append(1) = v ? 1 : 0; }
-    [[gnu::always_inline]] void int32(std::int32_t v) { std::memcpy(out_.append(4), &v, 4); }
-    [[gnu::always_inline]] void int64(std::int64_t v) { std::memcpy(out_.append(8), &v, 8); }
-    [[gnu::always_inline]] void single(float v) { std::memcpy(out_.append(4), &v, 4); }
-    [[gnu::always_inline]] void byte(std::uint8_t v) { *out_.append(1) = v; }
+    void boolean(bool v) { *out_.append(1) = v ? 1 : 0; }
+    void int32(std::int32_t v) { std::memcpy(out_.append(4), &v, 4); }
+    void int64(std::int64_t v) { std::memcpy(out_.append(8), &v, 8); }
+    void single(float v) { std::memcpy(out_.append(4), &v, 4); }
+    void byte(std::uint8_t v) { *out_.append(1) = v; }
     /// Length-prefixed UTF-8 string (7-bit encoded length).
-    [[gnu::always_inline]] void string(std::string_view s) {
+    void string(std::string_view s) {
         if (s.size() >= 0x80) return longString(s);
         std::uint8_t* p = out_.append(1 + s.size());
         p[0] = static_cast<std::uint8_t>(s.size());

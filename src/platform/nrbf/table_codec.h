@@ -115,39 +115,6 @@ struct Codec<JaggedFloat3<A, B, C>> {
             copyBytes(out.values.data(), b.stagedRows(), Table::kSize * sizeof(float));
         }
     }
-    [[gnu::always_inline]] static bool member(DirectReader& r, Table& out, int depth) {
-        return referenceMember(r, &takeOuter, &out, depth, [] { return false; });
-    }
-    // the outer array: A references to the middle arrays, none null
-    static bool takeOuter(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t, int depth) {
-        auto& out = *static_cast<Table*>(dest);
-        std::int32_t length;
-        if (!r.objectArray(record, middleType(), length) || length != A) return false;
-        if (out.values.size() != Table::kSize) {
-            if (!r.charge(Table::kSize * sizeof(float))) return false;
-            out.values.resize(Table::kSize);
-        }
-        for (std::uint32_t a = 0; a < A; ++a) {
-            std::int32_t id = r.reference();
-            if (id <= 0 || !r.expect(id, &takeMiddle, &out, a, depth)) return false;
-        }
-        return true;
-    }
-    // middle array `a`: B references to rows with consecutive ids, as the writer numbers them
-    static bool takeMiddle(DirectReader& r, std::uint8_t record, std::int32_t, void* dest, std::uint32_t a, int depth) {
-        std::int32_t length;
-        if (!r.objectArray(record, innerType(), length) || length != B) return false;
-        std::int32_t first = r.reference();
-        if (first <= 0 || first > INT32_MAX - B) return false;
-        for (std::int32_t k = 1; k < B; ++k)
-            if (r.reference() != first + k) return false;
-        return r.expectBlock(first, B, &takeRows, dest, a * B, depth);
-    }
-    // the B rows of middle array aux / B, one after another
-    static bool takeRows(DirectReader& r, std::uint8_t record, std::int32_t id, void* dest, std::uint32_t row, int) {
-        float* out = static_cast<Table*>(dest)->values.data() + static_cast<std::size_t>(row) * C;
-        return r.floatRows(record, id, out, B, C);
-    }
 };
 
 }  // namespace tarvex::nrbf

@@ -9,12 +9,6 @@
 
 namespace tarvex::test {
 
-TempDir::TempDir() {
-    std::string t = (std::filesystem::temp_directory_path() / "tarvex-audio-XXXXXX").string();
-    path = ::mkdtemp(t.data());
-}
-TempDir::~TempDir() { std::filesystem::remove_all(path); }
-
 namespace {
 void put16(std::vector<std::uint8_t>& v, unsigned x) {
     v.push_back(std::uint8_t(x));

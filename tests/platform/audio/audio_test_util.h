@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by the audio tests: temporary folders, synthetic WAV/OGG bytes, clip measures.
+// Helpers shared by the audio tests: synthetic WAV/OGG bytes, clip measures.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -8,14 +8,9 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "support/temp_dir.h"
 
 namespace tarvex::test {
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir();
-    ~TempDir();
-};
 
 /// A WAV file of a sine (amplitude 0.5) with the given layout: bits 8, 16 or 32 (float).
 std::vector<std::uint8_t> sineWav(int bits, int channels, int frequency, int frames, bool extensible = false);

@@ -84,7 +84,7 @@ TEST(AudioClip, RefusesBadFiles) {
 }
 
 TEST(AudioClip, LoadCachesByPathAndLogsMissingOrBadFiles) {
-    TempDir d;
+    TempFolder d("audio");
     writeFile(d.path / "good.wav", sineWav(16, 1, 8000, 800));
     writeFile(d.path / "bad.wav", std::vector<std::uint8_t>{'R', 'I', 'F', 'F', 1, 2});
 

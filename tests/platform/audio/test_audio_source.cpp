@@ -219,7 +219,7 @@ TEST_F(SourceWorld, DisabledSourceFallsSilentAndRefusesToPlay) {
 }
 
 TEST(AudioSourceData, ClipFieldsLoadFromSceneData) {
-    TempDir dir;
+    TempFolder dir("audio");
     writeFile(dir.path / "beep.wav", sineWav(16, 1, 8000, 4000));
     const auto scene = dir.path / "speaker.json";
     std::ofstream(scene) << R"({"name": "Speaker", "components": [

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
+#include <vector>
 
 #include "audio_test_util.h"
 #include "platform/audio/audio_clip.h"
@@ -240,10 +239,10 @@ TEST(AudioDevice, SecondDeviceIsStateOnly) {
 
 TEST(AudioDevice, DeviceClockFollowsRealPlayback) {
     AudioDeviceOptions opt;
-    opt.output = AudioOutput::Null;
+    opt.output = AudioOutput::Loopback;
     opt.clock = AudioClock::Device;
     AudioDevice device(opt);
-    ASSERT_EQ(device.backend(), AudioOutput::Null);
+    ASSERT_EQ(device.backend(), AudioOutput::Loopback);
     auto clip = toneClip(0.1f);
     AudioVoice v(device);
     v.setClip(clip);
@@ -251,11 +250,12 @@ TEST(AudioDevice, DeviceClockFollowsRealPlayback) {
     v.playOneShot(clip);
     EXPECT_TRUE(v.isPlaying());
     EXPECT_EQ(v.oneShotCount(), 1);
-    // the null driver mixes in real time; allow a slow machine plenty of time
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while ((v.isPlaying() || v.oneShotCount() > 0) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        device.update(0.01f);
+    // the loopback device mixes only what is asked for: frames of 1/60 s, 0.2 s in all
+    std::vector<std::int16_t> frame(2 * AudioDevice::kLoopbackFrequency / 60);
+    for (int f = 0; f < 12; ++f) {
+        if (f == 3) EXPECT_TRUE(v.isPlaying()) << "0.05 s into a clip of 0.1 s";
+        ASSERT_TRUE(device.render(frame));
+        device.update(1.0f / 60.0f);
     }
     EXPECT_FALSE(v.isPlaying());
     EXPECT_EQ(v.oneShotCount(), 0);

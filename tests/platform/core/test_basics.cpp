@@ -11,6 +11,7 @@
 #include "platform/core/random.h"
 #include "platform/core/settings_store.h"
 #include "platform/core/world.h"
+#include "support/temp_dir.h"
 
 using namespace tarvex;
 
@@ -18,8 +19,7 @@ namespace {
 struct TempDir {
     std::filesystem::path path;
     TempDir() {
-        std::string t = (std::filesystem::temp_directory_path() / "tarvex-core-XXXXXX").string();
-        path = ::mkdtemp(t.data());
+        path = tarvex::test::makeTempDir("core");
     }
     ~TempDir() { std::filesystem::remove_all(path); }
 };

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_builder.h"
 #include "recorder.h"
+#include "support/temp_dir.h"
 
 using namespace tarvex;
 using tarvex::test::Lane;
@@ -23,8 +24,7 @@ const std::string kData = TARVEX_TESTDATA_DIR "/core/";
 struct TempScenes {
     std::filesystem::path dir;
     TempScenes() {
-        std::string t = (std::filesystem::temp_directory_path() / "tarvex-scenes-XXXXXX").string();
-        dir = ::mkdtemp(t.data());
+        dir = tarvex::test::makeTempDir("scenes");
     }
     ~TempScenes() { std::filesystem::remove_all(dir); }
     std::string write(const std::string& name, std::string text) {

@@ -1,4 +1,5 @@
 #include "platform/files/files.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,7 @@ namespace {
 struct TempDir {
     fs::path path;
     TempDir() {
-        std::string t = (fs::temp_directory_path() / "tarvex-files-XXXXXX").string();
-        path = ::mkdtemp(t.data());
+        path = tarvex::test::makeTempDir("files");
     }
     ~TempDir() { fs::remove_all(path); }
     std::set<std::string> names() const {

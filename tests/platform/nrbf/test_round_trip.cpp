@@ -1,25 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/nrbf/serializer.h"
+#include "support/round_trip.h"
 #include "probe_records.h"
 
 using namespace tarvex;
 using namespace tarvex::probe;
 
 namespace {
-template <class T>
-T roundTrip(const T& in) {
-    nrbf::Bytes bytes;
-    nrbf::Status w = nrbf::write(in, bytes);
-    EXPECT_TRUE(w) << w.error();
-    // the one-pass reader takes what the writer writes, and reads it as the graph reader does
-    T direct, graph;
-    EXPECT_TRUE(nrbf::readDirect(bytes.span(), direct)) << T::kClassName;
-    nrbf::Status r = nrbf::readThroughGraph(bytes.span(), graph);
-    EXPECT_TRUE(r) << r.error();
-    EXPECT_EQ(direct, graph) << T::kClassName;
-    return graph;
-}
+using test::roundTrip;
 
 // A Node whose every field differs from its default.
 Node everyField() {

@@ -1,6 +1,6 @@
 // The UTF-8 check strings pass on reading and writing: well-formed text of any length is taken,
-// and a bad byte is found wherever it sits, also among long runs of plain ASCII. The one-pass
-// reader's quick look at text in place agrees.
+// and a bad byte is found wherever it sits, also among long runs of plain ASCII, by the check
+// alone and by the reader taking a string in place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +50,6 @@ TEST(NrbfUtf8, WellFormedAndMalformedText) {
     for (const Case& c : cases) {
         EXPECT_EQ(isValidUtf8(c.text), c.valid) << c.name;
         probe::Leaf leaf;
-        EXPECT_EQ(nrbf::readDirect(leafWithLabel(c.text).span(), leaf), c.valid) << c.name;
+        EXPECT_EQ(static_cast<bool>(nrbf::readInto(leafWithLabel(c.text).span(), leaf)), c.valid) << c.name;
     }
 }

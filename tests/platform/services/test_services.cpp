@@ -15,6 +15,7 @@
 
 #include "platform/core/log.h"
 #include "platform/services/services.h"
+#include "support/temp_dir.h"
 
 using namespace tarvex;
 using namespace tarvex::services;
@@ -24,8 +25,7 @@ namespace {
 struct TempDir {
     std::filesystem::path dir;
     TempDir() {
-        std::string t = (std::filesystem::temp_directory_path() / "tarvex-services-XXXXXX").string();
-        dir = ::mkdtemp(t.data());
+        dir = tarvex::test::makeTempDir("services");
     }
     ~TempDir() { std::filesystem::remove_all(dir); }
 };

@@ -21,6 +21,7 @@
 #include "shell/main_control.h"
 #include "shell/scene_control.h"
 #include "shell/screen_fade.h"
+#include "support/temp_dir.h"
 
 namespace tarvex::test {
 
@@ -76,8 +77,7 @@ struct LevelWorld {
         SceneControl::hooks = {};
         LevelControl::currentEnterPoint.reset();
         Log::setSink([this](Log::Level, std::string_view l) { log.emplace_back(l); });
-        std::string t = (std::filesystem::temp_directory_path() / "tarvex-levels-XXXXXX").string();
-        dir = ::mkdtemp(t.data());
+        dir = tarvex::test::makeTempDir("levels");
         std::ofstream(dir / "levels.json") << levelScene(withLoader);
         world = std::make_unique<World>(WorldOptions{.scenes = {(dir / "levels.json").string()}});
         if (Status s = world->loadSceneNow(0); !s) log.push_back("load failed: " + s.error);

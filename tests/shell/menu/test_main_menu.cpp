@@ -18,6 +18,7 @@
 #include "shell/scene_control.h"
 #include "shell/screen_fade.h"
 #include "text/settings_control.h"
+#include "support/temp_dir.h"
 
 namespace tarvex::test {
 namespace {
@@ -57,8 +58,7 @@ struct MenuWorld {
         SceneControl::hooks = {};
         MainMenu::firstTime = true;
         Log::setSink([this](Log::Level, std::string_view l) { log.emplace_back(l); });
-        std::string t = (std::filesystem::temp_directory_path() / "tarvex-menu-XXXXXX").string();
-        dir = ::mkdtemp(t.data());
+        dir = tarvex::test::makeTempDir("menu");
         std::ofstream(dir / "credits.txt") << "Credits\nline\nline\n";
         std::string menu = kMenu;
         menu.replace(menu.find("CREDITS"), 7, (dir / "credits.txt").string());

@@ -13,6 +13,7 @@
 #include "shell/main_control.h"
 #include "shell/scene_control.h"
 #include "shell/screen_fade.h"
+#include "support/temp_dir.h"
 
 namespace tarvex::test {
 
@@ -23,8 +24,7 @@ inline std::string controllers() {
 struct TempSceneFiles {
     std::filesystem::path dir;
     TempSceneFiles() {
-        std::string t = (std::filesystem::temp_directory_path() / "tarvex-sceneload-XXXXXX").string();
-        dir = ::mkdtemp(t.data());
+        dir = tarvex::test::makeTempDir("sceneload");
     }
     ~TempSceneFiles() { std::filesystem::remove_all(dir); }
     std::string write(const std::string& name, const std::string& text) {

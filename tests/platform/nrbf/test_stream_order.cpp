@@ -1,5 +1,6 @@
-// Valid streams in another order than the writer's: the one-pass reader leaves them to the graph
-// reader, which reads them. (That it takes what the writer writes, the round trips check.)
+// Valid streams in another order than the writer's are read as well: records before the references
+// to them, records in another order than their references, ids not increasing, a shared string, a
+// record nobody refers to. (The writer's own order the round trips check.)
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -51,7 +52,7 @@ Holder blueHolder(std::optional<Leaf> a, std::optional<Leaf> b) {
 
 }  // namespace
 
-TEST(NrbfOnePass, OtherOrdersGoThroughTheGraph) {
+TEST(NrbfStreamOrder, OtherOrdersThanTheWritersAreRead) {
     Leaf withLabel{3, "label"}, without{4, std::nullopt};
     struct Case {
         const char* name;
@@ -102,8 +103,7 @@ TEST(NrbfOnePass, OtherOrdersGoThroughTheGraph) {
         w.library(kLib, nrbf::kLibraryName);
         c.body(w);
         w.messageEnd();
-        Holder direct, read;
-        EXPECT_FALSE(nrbf::readDirect(b.span(), direct)) << c.name;
+        Holder read;
         nrbf::Status s = nrbf::readInto(b.span(), read);
         ASSERT_TRUE(s) << c.name << ": " << s.error();
         EXPECT_EQ(read, c.expected) << c.name;
