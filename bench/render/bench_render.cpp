@@ -14,6 +14,7 @@
 
 #include "platform/core/world.h"
 #include "platform/graphics/graphics_system.h"
+#include "platform/graphics/quality_levels.h"
 #include "platform/graphics/ui_renderer.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_draw.h"
@@ -33,18 +34,12 @@ struct Context {
     std::vector<window::WindowEvent> events;
 };
 
-/// Renderer quality of a benchmark level: the shadow level, with the desktop's default
-/// anti-aliasing (setting 1, two samples).
-struct BenchQuality {
-    int shadowQuality;
-    int antiAliasing;
-};
-BenchQuality qualityForShadowLevel(int level) { return {level, 1}; }
-
+/// A benchmark level is the game's named quality level as the range sets it (its pipeline block),
+/// anti-aliasing included.
 void applyQuality(render::Renderer& r, int level) {
-    const BenchQuality q = qualityForShadowLevel(level);
-    r.setShadowQuality(q.shadowQuality);
-    r.setAntiAliasing(q.antiAliasing);
+    render::RenderQuality q;
+    QualityLevels::Shipped().apply(level, q, "Range");
+    r.setQuality(q);
 }
 
 constexpr float kFrame = 1.0f / 60;

@@ -371,7 +371,9 @@ void GameProgress::applyAnyScreen(int which, bool active) {
     updateGUI();
     if (which == 1) MainControl::ClearMem();
     if (active) {
+        // the way back from the weapons list: to the level screen when it was opened over it
         if (which == 2 && currentCanvas != 3) weaponsFromLevels_ = canvasShown(levelCanvas);
+        if (which == 3 && canvasShown(levelCanvas)) weaponsFromLevels_ = true;
         lastCanvas = currentCanvas;
         currentCanvas = which;
         if (which != 1) showCanvas(levelCanvas, false);

@@ -47,7 +47,7 @@ TEST_F(Tips, TheSeriesRunsTwiceThenSwitchesItselfOff) {
     for (int call = 0; call < 9; ++call) {
         QuickTips::Show(-1);
         seen.push_back(shown());
-        if (shown() > 0) EXPECT_EQ(stored(), shown());
+        if (shown() > 0) { EXPECT_EQ(stored(), shown()); }
         QuickTips::Hide();
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 1, 2, 3, 4, -1}));

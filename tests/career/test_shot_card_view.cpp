@@ -134,11 +134,11 @@ TEST(ShotCardView, HolesSitWhereTheCardPutsThemOnTheFacesPicture) {
             // the print under the hole is the zone the card booked
             const auto px = pictureAt(*s.view, centre);
             const std::string what = c.under[k];
-            if (what == "red") EXPECT_TRUE(px[0] > 150 && px[1] < 80 && px[2] < 80) << px[0] << "," << px[1] << "," << px[2];
-            if (what == "yellow") EXPECT_TRUE(px[0] > 180 && px[1] > 140 && px[2] < 100) << px[0] << "," << px[1] << "," << px[2];
-            if (what == "black") EXPECT_TRUE(px[0] < 60 && px[1] < 60 && px[2] < 60) << px[0] << "," << px[1] << "," << px[2];
-            if (what == "green") EXPECT_TRUE(px[3] > 200 && px[1] > px[0] && px[1] > px[2]) << px[1] << "," << px[3];
-            if (what == "clear") EXPECT_LT(px[3], 30);
+            if (what == "red") { EXPECT_TRUE(px[0] > 150 && px[1] < 80 && px[2] < 80) << px[0] << "," << px[1] << "," << px[2]; }
+            if (what == "yellow") { EXPECT_TRUE(px[0] > 180 && px[1] > 140 && px[2] < 100) << px[0] << "," << px[1] << "," << px[2]; }
+            if (what == "black") { EXPECT_TRUE(px[0] < 60 && px[1] < 60 && px[2] < 60) << px[0] << "," << px[1] << "," << px[2]; }
+            if (what == "green") { EXPECT_TRUE(px[3] > 200 && px[1] > px[0] && px[1] > px[2]) << px[1] << "," << px[3]; }
+            if (what == "clear") { EXPECT_LT(px[3], 30); }
         }
         for (size_t k = onFace.size(); k < s.view->holes().size(); ++k) EXPECT_FALSE(s.view->holes()[k]->activeSelf());
 

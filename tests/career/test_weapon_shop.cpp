@@ -126,7 +126,7 @@ TEST_F(Shop, AmmunitionPacksGoToTheReserveOrAreNotSold) {
         EXPECT_EQ(on(inspect->buyAmmoButton), c.buttonShown);
         inspect->buyAmmo();
         EXPECT_EQ(money(), c.moneyAfter);
-        if (c.reserve != -2) EXPECT_EQ(wc->ammoTotal[1], c.reserveAfter);
+        if (c.reserve != -2) { EXPECT_EQ(wc->ammoTotal[1], c.reserveAfter); }
         slot->setData();
         EXPECT_EQ(slot->ammoTxt->text, c.shown);
     }

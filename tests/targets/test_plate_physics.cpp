@@ -136,7 +136,7 @@ TEST(PlatePhysics, PopUpComesUpAtRandomStaysAWhileAndDrops) {
         r.frames(1);
         if (upAt < 0 && p->isActive) upAt = f;
         if (upAt >= 0 && !p->isActive) downAt = f;
-        if (upAt >= 0 && downAt < 0 && f == upAt + 40) EXPECT_NEAR(PlateRange::angleOf(p), p->springPosOn, 2.0f);
+        if (upAt >= 0 && downAt < 0 && f == upAt + 40) { EXPECT_NEAR(PlateRange::angleOf(p), p->springPosOn, 2.0f); }
     }
     ASSERT_GT(upAt, 0);
     EXPECT_LE(upAt, 176);  // enableDelay 2 + 1.5

@@ -174,7 +174,7 @@ TEST(TargetPlate, GroupRaisesOnePlateAtATimeNeverTheSameTwice) {
         }
         ASSERT_NE(a->isActive, b->isActive) << "exactly one plate of the group is up";
         TargetPlate* up = a->isActive ? a : b;
-        if (last) EXPECT_NE(up, last) << "the same plate came up twice in a row";
+        if (last) { EXPECT_NE(up, last) << "the same plate came up twice in a row"; }
         EXPECT_EQ(TargetPlate::lastResetPlate.get(), up);
         r.seconds(1.5f);  // the other one keeps retrying while this one stands
         EXPECT_TRUE(up->isActive);

@@ -105,7 +105,7 @@ TEST(Sight, TheComeUpForALongerDistanceAndWindageClicksMoveTheGroup) {
         SightRange r(k.index, k.zero);
         ASSERT_NE(r.sight, nullptr) << k.index;
         const int up = k.comeUp ? r.sight->comeUpClicks(k.distance) : 0;
-        if (k.comeUp) EXPECT_GT(up, 0) << k.index;
+        if (k.comeUp) { EXPECT_GT(up, 0) << k.index; }
         r.sight->dial(up, k.windage);
         r.w.frames(60);
         r.target(k.distance);
@@ -241,7 +241,7 @@ TEST(SightPicture, FirstFocalPlaneMarksGrowWithThePowerSecondFocalPlaneMarksKeep
         const float low = postAt(r, 3), high = postAt(r, 12);
         const float fTop = 360 / (std::tan(30 * kDeg2Rad) / 12);  // pixels per radian at 12x, 720 rows
         EXPECT_NEAR(high, 5 * 0.001f * fTop, 0.5f) << plane;       // true at the top power in both planes
-        if (plane == 1) EXPECT_NEAR(high / low, 4, 0.05f);
+        if (plane == 1) { EXPECT_NEAR(high / low, 4, 0.05f); }
         else EXPECT_NEAR(high, low, 0.01f);
     }
 }

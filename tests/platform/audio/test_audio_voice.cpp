@@ -253,7 +253,7 @@ TEST(AudioDevice, DeviceClockFollowsRealPlayback) {
     // the loopback device mixes only what is asked for: frames of 1/60 s, 0.2 s in all
     std::vector<std::int16_t> frame(2 * AudioDevice::kLoopbackFrequency / 60);
     for (int f = 0; f < 12; ++f) {
-        if (f == 3) EXPECT_TRUE(v.isPlaying()) << "0.05 s into a clip of 0.1 s";
+        if (f == 3) { EXPECT_TRUE(v.isPlaying()) << "0.05 s into a clip of 0.1 s"; }
         ASSERT_TRUE(device.render(frame));
         device.update(1.0f / 60.0f);
     }

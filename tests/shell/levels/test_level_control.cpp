@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LevelControl::LoadLevel(1, 3, 1, true);
                 },
                 0, 2, 0, 2, 0, nullptr, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LevelControlTest, UnlistedTargetIsLoggedAndChangesNothing) {
     LevelWorld w;
