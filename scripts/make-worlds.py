@@ -1084,10 +1084,11 @@ def levels_screen():
     langs = []
     for li in range(3):
         langs.append({"strings": ["%d  %s" % (w, WORLD_TITLES[w][li]) for w in range(1, 6)] +
-                     [("LEVELS", "NÍVEIS", "УРОВНИ")[li], ("BACK", "VOLTAR", "НАЗАД")[li]]})
+                     [("LEVELS", "NÍVEIS", "УРОВНИ")[li], ("BACK", "VOLTAR", "НАЗАД")[li],
+                      ("WEAPONS", "ARMAS", "ОРУЖИЕ")[li]]})
     return {"name": "Levels", "active": False, "components": [
         {"type": "Canvas", "sortingOrder": 28},
-        {"type": "StringGUI", "isActive": True, "onEnableUpdate": True, "texts": titles + ["Heading", "Back/Caption"],
+        {"type": "StringGUI", "isActive": True, "onEnableUpdate": True, "texts": titles + ["Heading", "Back/Caption", "Weapons/Caption"],
          "stringLanguages": langs},
         {"type": "CursorLock", "runOnEnable": True, "unlockOnEnable": True, "runOnDisable": True,
          "lockOnDisable": True},
@@ -1110,6 +1111,16 @@ def levels_screen():
              "children": [{"name": "Caption", "components": [
                  rect((0, 0), (1, 1), (0, 0), (0, 0)),
                  {"type": "Text", "text": "BACK", "fontSize": 22, "alignment": 4, "color": [1, 1, 1, 1],
+                  "wrap": False, "raycastTarget": False}]}]},
+            # the weapon shop; its click is given by the persistent controllers, which hold the career
+            {"name": "Weapons", "components": [
+                rect((0.5, 0), (0.5, 0), (200, 34), (170, 46)),
+                {"type": "Image", "color": [0.3, 0.55, 0.8, 1], "raycastTarget": True},
+                {"type": "Button", "normalColor": [1, 1, 1, 0.85], "highlightedColor": [1, 1, 1, 1],
+                 "pressedColor": [0.8, 0.8, 0.8, 1], "disabledColor": [0.45, 0.45, 0.45, 0.6]}],
+             "children": [{"name": "Caption", "components": [
+                 rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                 {"type": "Text", "text": "WEAPONS", "fontSize": 22, "alignment": 4, "color": [1, 1, 1, 1],
                   "wrap": False, "raycastTarget": False}]}]}]}
 
 

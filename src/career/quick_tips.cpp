@@ -6,6 +6,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
+#include "scripting/pending_calls.h"
 #include "shell/snd_control.h"
 
 namespace tarvex {
@@ -107,6 +108,9 @@ void QuickTips::awake() {
     }
     world().dontDestroyOnLoad(&gameObject());
     current = this;
+    TipCalls::resetCount = &QuickTips::ResetCount;
+    TipCalls::disable = &QuickTips::Disable;
+    TipCalls::checkActive = &QuickTips::CheckActive;
     if (Canvas* c = ownCanvas()) c->setEnabled(false);
     SettingsStore& s = world().settings();
     if (s.hasKey(kTipIndexKey)) {
@@ -141,7 +145,11 @@ void QuickTips::onEnable() {
 }
 
 void QuickTips::onDestroy() {
-    if (current == this) current = nullptr;
+    if (current != this) return;
+    current = nullptr;
+    TipCalls::resetCount = nullptr;
+    TipCalls::disable = nullptr;
+    TipCalls::checkActive = nullptr;
 }
 
 }  // namespace tarvex

@@ -1,7 +1,7 @@
 #pragma once
 // Slots through which the scripted actions call controllers of modules above them: the inventory
-// list and bar, the player's steered look, the level registry's navigation and the save
-// controller's slot and message state. Each does nothing (queries answer false or "") while its
+// list and bar, the player's steered look, the level registry's navigation, the save
+// controller's slot and message state, and the tip viewer's switch. Each does nothing (queries answer false or "") while its
 // controller is not live or has not filled in its slot; the controller fills its slots in when it
 // comes up.
 #include <string>
@@ -58,6 +58,13 @@ struct SaveCalls {
     static std::string LastSaveSlot();
     /// Suppresses the controller's next saved or loaded message.
     static void SkipNextMsg(bool skip);
+};
+
+/// The quick-tip viewer's switch (live while QuickTips::current is set).
+struct TipCalls {
+    static inline void (*resetCount)() = nullptr;   ///< tips on, the series from the start
+    static inline void (*disable)() = nullptr;      ///< tips off
+    static inline bool (*checkActive)() = nullptr;  ///< a viewer is live and tips are on
 };
 
 }  // namespace tarvex

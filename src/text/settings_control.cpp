@@ -20,6 +20,7 @@
 #include "platform/ui/toggle.h"
 #include "player/input_android_gui.h"
 #include "player/inputs.h"
+#include "scripting/pending_calls.h"
 #include "scripting/render_settings.h"
 #include "platform/window/window.h"
 #include "shell/an_control.h"
@@ -61,6 +62,7 @@ void SettingsControl::describe(ClassInfo<SettingsControl>& c) {
         .method("changeVerbSize", &SettingsControl::changeVerbSize)
         .method("setFloatingIcons", &SettingsControl::setFloatingIcons)
         .method("setCrossHair", &SettingsControl::setCrossHair)
+        .method("setQuickTips", &SettingsControl::setQuickTips)
         .method("setLanguage", &SettingsControl::setLanguage)
         .field("settingsCanvas", &SettingsControl::settingsCanvas)
         .field("settingsPanel", &SettingsControl::settingsPanel)
@@ -80,6 +82,7 @@ void SettingsControl::describe(ClassInfo<SettingsControl>& c) {
         .field("vSyncToggle", &SettingsControl::vSyncToggle)
         .field("floatingIconsToggle", &SettingsControl::floatingIconsToggle)
         .field("showCrossHairToggle", &SettingsControl::showCrossHairToggle)
+        .field("quickTipsToggle", &SettingsControl::quickTipsToggle)
         .field("verbSizeDropDown", &SettingsControl::verbSizeDropDown)
         .field("textureSizeDropDown", &SettingsControl::textureSizeDropDown)
         .field("resolutionDropDown", &SettingsControl::resolutionDropDown)
@@ -407,6 +410,12 @@ void SettingsControl::setCrossHair(bool set) {
     clickSnd();
 }
 
+void SettingsControl::setQuickTips(bool on) {
+    if (on && TipCalls::resetCount) TipCalls::resetCount();
+    if (!on && TipCalls::disable) TipCalls::disable();
+    clickSnd();
+}
+
 void SettingsControl::setLanguage(int option) {
     clickSnd();
     if (option < 0 || option >= kLanguages) {
@@ -593,6 +602,7 @@ void SettingsControl::updateGui() {
     showToggle(vSyncToggle, vSync);
     showToggle(floatingIconsToggle, floatingIcons);
     showToggle(showCrossHairToggle, showCrossHair);
+    showToggle(quickTipsToggle, TipCalls::checkActive && TipCalls::checkActive());
     showSlider(masterVolumeSlider, masterVolume);
     showSlider(musicVolumeSlider, musicVolume);
     fillList(textureSizeDropDown.get(), kTextureSizes, textureSize);

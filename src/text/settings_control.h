@@ -97,7 +97,7 @@ public:
     Ref<GameObject> settingsBackdrop;
     Ref<GameObject> englishSelect, portuguesSelect, russianSelect;  ///< the language marks
     Ref<Toggle> muteSoundToggle, muteMusicToggle, typeSoundToggle, autoHideInvToggle, vSyncToggle,
-        floatingIconsToggle, showCrossHairToggle;
+        floatingIconsToggle, showCrossHairToggle, quickTipsToggle;
     Ref<Dropdown> verbSizeDropDown, textureSizeDropDown, resolutionDropDown, shadowQualityDropDown,
         antiAliasingDropDown;
     Ref<Slider> masterVolumeSlider, musicVolumeSlider;
@@ -121,6 +121,8 @@ public:
     void changeVerbSize(int size);
     void setFloatingIcons(bool set);
     void setCrossHair(bool set);
+    /// Tips on (the series from the start) or off; the tip viewer keeps the state in "TipIndex".
+    void setQuickTips(bool on);
     void setLanguage(int option);
 
     /// Blocks: 0 everything, 1 audio, 2 video, 3 other. Applies the default of each setting of the

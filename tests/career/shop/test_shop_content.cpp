@@ -22,7 +22,10 @@
 #include "platform/core/template.h"
 #include "platform/core/world.h"
 #include "platform/graphics/camera.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/toggle.h"
+#include "text/settings_control.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
@@ -164,7 +167,11 @@ TEST(ShopContent, BackFromTheWeaponsListReturnsToTheScreenItWasOpenedFrom) {
     GameProgress& gp = *GameProgress::current;
     ASSERT_NE(gp.levelCanvas.get(), nullptr);
     GameProgress::LevelScreen(true);
-    GameProgress::WeaponScreen(true);
+    const Transform* weapons = gp.levelCanvas->gameObject().transform().find("Weapons");
+    ASSERT_NE(weapons, nullptr) << "the level screen has a way to the shop";
+    Button* open = weapons->gameObject().getComponent<Button>();
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->click());
     m.w->runFrames(2, kDt);
     ASSERT_TRUE(Menu::shown(gp.weaponsCanvas));
     EXPECT_FALSE(Menu::shown(gp.levelCanvas));
@@ -173,6 +180,28 @@ TEST(ShopContent, BackFromTheWeaponsListReturnsToTheScreenItWasOpenedFrom) {
     gp.backScreen();
     EXPECT_FALSE(Menu::shown(gp.weaponsCanvas));
     EXPECT_TRUE(Menu::shown(gp.levelCanvas)) << "opened over the level screen, back returns to it";
+}
+
+TEST(ShopContent, TheSettingsTipsSwitchTurnsTheTipsOffAndStartsThemAgain) {
+    Menu m;
+    SettingsControl* settings = SettingsControl::instance;
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(settings->quickTipsToggle.get(), nullptr) << "the switch is on the settings screen";
+    ASSERT_TRUE(QuickTips::CheckActive());
+    settings->updateGui();
+    EXPECT_TRUE(settings->quickTipsToggle->isOn);
+
+    settings->quickTipsToggle->setIsOn(false);  // as the player's click does
+    EXPECT_FALSE(QuickTips::CheckActive());
+    EXPECT_EQ(m.w->settings().getInt(QuickTips::kTipIndexKey, 5), -1);
+    QuickTips::Show(2);
+    EXPECT_FALSE(QuickTips::CheckIsShowing()) << "no card while tips are off";
+    settings->updateGui();
+    EXPECT_FALSE(settings->quickTipsToggle->isOn);
+
+    settings->quickTipsToggle->setIsOn(true);
+    EXPECT_TRUE(QuickTips::CheckActive());
+    EXPECT_EQ(m.w->settings().getInt(QuickTips::kTipIndexKey, 5), 0) << "the series from the start";
 }
 
 TEST(ShopContent, TheControllersBringAchievementsTheInventoryAndTipCards) {
