@@ -405,14 +405,8 @@ Routine SaveGameControl::loadRoutine(std::shared_ptr<SaveData> record) {
 
 // ---- copying state ------------------------------------------------------------------------------
 
-bool SaveGameControl::saveSceneData() {
-    if (!isActive) return false;
-    if (!recordReady("copy in")) return false;
-    if (!saveGameData->allowWrite) {
-        Log::warn(kWriteProtectedWarn);
-        return false;
-    }
-    SaveData& d = saveGameData->currentSaveData;
+// The record's time and the scene, world and level the game stands in.
+void SaveGameControl::stampPlace(SaveData& d) {
     d.saveDateTime = nowText();
     if (SceneControl* sc = SceneControl::current) {
         d.sceneIndex = sc->sceneIndex;
@@ -422,6 +416,17 @@ bool SaveGameControl::saveSceneData() {
         d.sceneIndex = world().activeScene();
         d.worldIndex = d.levelIndex = -1;
     }
+}
+
+bool SaveGameControl::saveSceneData() {
+    if (!isActive) return false;
+    if (!recordReady("copy in")) return false;
+    if (!saveGameData->allowWrite) {
+        Log::warn(kWriteProtectedWarn);
+        return false;
+    }
+    SaveData& d = saveGameData->currentSaveData;
+    stampPlace(d);
     if (InvControl::current) InvControl::SaveData(d);
     if (WeaponControl* wc = WeaponControl::current) {
         if (!d.weaponsData) d.weaponsData.emplace();
@@ -468,15 +473,7 @@ bool SaveGameControl::loadSceneData() {
     if (!isActive) return false;
     if (!recordReady("copy out")) return false;
     SaveData& d = saveGameData->currentSaveData;
-    d.saveDateTime = nowText();
-    if (SceneControl* sc = SceneControl::current) {
-        d.sceneIndex = sc->sceneIndex;
-        d.worldIndex = sc->worldIndex;
-        d.levelIndex = sc->levelIndex;
-    } else {
-        d.sceneIndex = world().activeScene();
-        d.worldIndex = d.levelIndex = -1;
-    }
+    stampPlace(d);
     if (InvControl::current && d.inventory) InvControl::LoadData(d);
     if (WeaponControl* wc = WeaponControl::current; wc && d.weaponsData) wc->LoadData(*d.weaponsData);
     if (GameProgress* gp = GameProgress::current; gp && d.gameProgressData) {

@@ -103,6 +103,7 @@ public:
 
 private:
     bool hasSlot(const SaveObj& o, int count) const;
+    void stampPlace(SaveData& d);
     /// The slot a request names: "" the current slot, "Quick" the last slot in profile mode.
     std::string resolveSlot(const std::string& slotString);
     bool recordReady(const char* what) const;
