@@ -19,6 +19,7 @@
 #include "player/player_fps.h"
 #include "save/save_game_control.h"
 #include "save/save_load_gui.h"
+#include "shell/app_version.h"
 #include "shell/gui_control.h"
 #include "shell/level_control.h"
 #include "shell/scene_control.h"
@@ -32,7 +33,6 @@ namespace tarvex {
 TARVEX_COMPONENT(MainControl);
 
 namespace {
-constexpr const char* kVersion = "0.1";
 const char* boolText(bool b) { return b ? "True" : "False"; }
 }  // namespace
 
@@ -138,7 +138,7 @@ void MainControl::developerKeys() {
     };
     if (chord(KeyCode::V) || touchBegan(7)) {
         const char* platform = mobile ? "Android " : web ? "Web " : console ? "Console " : desktop ? "Desktop " : "";
-        ConsoleMsg::ShowMsg(std::string(platform) + kVersion, 0, 0);
+        ConsoleMsg::ShowMsg(std::string(platform) + kAppVersion, 0, 0);
         SndControl::PlaySndGui(0, 1);
     }
     if (chord(KeyCode::M)) {
