@@ -74,11 +74,8 @@ struct LevelRun : SceneRun {
         if (!pad) return false;
         const WeaponFPS* before = held();
         PlayerFPS::SetPosition(pad, false);
-        for (int i = 0; i < 180; ++i) {
-            w.runFrames(1, kFrame);
-            if (held() && held() != before && held()->isActive) break;
-        }
-        w.runFrames(30, kFrame);
+        w.runFrames(60, kFrame);
+        for (int i = 0; i < 120 && !(held() && held() != before && held()->isActive); ++i) w.runFrames(1, kFrame);
         return held() != nullptr;
     }
     static FPC* body() { return PlayerFPS::selectedPlayer ? PlayerFPS::selectedPlayer->agent.get() : nullptr; }
@@ -136,7 +133,6 @@ struct LevelRun : SceneRun {
             const Vec3 beyond = p + (p - eye).normalized() * 0.05f;
             std::optional<RaycastHit> hit = physics.linecast(eye, beyond, 0xFFFFFFFFu, QueryTriggerInteraction::Ignore);
             if (hit && hit->gameObject() == &zone.gameObject()) return p;
-            if (getenv("DBGAIM")) fprintf(stderr, "DBG %s blocked by %s at %g %g %g\n", zone.gameObject().name.c_str(), hit ? hit->gameObject()->name.c_str() : "-", hit ? hit->point.x : 0, hit ? hit->point.y : 0, hit ? hit->point.z : 0);
         }
         return centre;
     }
@@ -212,6 +208,19 @@ struct LevelRun : SceneRun {
     /// zone can no longer be shot (a pop-up went down) before the shot; Failed when no round is
     /// there or the aim did not settle within two seconds.
     Shot shootAt(const TargetHit& zone, Vec3 offset = {}) {
+        const Ref<GameObject> target = &zone.gameObject();
+        return fire([&](Vec3 eye) -> std::optional<Vec3> {
+            if (!target || !shootable(zone)) return std::nullopt;
+            return aimPoint(zone, eye) + offset;
+        });
+    }
+    /// Fires once at a fixed point.
+    Shot shootAt(Vec3 point) {
+        return fire([point](Vec3) -> std::optional<Vec3> { return point; });
+    }
+    /// Fires once at where `point(eye)` says (nothing: the mark is gone).
+    template <class Where>
+    Shot fire(Where point) {
         if (!reloadIfEmpty()) return Shot::Failed;
         WeaponFPS* wep = held();
         // a bolt action left with the spent case in its chamber: the bolt key cycles it
@@ -219,17 +228,17 @@ struct LevelRun : SceneRun {
             tap("Space");
             w.runFrames(30, kFrame);
         }
-        const Ref<GameObject> target = &zone.gameObject();
-        Vec3 last = aimPoint(zone, wep->muzzle.get() ? wep->muzzle->position() : Vec3{}) + offset;
+        if (!wep->muzzle.get()) return Shot::Failed;
+        std::optional<Vec3> last = point(wep->muzzle->position());
         int settled = 0;
         for (int f = 0; f < 120; ++f) {
-            if (!target || !shootable(zone)) return Shot::Gone;
             if (!wep->muzzle.get()) return Shot::Failed;
             const Transform& m = *wep->muzzle.get();
-            const Vec3 point = aimPoint(zone, m.position()) + offset;
-            const Vec3 velocity = (point - last) * (1 / kFrame);
-            last = point;
-            std::optional<Vec3> dir = solution(*wep, m.position(), point, velocity);
+            const std::optional<Vec3> mark = point(m.position());
+            if (!mark || !last) return Shot::Gone;
+            const Vec3 velocity = (*mark - *last) * (1 / kFrame);
+            last = mark;
+            std::optional<Vec3> dir = solution(*wep, m.position(), *mark, velocity);
             if (!dir) return Shot::Failed;
             const Vec3 line = m.forward();
             const float error = std::acos(std::clamp(dot(line, *dir), -1.0f, 1.0f));
