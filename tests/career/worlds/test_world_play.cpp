@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ballistics/hit_snd_old.h"
 #include "career/drill_script.h"
 #include "career/game_progress.h"
 #include "missiles/missile.h"
@@ -245,4 +246,40 @@ TEST(WorldPlay, TheLevelScreensBackClosesItAndReturnsToPlay) {
     EXPECT_FALSE(levels->gameObject().activeInHierarchy());
     EXPECT_FALSE(GameProgress::isVisible);
     EXPECT_EQ(MainControl::gameMode, 1);
+}
+
+// The gas bottles shot with the rack's calibres as shipped: at 150 m (1,000 J) the 5.56 rifle
+// explodes it and the 9 mm pistol only rings it; at 300 m (1,800 J) the 5.56 only rings it and the
+// .308 explodes it. Each bottle is struck once, before any reset of its lane.
+TEST(WorldPlay, GasBottlesExplodeOnlyUnderTheCalibresThatCarryTheEnergy) {
+    struct Strike {
+        int level;
+        Rack rack;
+        bool explodes;
+    };
+    Random::seed(3);
+    Play run;
+    ASSERT_TRUE(run.open(std::string("scenes/outdoor_range.json"), "Outdoor", Pistol));
+    Rack holding = Pistol;
+    for (const Strike& c : {Strike{6, Pistol, false}, Strike{7, Rifle, false}, Strike{6, Rifle, true},
+                            Strike{7, BoltRifle, true}}) {
+        SCOPED_TRACE("level 4-" + std::to_string(c.level) + ", rack " + std::to_string(c.rack));
+        if (c.rack != holding) {
+            ASSERT_TRUE(run.take(c.rack));
+            holding = c.rack;
+        }
+        DrillScript* drill = run.level(c.level);
+        ASSERT_NE(drill, nullptr);
+        std::vector<HitSndOld*> bottle = drill->targetCount->gameObject().getComponentsInChildren<HitSndOld>(true);
+        ASSERT_EQ(bottle.size(), 1u);
+        const std::vector<TargetHit*> zones = Play::bestZones(*drill);
+        ASSERT_EQ(zones.size(), 1u);
+        const float struckBefore = bottle[0]->lastTime;
+        run.raiseSights();
+        ASSERT_EQ(run.shootAt(*zones[0]), Play::Shot::Fired);
+        run.w.runFrames(90, kFrame);
+        EXPECT_NE(bottle[0]->lastTime, struckBefore) << "the bottle was not struck";
+        EXPECT_EQ(zones[0]->isExploded, c.explodes);
+        run.leaveLane();
+    }
 }
