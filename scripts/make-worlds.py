@@ -568,14 +568,15 @@ STEEL_COUNTER = {"type": "TargetCount", "useMagazine": True, "magMultiplier": 2,
                  "maxUnitaryPointRef": 5, "percentageMode": True}
 
 
-def outdoor_scene(world, root, lanes_fn, count, length, ground, env=None, launcher=False):
+def outdoor_scene(world, root, lanes_fn, count, length, ground, env=None, launcher=False, side=0.0):
+    """`side`: metres of ground added outside the outer lanes on each side, inside the berms."""
     last = count
     lanes = lanes_fn(root, last)
     enter = [None] + ["%s/EnterPoints/Lane%d" % (root, l) for l in range(1, count + 1)]
     width = count * LANE_OUT
     weapons = WEAPONS + ([("launcher", 7)] if launcher else [])
     xs = [out_lane_x(1, count) + 4 * i for i in range(len(weapons))]
-    world_obj = {"name": "World", "children": outdoor_ground(width, length, ground, count) +
+    world_obj = {"name": "World", "children": outdoor_ground(width + 2 * side, length, ground, count) +
                  [weapon_rack(root + "/World", xs, -7.2, weapons), lobby_pad(root + "/World", out_lane_x(1, count))] +
                  lanes}
     registry = {"name": root, "components": [{"type": "LevelControl", "worldIndex": 0, "levelIndex": 0,
@@ -753,7 +754,8 @@ def world3_lanes(root, last):
 
 
 def world3_scene():
-    scene = outdoor_scene(3, "Targets", world3_lanes, len(WORLD3), 240, "grass")
+    # the hostage bay of the last lane is 6.5 m wide: the right berm must stand clear of it
+    scene = outdoor_scene(3, "Targets", world3_lanes, len(WORLD3), 240, "grass", side=2.0)
     return scene
 
 
@@ -800,7 +802,8 @@ def gas_bottle(lane_counter, name, pos, joules):
              "size": [0.3, 0.9, 0.3]},
             {"type": "HitSndOld", "joulesToActivate": joules, "createFlash": True,
              "flashPreFab": "missiles/explosion", "doExploForce": True, "power": 400, "radius": 4,
-             "callTargetHit": path + "/Bottle/Zone", "hitSND": "sounds/impact_steel.wav"}],
+             # "#1": a component reference names the object's first component after its transform
+             "callTargetHit": path + "/Bottle/Zone#1", "hitSND": "sounds/impact_steel.wav"}],
          "children": [{"name": "Zone", "components": [
              {"type": "TargetHit", "points": 5, "msgString": "77", "byStringDataBase": 77, "exploOnlyMode": True,
               "receiveExplo": True, "disableOnHits": 1, "hitSND": "sounds/impact_steel.wav"}]}]},
@@ -905,14 +908,14 @@ def long_lanes(world, table, root, last):
         elif kind == "X":
             targets = [gas_bottle(counter_path, "GasBottle", (0, 0, d), arg)]
             zones = ["GasBottle/Bottle/Zone"]
-            counter = dict(PERCENT_COUNTER, resetRb=counter_path + "/GasBottle/Reset")
+            counter = dict(PERCENT_COUNTER, resetRb=counter_path + "/GasBottle/Reset#1")
             look, cam, fov = 0.45, (0, 0.8, d - 6), 20
         elif kind == "O":
             targets = [bottle_on_barrel(counter_path, "BottleBarrel", (0, 0, d))]
             zones = ["BottleBarrel/Spot"]
             counter = {"type": "TargetCount", "useMagazine": False, "updateMaxRef": False, "fixedShots": 3,
                        "maxPointRef": 5, "maxUnitaryPointRef": 5, "allowNegativePoints": True,
-                       "resetRb": counter_path + "/BottleBarrel/Reset"}
+                       "resetRb": counter_path + "/BottleBarrel/Reset#1"}
             look, cam, fov = 1.05, (0, 1.2, d - 3), 20
         elif kind in ("P", "Q"):
             targets = [scaled_bullseye("Target", (0, 0, d), arg)]
@@ -1101,13 +1104,13 @@ def levels_screen():
                                                 "color": [0.95, 0.85, 0.5, 1], "wrap": False,
                                                 "raycastTarget": False}]},
             {"name": "Worlds", "components": [rect((0, 0), (1, 1), (0, 0), (0, 0))], "children": panels},
+            # closing goes through the career (which keeps what is shown); the persistent controllers
+            # give the click, as they hold the career
             {"name": "Back", "components": [
                 rect((0.5, 0), (0.5, 0), (0, 34), (170, 46)),
                 {"type": "Image", "color": [0.85, 0.7, 0.3, 1], "raycastTarget": True},
                 {"type": "Button", "normalColor": [1, 1, 1, 0.85], "highlightedColor": [1, 1, 1, 1],
-                 "pressedColor": [0.8, 0.8, 0.8, 1], "disabledColor": [0.45, 0.45, 0.45, 0.6],
-                 "onClick": {"calls": [{"target": "Back", "component": "ActionObj", "method": "TriggerAction"}]}},
-                {"type": "ActionObj", "modeReceiver": 0, "disableObjs": [""]}],
+                 "pressedColor": [0.8, 0.8, 0.8, 1], "disabledColor": [0.45, 0.45, 0.45, 0.6]}],
              "children": [{"name": "Caption", "components": [
                  rect((0, 0), (1, 1), (0, 0), (0, 0)),
                  {"type": "Text", "text": "BACK", "fontSize": 22, "alignment": 4, "color": [1, 1, 1, 1],

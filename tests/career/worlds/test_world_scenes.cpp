@@ -37,9 +37,12 @@
 #include "weapons/weapon_control.h"
 #include "weapons/weapon_fps.h"
 #include "text/string_data_base.h"
+#include "world_run.h"
 
 using namespace tarvex;
 using nlohmann::json;
+using test::LevelRun;
+using test::SceneRun;
 
 namespace {
 
@@ -54,18 +57,6 @@ std::vector<std::string> startMessages(const json& level) {
     m.push_back("+01101");
     return m;
 }
-
-struct SceneRun {
-    World w;
-    std::vector<std::string> errors;
-    SceneRun() {
-        MainControl::ResetStatics();
-        Log::setSink([this](Log::Level level, std::string_view line) {
-            if (level == Log::Level::Error) errors.emplace_back(line);
-        });
-    }
-    ~SceneRun() { Log::setSink({}); }
-};
 
 void expectId(int id) {
     for (int lang = 0; lang < 3; ++lang) {
@@ -215,31 +206,6 @@ TEST(WorldScenes, TheLevelScreenHoldsEveryWorldAndOpensItsLevels) {
 
 namespace {
 
-// A scene's lobby, the pistol taken from its rack, then level `l` opened without its start messages.
-struct LevelRun : SceneRun {
-    LevelControl* registry = nullptr;
-    bool open(int scene, const std::string& root) {
-        if (!w.loadSceneNow(scene)) return false;
-        w.runFrames(10, 1.0f / 60);
-        registry = LevelControl::current;
-        GameObject* pad = w.find(root + "/World/WeaponRack/Rack1/Pad");
-        if (!registry || !pad) return false;
-        PlayerFPS::SetPosition(pad, false);
-        w.runFrames(60, 1.0f / 60);
-        return WeaponControl::current && WeaponControl::current->currentWeapon.get();
-    }
-    DrillScript* level(int l) {
-        LevelControl::LoadLevel(0, l, l, false);
-        w.runFrames(2, 1.0f / 60);
-        LevelNavigation* nav = registry->levels[static_cast<size_t>(l)].get();
-        std::vector<DrillScript*> d = nav->gameObject().getComponentsInChildren<DrillScript>(true);
-        if (d.size() != 1) return nullptr;
-        d[0]->firstTime = false;
-        for (int i = 0; i < 600 && !d[0]->isShooting; ++i) w.runFrames(1, 1.0f / 60);
-        return d[0]->isShooting ? d[0] : nullptr;
-    }
-};
-
 float tilt(const TargetPlate& p) {
     const Vec3 up = p.transform().up();
     return std::acos(std::clamp(up.y, -1.0f, 1.0f)) * 57.29578f;
@@ -257,7 +223,7 @@ TEST(WorldScenes, PlatesStandPopUpsRiseAndTheBottleWaitsOnItsBarrel) {
         const int world = wd["world"];
         const int count = static_cast<int>(wd["levels"].size());
         LevelRun run;
-        ASSERT_TRUE(run.open(wd["scene"], roots[world - 1])) << "world " << world;
+        ASSERT_TRUE(run.open(wd["scene"].get<int>(), roots[world - 1])) << "world " << world;
         for (int l = 1; l <= count; ++l) {
             const std::string kind = wd["levels"][static_cast<size_t>(l - 1)][2];
             if (kind == "M") continue;
