@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "platform/files/files.h"
 #include "platform/render/gl_program.h"
@@ -29,11 +30,11 @@ namespace tarvex::render {
 
 ShadowSettings shadowSettingsForQuality(int level) {
     switch (std::clamp(level, 0, 4)) {
-        case 0: return {true, true, 4096, 150, 16};
-        case 1: return {true, true, 2048, 100, 4};
-        case 2: return {true, false, 1024, 50, 4};
-        case 3: return {true, false, 512, 25, 1};
-        default: return {false, false, 512, 0, 1};
+        case 0: return {true, true, 4096, 150, 16, 4};
+        case 1: return {true, true, 2048, 100, 4, 2};
+        case 2: return {true, false, 1024, 50, 4, 2};
+        case 3: return {true, false, 512, 25, 1, 2};
+        default: return {false, false, 512, 0, 1, 0};
     }
 }
 
@@ -69,11 +70,12 @@ RendererResult Renderer::create(window::Window& window) {
     }
     const GLuint lp = d.litProgram;
     auto u = [lp](const char* n) { return glGetUniformLocation(lp, n); };
-    d.lit = {u("uModel"), u("uViewProj"), u("uNormalMat"), u("uUvST"), u("uTex"), u("uShadowMap"), u("uColor"),
+    d.lit = {u("uModel"), u("uViewProj"), u("uNormalMat"), u("uUvST"), u("uTex"), u("uColor"),
              u("uEmission"), u("uSpecular"), u("uShininess"), u("uAlphaCutoff"), u("uUnlit"), u("uReceiveShadows"),
              u("uShadowMode"), u("uLightViewProj"), u("uShadowTexel"), u("uNormalOffset"), u("uShadowCentre"),
              u("uShadowRadius"), u("uLightDir"), u("uLightColor"), u("uAmbSky"), u("uAmbGround"), u("uCamPos"),
-             u("uFog"), u("uFogColor"), u("uFogDensity")};
+             u("uFog"), u("uFogColor"), u("uFogDensity"), u("uCascadeCount"), u("uShadowFar"), {}};
+    for (int c = 0; c < kMaxCascades; ++c) d.lit.cascadeMaps[c] = u(("uShadowMap" + std::to_string(c)).c_str());
     d.shadowMvp = glGetUniformLocation(d.shadowProgram, "uMvp");
     d.shadowUvST = glGetUniformLocation(d.shadowProgram, "uUvST");
     d.shadowTex = glGetUniformLocation(d.shadowProgram, "uTex");
@@ -187,8 +189,8 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &d.particleVao);
     glDeleteBuffers(1, &d.particleQuadVbo);
     glDeleteBuffers(1, &d.particleVbo);
-    glDeleteFramebuffers(1, &d.shadowFbo);
-    glDeleteTextures(1, &d.shadowMap);
+    glDeleteFramebuffers(kMaxCascades, d.shadowFbo);
+    glDeleteTextures(kMaxCascades, d.shadowMap);
     for (auto& still : d.stillShadows) {
         glDeleteFramebuffers(1, &still.fbo);
         glDeleteTextures(1, &still.map);
@@ -418,6 +420,7 @@ void Renderer::setQuality(const RenderQuality& in) {
     d.shadow.soft = q.shadows == ShadowMode::Soft;
     d.shadow.resolution = q.shadowResolution;
     d.shadow.distance = q.shadowDistance;
+    d.shadow.cascades = std::max(q.shadowCascades, 1);
     d.shadow.anisotropy = q.anisotropicFiltering == AnisotropicMode::Forced ? 16
                           : q.anisotropicFiltering == AnisotropicMode::On  ? 4
                                                                             : 1;
@@ -435,6 +438,7 @@ void Renderer::setShadowQuality(int level) {
     q.shadows = !s.enabled ? ShadowMode::None : s.soft ? ShadowMode::Soft : ShadowMode::Hard;
     q.shadowResolution = s.resolution;
     q.shadowDistance = s.distance;
+    q.shadowCascades = s.cascades;
     q.anisotropicFiltering = s.anisotropy >= 16 ? AnisotropicMode::Forced
                              : s.anisotropy > 1 ? AnisotropicMode::On
                                                 : AnisotropicMode::Off;
@@ -457,10 +461,15 @@ void Renderer::setTextureSize(int level) {
 }
 int Renderer::textureSize() const { return impl_->textureSizeLimit; }
 
-void Renderer::Impl::ensureShadowMap(int size) {
-    if (shadowMap && shadowMapSize == size) return;
-    makeShadowTarget(shadowMap, shadowFbo, size);
-    shadowMapSize = size;
+void Renderer::Impl::ensureShadowMap(int size, int count) {
+    if (shadowMapSize != size) {
+        // every cascade's map is remade at the new size when it is next needed
+        for (int c = 0; c < kMaxCascades; ++c)
+            if (shadowMap[c]) makeShadowTarget(shadowMap[c], shadowFbo[c], size);
+        shadowMapSize = size;
+    }
+    for (int c = 0; c < count; ++c)
+        if (!shadowMap[c]) makeShadowTarget(shadowMap[c], shadowFbo[c], size);
 }
 
 void Renderer::Impl::makeShadowTarget(GLuint& map, GLuint& fbo, int size) {

@@ -27,7 +27,10 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform sampler2D uTex;
-uniform sampler2DShadow uShadowMap;
+uniform sampler2DShadow uShadowMap0;
+uniform sampler2DShadow uShadowMap1;
+uniform sampler2DShadow uShadowMap2;
+uniform sampler2DShadow uShadowMap3;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uSpecular;
@@ -36,11 +39,13 @@ uniform float uAlphaCutoff;     // < 0: no cut-out
 uniform int uUnlit;
 uniform int uReceiveShadows;
 uniform int uShadowMode;        // 0 off, 1 hard, 2 soft
-uniform mat4 uLightViewProj;
-uniform float uShadowTexel;     // 1 / map size
-uniform float uNormalOffset;    // metres
-uniform vec3 uShadowCentre;
-uniform float uShadowRadius;
+uniform int uCascadeCount;      // 1..4, nearest first
+uniform mat4 uLightViewProj[4];
+uniform float uShadowTexel;     // 1 / map size (every cascade's)
+uniform float uNormalOffset[4]; // metres
+uniform vec3 uShadowCentre[4];  // the sphere each cascade covers
+uniform float uShadowRadius[4];
+uniform float uShadowFar;       // metres from the camera where the shadows end
 uniform vec3 uLightDir;         // the way the light travels
 uniform vec3 uLightColor;       // colour × intensity
 uniform vec3 uAmbSky;
@@ -51,22 +56,35 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 fragColor;
 
+float shadowTap(int c, vec3 s) {
+    if (c == 0) return textureLod(uShadowMap0, s, 0.0);
+    if (c == 1) return textureLod(uShadowMap1, s, 0.0);
+    if (c == 2) return textureLod(uShadowMap2, s, 0.0);
+    return textureLod(uShadowMap3, s, 0.0);
+}
+
 float shadowFactor(vec3 n) {
     if (uShadowMode == 0 || uReceiveShadows == 0) return 1.0;
-    float dist = length(vWorld - uShadowCentre);
-    float fade = clamp((uShadowRadius - dist) / (uShadowRadius * 0.15), 0.0, 1.0);
+    float fade = clamp((uShadowFar - length(vWorld - uCamPos)) / (uShadowFar * 0.15), 0.0, 1.0);
     if (fade <= 0.0) return 1.0;
-    vec4 p = uLightViewProj * vec4(vWorld + n * uNormalOffset, 1.0);
+    // the nearest cascade whose sphere holds the point with room for the filter taps
+    int c = 0;
+    for (; c < uCascadeCount; ++c) {
+        float room = uShadowRadius[c] * (1.0 - 8.0 * uShadowTexel);
+        if (length(vWorld - uShadowCentre[c]) < room) break;
+    }
+    if (c >= uCascadeCount) return 1.0;
+    vec4 p = uLightViewProj[c] * vec4(vWorld + n * uNormalOffset[c], 1.0);
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
     float lit;
     if (uShadowMode == 1) {
-        lit = texture(uShadowMap, s);
+        lit = shadowTap(c, s);
     } else {
         lit = 0.0;
         for (int y = -1; y <= 1; ++y)
             for (int x = -1; x <= 1; ++x)
-                lit += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel * 1.25, s.z));
+                lit += shadowTap(c, vec3(s.xy + vec2(x, y) * uShadowTexel * 1.25, s.z));
         lit /= 9.0;
     }
     return mix(1.0, lit, fade);

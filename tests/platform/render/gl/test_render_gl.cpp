@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/range_assets.h"
 #include "platform/render/renderer.h"
@@ -416,6 +417,123 @@ TEST_F(Gl, TargetFacesHideTheirBoardsAtLaneDistanceBehindTheSights) {
         const Color m = at(marked, int(mid.x), int(mid.y));
         EXPECT_GT(m.r, 0.9f) << "the mark is hidden";
         EXPECT_LT(m.g, 0.1f) << "the mark is hidden";
+    }
+    renderer->setShadowQuality(1);
+}
+
+namespace {
+
+/// Sun straight down on a wide grey ground, seen from a standing eye looking down the range.
+struct ShadowRange {
+    RenderScene scene;
+    MaterialHandle grey;
+    std::vector<MeshInstance> casters;
+    std::vector<InstanceId> ids;
+    Camera cam;
+
+    explicit ShadowRange(Renderer& r) {
+        scene.light.direction = {0, -1, 0.0001f};
+        scene.light.intensity = 1;
+        scene.ambientIntensity = 0.3f;
+        Material m;
+        m.specular = 0;
+        grey = r.createMaterial(m);
+        MeshInstance ground;
+        ground.mesh = r.primitive(Primitive::Plane);
+        ground.material = grey;
+        ground.world = trs({0, 0, 100}, {}, {400, 1, 400});
+        scene.addInstance(ground);
+        cam.position = {0, 3, 0};
+        cam.rotation = quatEuler(12, 0, 0);
+        cam.farClip = 300;
+    }
+    /// A flat roof `side` metres square, 1.5 m over the ground at (x, z).
+    void addRoof(Renderer& r, float x, float z, float side) {
+        MeshInstance roof;
+        roof.mesh = r.primitive(Primitive::Box);
+        roof.material = grey;
+        roof.world = trs({x, 1.5f, z}, {}, {side, 0.1f, side});
+        casters.push_back(roof);
+        ids.push_back(scene.addInstance(roof));
+    }
+    /// Takes the casters out and puts the same ones back: new ids, so none of them is still.
+    void renewCasters() {
+        for (InstanceId id : ids) scene.removeInstance(id);
+        ids.clear();
+        for (const MeshInstance& c : casters) ids.push_back(scene.addInstance(c));
+    }
+    void moveCaster(std::size_t i, Vec3 position) {
+        casters[i].world = trs(position, {}, {2, 0.1f, 2});
+        scene.instance(ids[i])->world = casters[i].world;
+    }
+};
+
+RenderQuality shadowQualityWithCascades(int cascades) {
+    RenderQuality q;
+    q.shadows = ShadowMode::Soft;
+    q.shadowCascades = cascades;
+    q.shadowResolution = 2048;
+    q.shadowDistance = 100;
+    q.antiAliasing = 0;
+    return q;
+}
+
+}  // namespace
+
+TEST_F(Gl, ShadowsFallNearAndFarWithEveryCascadeCountAndEndAtTheShadowDistance) {
+    ShadowRange range(*renderer);
+    struct Roof {
+        float z, side;
+        bool shadowed;  ///< within the shadow distance
+    };
+    const Roof roofs[] = {{5, 1.5f, true}, {18, 4, true}, {45, 8, true}, {80, 14, true}, {160, 24, false}};
+    for (const Roof& f : roofs) range.addRoof(*renderer, -f.side, f.z, f.side);
+    for (int cascades : {1, 2, 4}) {
+        renderer->setQuality(shadowQualityWithCascades(cascades));
+        const TextureData img = frame([&] { renderer->render(range.scene, range.cam); });
+        for (const Roof& f : roofs) {
+            const Vec3 under = worldToScreenPoint(range.cam, {-f.side, 0, f.z}, float(img.width), float(img.height));
+            const Vec3 open = worldToScreenPoint(range.cam, {f.side, 0, f.z}, float(img.width), float(img.height));
+            const float dark = at(img, int(under.x), int(under.y)).g, lit = at(img, int(open.x), int(open.y)).g;
+            if (f.shadowed) EXPECT_LT(dark, lit * 0.6f) << cascades << " cascades, roof at " << f.z << " m";
+            else EXPECT_NEAR(dark, lit, 0.02f) << cascades << " cascades, roof at " << f.z << " m";
+        }
+    }
+    renderer->setShadowQuality(1);
+}
+
+TEST_F(Gl, TheStillCastersCacheDrawsTheSamePictureAsDrawingEveryCasterAnew) {
+    // Every picture is compared with the same scene whose casters are all new (so none is taken
+    // from the cache): still casters only, one caster moved among still ones, and a camera that
+    // has stepped and turned a little (the cascades may keep or change their placement).
+    auto same = [](const TextureData& a, const TextureData& b) {
+        return a.width == b.width && a.height == b.height && a.rgba == b.rgba;
+    };
+    for (int cascades : {1, 2, 4}) {
+        SCOPED_TRACE(std::to_string(cascades) + " cascades");
+        renderer->setQuality(shadowQualityWithCascades(cascades));
+        ShadowRange range(*renderer);
+        for (int i = 0; i < 6; ++i) range.addRoof(*renderer, float(i % 3) * 3 - 3, 4.0f + float(i) * 7, 2);
+        auto draw = [&] { return frame([&] { renderer->render(range.scene, range.cam); }); };
+        auto settle = [&] {
+            for (int i = 0; i < 40; ++i) draw();
+        };
+        auto anew = [&] {
+            range.renewCasters();
+            return draw();
+        };
+        settle();
+        const TextureData cachedStill = draw();
+        EXPECT_TRUE(same(cachedStill, anew())) << "all still";
+        settle();
+        range.moveCaster(2, {1, 1.5f, 12});
+        const TextureData oneMoved = draw();
+        EXPECT_TRUE(same(oneMoved, anew())) << "one moved";
+        settle();
+        range.cam.position = {0.4f, 3, 0.7f};
+        range.cam.rotation = quatEuler(12, 4, 0);
+        const TextureData stepped = draw();
+        EXPECT_TRUE(same(stepped, anew())) << "the camera stepped";
     }
     renderer->setShadowQuality(1);
 }
