@@ -454,7 +454,8 @@ void SettingsControl::applyVideo() {
     qualityIndex = levels.match(q, currentPipeLine);
     GraphicsSystem& g = world().system<GraphicsSystem>();
     if (render::Renderer* r = g.renderer()) r->setQuality(q);
-    if (window::Window* w = g.window(); w && !android) w->setVSync(vSync);
+    // phones too: their default is on, and only the toggle is hidden there
+    if (window::Window* w = g.window()) w->setVSync(vSync);
 }
 
 void SettingsControl::applyRenderSettings() {

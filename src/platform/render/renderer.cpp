@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <string>
 
 #include "platform/files/files.h"
 #include "platform/render/gl_program.h"
@@ -74,8 +73,7 @@ RendererResult Renderer::create(window::Window& window) {
              u("uEmission"), u("uSpecular"), u("uShininess"), u("uAlphaCutoff"), u("uUnlit"), u("uReceiveShadows"),
              u("uShadowMode"), u("uLightViewProj"), u("uShadowTexel"), u("uNormalOffset"), u("uShadowCentre"),
              u("uShadowRadius"), u("uLightDir"), u("uLightColor"), u("uAmbSky"), u("uAmbGround"), u("uCamPos"),
-             u("uFog"), u("uFogColor"), u("uFogDensity"), u("uCascadeCount"), u("uShadowFar"), {}};
-    for (int c = 0; c < kMaxCascades; ++c) d.lit.cascadeMaps[c] = u(("uShadowMap" + std::to_string(c)).c_str());
+             u("uFog"), u("uFogColor"), u("uFogDensity"), u("uShadowMap"), u("uCascadeCount"), u("uShadowFar"), u("uShadowLayer")};
     d.shadowMvp = glGetUniformLocation(d.shadowProgram, "uMvp");
     d.shadowUvST = glGetUniformLocation(d.shadowProgram, "uUvST");
     d.shadowTex = glGetUniformLocation(d.shadowProgram, "uTex");
@@ -189,12 +187,8 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &d.particleVao);
     glDeleteBuffers(1, &d.particleQuadVbo);
     glDeleteBuffers(1, &d.particleVbo);
-    glDeleteFramebuffers(kMaxCascades, d.shadowFbo);
-    glDeleteTextures(kMaxCascades, d.shadowMap);
-    for (auto& still : d.stillShadows) {
-        glDeleteFramebuffers(1, &still.fbo);
-        glDeleteTextures(1, &still.map);
-    }
+    glDeleteFramebuffers(3 * kMaxCascades, d.shadowLayerFbo);
+    glDeleteTextures(1, &d.shadowArray);
     glDeleteFramebuffers(1, &d.frameFbo);
     glDeleteRenderbuffers(1, &d.frameColor);
     glDeleteRenderbuffers(1, &d.frameDepth);
@@ -461,33 +455,32 @@ void Renderer::setTextureSize(int level) {
 }
 int Renderer::textureSize() const { return impl_->textureSizeLimit; }
 
-void Renderer::Impl::ensureShadowMap(int size, int count) {
-    if (shadowMapSize != size) {
-        // every cascade's map is remade at the new size when it is next needed
-        for (int c = 0; c < kMaxCascades; ++c)
-            if (shadowMap[c]) makeShadowTarget(shadowMap[c], shadowFbo[c], size);
-        shadowMapSize = size;
+void Renderer::Impl::ensureShadowMap(int size, int cascades) {
+    const int layers = 3 * cascades;
+    if (shadowArray && shadowMapSize == size && shadowLayers == layers) return;
+    if (!shadowArray) glGenTextures(1, &shadowArray);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, shadowArray);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, size, size, layers, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    for (int l = 0; l < layers; ++l) {
+        if (!shadowLayerFbo[l]) glGenFramebuffers(1, &shadowLayerFbo[l]);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowLayerFbo[l]);
+        glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowArray, 0, l);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
     }
-    for (int c = 0; c < count; ++c)
-        if (!shadowMap[c]) makeShadowTarget(shadowMap[c], shadowFbo[c], size);
-}
-
-void Renderer::Impl::makeShadowTarget(GLuint& map, GLuint& fbo, int size) {
-    if (!map) glGenTextures(1, &map);
-    glBindTexture(GL_TEXTURE_2D, map);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    if (!fbo) glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowMapSize = size;
+    shadowLayers = layers;
+    // the still casters' cache: two layers per cascade, after the moving casters' ones
+    for (int i = 0; i < 2 * kMaxCascades; ++i) stillShadows[i] = {cascades + std::min(i, 2 * cascades - 1), {}, 0, false, 0};
 }
 
 void Renderer::Impl::bindSoftParticleDepth(GLuint targetFbo, const Camera& camera) {

@@ -101,7 +101,6 @@ void Renderer::Impl::drawShadowPass(const RenderScene& scene, const Camera& came
     const int count = v.shadows ? std::clamp(shadow.cascades, 1, kMaxCascades) : 1;
     // more cascades share the texels of the level's map size
     ensureShadowMap(!v.shadows ? 1 : count == 1 ? shadow.resolution : std::max(shadow.resolution / 2, 256), count);
-    for (GLuint& t : v.shadowTexture) t = shadowMap[0];
     v.cascades = v.shadows ? count : 0;
     if (!v.shadows) return;
     const float nearZ = std::max(camera.nearClip, 0.01f);
@@ -230,23 +229,23 @@ void Renderer::Impl::placeCascade(const Camera& camera, GLsizei vpW, GLsizei vpH
 void Renderer::Impl::drawCascade(int cascade, ViewPass& v, std::uint64_t stillSignature) {
     const Mat4& lightViewProj = v.lightViewProj[cascade];
     StillShadow* still = nullptr;
+    const int cacheEntries = 2 * v.cascades;  // layers of the still cache in the array
     if (!stillCasters.empty()) {
         // the entry for this projection, else the one used least recently
-        for (StillShadow& e : stillShadows)
-            if (e.valid && e.size == shadowMapSize && std::memcmp(e.lightViewProj.m, lightViewProj.m, sizeof e.lightViewProj.m) == 0)
-                still = &e;
+        for (int i = 0; i < cacheEntries; ++i) {
+            StillShadow& e = stillShadows[i];
+            if (e.valid && std::memcmp(e.lightViewProj.m, lightViewProj.m, sizeof e.lightViewProj.m) == 0) still = &e;
+        }
         if (!still) {
             still = &stillShadows[0];
-            for (StillShadow& e : stillShadows)
-                if (e.lastUse < still->lastUse) still = &e;
-            if (still->size != shadowMapSize) makeShadowTarget(still->map, still->fbo, shadowMapSize);
-            still->size = shadowMapSize;
+            for (int i = 1; i < cacheEntries; ++i)
+                if (stillShadows[i].lastUse < still->lastUse) still = &stillShadows[i];
             still->lightViewProj = lightViewProj;
             still->valid = false;
         }
         still->lastUse = frameNumber;
         if (!still->valid || still->signature != stillSignature) {
-            glBindFramebuffer(GL_FRAMEBUFFER, still->fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowLayerFbo[still->layer]);
             glClear(GL_DEPTH_BUFFER_BIT);
             drawShadowCasters(stillCasters, lightViewProj);
             still->signature = stillSignature;
@@ -254,25 +253,26 @@ void Renderer::Impl::drawCascade(int cascade, ViewPass& v, std::uint64_t stillSi
         }
     }
     if (still && movingCasters.empty()) {
-        v.shadowTexture[cascade] = still->map;  // nothing moves: the still map is the shadow map
+        v.shadowLayer[cascade] = float(still->layer);  // nothing moves: the still map is the shadow map
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo[cascade]);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowLayerFbo[cascade]);
     if (still) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, still->fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowLayerFbo[still->layer]);
         glBlitFramebuffer(0, 0, shadowMapSize, shadowMapSize, 0, 0, shadowMapSize, shadowMapSize, GL_DEPTH_BUFFER_BIT,
                           GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo[cascade]);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowLayerFbo[cascade]);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     drawShadowCasters(movingCasters, lightViewProj);
-    v.shadowTexture[cascade] = shadowMap[cascade];
+    v.shadowLayer[cascade] = float(cascade);
 }
 
 void Renderer::Impl::bindShadowCascades(const ViewPass& v) {
-    // the cascades' maps on texture units 1..4; units of cascades not drawn get the first map
+    // the shadow array on texture unit 1
     glUniform1i(lit.shadowMode, v.shadows ? (shadow.soft ? 2 : 1) : 0);
+    glUniform1i(lit.shadowMap, 1);
     glUniform1i(lit.cascadeCount, v.cascades);
     glUniform1f(lit.shadowFar, v.shadowFar);
     glUniform1f(lit.shadowTexel, 1.0f / float(shadowMapSize));
@@ -283,14 +283,14 @@ void Renderer::Impl::bindShadowCascades(const ViewPass& v) {
         centres[3 * c] = v.shadowCentre[c].x;
         centres[3 * c + 1] = v.shadowCentre[c].y;
         centres[3 * c + 2] = v.shadowCentre[c].z;
-        glUniform1i(lit.cascadeMaps[c], 1 + c);
-        glActiveTexture(GLenum(GL_TEXTURE1 + c));
-        glBindTexture(GL_TEXTURE_2D, v.shadowTexture[c]);
     }
     glUniformMatrix4fv(lit.lightViewProj, kMaxCascades, GL_FALSE, mats);
     glUniform1fv(lit.normalOffset, kMaxCascades, offsets);
     glUniform3fv(lit.shadowCentre, kMaxCascades, centres);
     glUniform1fv(lit.shadowRadius, kMaxCascades, v.shadowRadius);
+    glUniform1fv(lit.shadowLayer, kMaxCascades, v.shadowLayer);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, shadowArray);
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -84,8 +84,7 @@ struct LitUniforms {
     GLint model, viewProj, normalMat, uvST, tex, color, emission, specular, shininess, alphaCutoff, unlit,
         receiveShadows, shadowMode, lightViewProj, shadowTexel, normalOffset, shadowCentre, shadowRadius, lightDir,
         lightColor, ambSky, ambGround, camPos, fog, fogColor, fogDensity;
-    GLint cascadeCount, shadowFar;
-    GLint cascadeMaps[kMaxCascades];  ///< one sampler per cascade (GLSL 3.30 indexes sampler arrays by constants only)
+    GLint shadowMap, cascadeCount, shadowFar, shadowLayer;
 };
 
 /// A frustum plane: a·x + b·y + c·z + d ≥ 0 inside.
@@ -104,7 +103,7 @@ struct ViewPass {
     bool shadows = false;
     int cascades = 0;                         ///< cascades drawn, nearest first
     float shadowFar = 0;                      ///< metres from the camera where the shadows end
-    GLuint shadowTexture[kMaxCascades] = {};  ///< the maps the lit passes sample
+    float shadowLayer[kMaxCascades] = {};     ///< the layers of the shadow maps the lit passes sample
     Mat4 lightViewProj[kMaxCascades];
     Vec3 shadowCentre[kMaxCascades];          ///< the sphere each cascade covers
     float shadowRadius[kMaxCascades] = {};
@@ -146,15 +145,17 @@ struct Renderer::Impl {
     // shadows
     int shadowQuality = 1;
     ShadowSettings shadow;
-    /// Per cascade: the map the moving casters are drawn into over a copy of the still ones.
-    GLuint shadowFbo[kMaxCascades] = {}, shadowMap[kMaxCascades] = {};
-    int shadowMapSize = 0;  ///< side of every cascade's map, texels
+    /// The shadow maps, layers of one depth array: per cascade, first the layer the moving casters
+    /// are drawn into over a copy of the still ones, then two for the still casters' cache.
+    GLuint shadowArray = 0;
+    GLuint shadowLayerFbo[3 * kMaxCascades] = {};
+    int shadowMapSize = 0;  ///< side of every layer, texels
+    int shadowLayers = 0;
     /// The depth of the casters that have stood still, for one cascade's light projection: redrawn
     /// only when that set or the projection changes. Enough for every cascade of two views (the
     /// frame and a render texture).
     struct StillShadow {
-        GLuint fbo = 0, map = 0;
-        int size = 0;
+        int layer = 0;
         Mat4 lightViewProj;
         std::uint64_t signature = 0;
         bool valid = false;
@@ -212,8 +213,9 @@ struct Renderer::Impl {
     const Material* lastMaterial = nullptr;  ///< bound to the lit program in the current pass
 
     GLuint outputFbo() const { return capturing ? captureFbo : 0; }
-    /// Makes the cascades' maps `size`² (all of them, once `count` is known).
-    void ensureShadowMap(int size, int count);
+    /// Makes the shadow array `size`² with the layers of `cascades` (the still cache is emptied
+    /// when it changes).
+    void ensureShadowMap(int size, int cascades);
     /// The light projection of one cascade covering the view between `nearZ` and `farZ` metres.
     void placeCascade(const Camera& camera, GLsizei vpW, GLsizei vpH, float nearZ, float farZ, int cascade, ViewPass& v) const;
     /// Draws one cascade's map from the still cache and the moving casters.
@@ -223,8 +225,6 @@ struct Renderer::Impl {
     /// With soft particles, copies the depth of the target's viewport for the (bound) particle
     /// program to read; sets its soft-particle uniforms either way.
     void bindSoftParticleDepth(GLuint targetFbo, const Camera& camera);
-    /// (Re)makes a depth-compare texture of `size`² with its framebuffer.
-    static void makeShadowTarget(GLuint& map, GLuint& fbo, int size);
     /// Draws shadow casters with the shadow program already in use.
     void drawShadowCasters(const std::vector<const MeshInstance*>& casters, const Mat4& lightViewProj);
     void ensureFrameTargets();

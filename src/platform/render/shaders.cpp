@@ -27,10 +27,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform sampler2D uTex;
-uniform sampler2DShadow uShadowMap0;
-uniform sampler2DShadow uShadowMap1;
-uniform sampler2DShadow uShadowMap2;
-uniform sampler2DShadow uShadowMap3;
+uniform sampler2DArrayShadow uShadowMap;  // a layer per cascade map
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uSpecular;
@@ -45,6 +42,7 @@ uniform float uShadowTexel;     // 1 / map size (every cascade's)
 uniform float uNormalOffset[4]; // metres
 uniform vec3 uShadowCentre[4];  // the sphere each cascade covers
 uniform float uShadowRadius[4];
+uniform float uShadowLayer[4];  // of each cascade's map
 uniform float uShadowFar;       // metres from the camera where the shadows end
 uniform vec3 uLightDir;         // the way the light travels
 uniform vec3 uLightColor;       // colour × intensity
@@ -55,13 +53,6 @@ uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 fragColor;
-
-float shadowTap(int c, vec3 s) {
-    if (c == 0) return textureLod(uShadowMap0, s, 0.0);
-    if (c == 1) return textureLod(uShadowMap1, s, 0.0);
-    if (c == 2) return textureLod(uShadowMap2, s, 0.0);
-    return textureLod(uShadowMap3, s, 0.0);
-}
 
 float shadowFactor(vec3 n) {
     if (uShadowMode == 0 || uReceiveShadows == 0) return 1.0;
@@ -77,14 +68,15 @@ float shadowFactor(vec3 n) {
     vec4 p = uLightViewProj[c] * vec4(vWorld + n * uNormalOffset[c], 1.0);
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    float layer = uShadowLayer[c];
     float lit;
     if (uShadowMode == 1) {
-        lit = shadowTap(c, s);
+        lit = texture(uShadowMap, vec4(s.xy, layer, s.z));
     } else {
         lit = 0.0;
         for (int y = -1; y <= 1; ++y)
             for (int x = -1; x <= 1; ++x)
-                lit += shadowTap(c, vec3(s.xy + vec2(x, y) * uShadowTexel * 1.25, s.z));
+                lit += texture(uShadowMap, vec4(s.xy + vec2(x, y) * uShadowTexel * 1.25, layer, s.z));
         lit /= 9.0;
     }
     return mix(1.0, lit, fade);
