@@ -73,7 +73,9 @@ RendererResult Renderer::create(window::Window& window) {
              u("uEmission"), u("uSpecular"), u("uShininess"), u("uAlphaCutoff"), u("uUnlit"), u("uReceiveShadows"),
              u("uShadowMode"), u("uLightViewProj"), u("uShadowTexel"), u("uNormalOffset"), u("uShadowCentre"),
              u("uShadowRadius"), u("uLightDir"), u("uLightColor"), u("uAmbSky"), u("uAmbGround"), u("uCamPos"),
-             u("uFog"), u("uFogColor"), u("uFogDensity"), u("uShadowMap"), u("uCascadeCount"), u("uShadowFar"), u("uShadowLayer")};
+             u("uFog"), u("uFogColor"), u("uFogDensity"), u("uShadowMap"), u("uCascadeCount"), u("uShadowFar"), u("uShadowLayer"),
+             u("uLightPosRange"), u("uLightColour"), u("uLightSpot"), u("uPixelLights"), u("uPixelLightCount"),
+             u("uVertexLights"), u("uVertexLightCount")};
     d.shadowMvp = glGetUniformLocation(d.shadowProgram, "uMvp");
     d.shadowUvST = glGetUniformLocation(d.shadowProgram, "uUvST");
     d.shadowTex = glGetUniformLocation(d.shadowProgram, "uTex");

@@ -345,6 +345,92 @@ void Renderer::Impl::drawSkyPass(const RenderScene& scene, const Camera& camera,
     ++stats.drawCalls;
 }
 
+void Renderer::Impl::bindViewLights(const RenderScene& scene, const Camera& camera, const ViewPass& v) {
+    viewLights.clear();
+    viewLightScore.clear();
+    lightScene = &scene;
+    boundPixelCount = boundVertexCount = -1;
+    for (int i = 0; i < int(scene.localLights.size()); ++i) {
+        const LocalLight& l = scene.localLights[std::size_t(i)];
+        if (!(l.intensity > 0) || !(l.range > 0) || !sphereVisible(v.planes, l.position, l.range)) continue;
+        // brighter and nearer first; a camera inside the light's reach counts it at full strength
+        const float outside = std::max(length(l.position - camera.position) - l.range, 0.0f);
+        const float score = l.intensity * std::max({l.color.r, l.color.g, l.color.b}) / (1 + outside * outside);
+        std::size_t at = viewLights.size();
+        while (at > 0 && viewLightScore[at - 1] < score) --at;
+        if (at >= std::size_t(kMaxViewLights)) continue;
+        viewLights.insert(viewLights.begin() + std::ptrdiff_t(at), i);
+        viewLightScore.insert(viewLightScore.begin() + std::ptrdiff_t(at), score);
+        if (viewLights.size() > std::size_t(kMaxViewLights)) viewLights.pop_back(), viewLightScore.pop_back();
+    }
+    float posRange[4 * kMaxViewLights], colour[4 * kMaxViewLights], spot[4 * kMaxViewLights];
+    for (std::size_t k = 0; k < viewLights.size(); ++k) {
+        const LocalLight& l = scene.localLights[std::size_t(viewLights[k])];
+        const Vec3 axis = length(l.direction) > 0 ? normalize(l.direction) : Vec3{0, 0, 1};
+        posRange[4 * k] = l.position.x, posRange[4 * k + 1] = l.position.y, posRange[4 * k + 2] = l.position.z;
+        posRange[4 * k + 3] = l.range;
+        colour[4 * k] = l.color.r * l.intensity, colour[4 * k + 1] = l.color.g * l.intensity;
+        colour[4 * k + 2] = l.color.b * l.intensity, colour[4 * k + 3] = 0;
+        spot[4 * k] = axis.x, spot[4 * k + 1] = axis.y, spot[4 * k + 2] = axis.z;
+        // the cosine of half the cone; below -1 marks a point light
+        spot[4 * k + 3] = l.spotAngle > 0 && l.spotAngle < 180
+                              ? std::cos(l.spotAngle * 0.5f * 3.14159265f / 180.0f)
+                              : -2.0f;
+    }
+    const auto n = GLsizei(viewLights.size());
+    if (n > 0) {
+        glUniform4fv(lit.lightPosRange, n, posRange);
+        glUniform4fv(lit.lightColour, n, colour);
+        glUniform4fv(lit.lightSpot, n, spot);
+    }
+    bindObjectLights({}, 0);
+}
+
+void Renderer::Impl::bindObjectLights(Vec3 c, float r) {
+    // no lamps in the view: the counts stay at zero for the whole pass
+    if (viewLights.empty()) {
+        if (boundPixelCount != 0 || boundVertexCount != 0) {
+            glUniform1i(lit.pixelLightCount, 0);
+            glUniform1i(lit.vertexLightCount, 0);
+            boundPixelCount = boundVertexCount = 0;
+        }
+        return;
+    }
+    // the lamps reaching the sphere, most important first (the view order breaks ties)
+    const int pixelMax = std::clamp(quality.pixelLights, 0, kMaxPixelLights);
+    const int wanted = pixelMax + kMaxVertexLights;
+    int chosen[kMaxPixelLights + kMaxVertexLights];
+    float chosenScore[kMaxPixelLights + kMaxVertexLights];
+    int count = 0;
+    for (std::size_t k = 0; k < viewLights.size(); ++k) {
+        const LocalLight& l = lightScene->localLights[std::size_t(viewLights[k])];
+        const float gap = length(l.position - c) - r;
+        if (gap >= l.range) continue;
+        const float x = std::max(gap, 0.0f) / l.range;
+        const float score = l.intensity * (1 - x * x);
+        int at = count;
+        while (at > 0 && chosenScore[at - 1] < score) --at;
+        if (at >= wanted) continue;
+        for (int j = std::min(count, wanted - 1); j > at; --j) chosen[j] = chosen[j - 1], chosenScore[j] = chosenScore[j - 1];
+        chosen[at] = int(k);
+        chosenScore[at] = score;
+        count = std::min(count + 1, wanted);
+    }
+    const int pixel = std::min(count, pixelMax), vertex = count - pixel;
+    if (pixel != boundPixelCount || !std::equal(chosen, chosen + pixel, boundPixel)) {
+        std::copy(chosen, chosen + pixel, boundPixel);
+        if (pixel > 0) glUniform1iv(lit.pixelLights, pixel, boundPixel);
+        glUniform1i(lit.pixelLightCount, pixel);
+        boundPixelCount = pixel;
+    }
+    if (vertex != boundVertexCount || !std::equal(chosen + pixel, chosen + count, boundVertex)) {
+        std::copy(chosen + pixel, chosen + count, boundVertex);
+        if (vertex > 0) glUniform1iv(lit.vertexLights, vertex, boundVertex);
+        glUniform1i(lit.vertexLightCount, vertex);
+        boundVertexCount = vertex;
+    }
+}
+
 void Renderer::Impl::bindLitMaterial(const Material& m) {
     if (&m == lastMaterial) return;
     lastMaterial = &m;
@@ -397,6 +483,7 @@ void Renderer::Impl::drawOpaquePass(const RenderScene& scene, const Camera& came
     glUniform3f(lit.fogColor, scene.fog.color.r, scene.fog.color.g, scene.fog.color.b);
     glUniform1f(lit.fogDensity, scene.fog.density);
     glActiveTexture(GL_TEXTURE0);
+    bindViewLights(scene, camera, v);
 
     lastMaterial = nullptr;
     glDisable(GL_BLEND);
@@ -418,6 +505,7 @@ void Renderer::Impl::drawOpaquePass(const RenderScene& scene, const Camera& came
             return;
         }
         bindLitMaterial(*mat);
+        bindObjectLights(c, r);
         drawLitMesh(*mesh, inst.world);
     });
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -440,6 +528,7 @@ void Renderer::Impl::drawMarkPass(const RenderScene& scene, const ViewPass& v) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-2.0f, -kMarkDepthPull);
         glUniform1f(lit.alphaCutoff, 0.02f);
+        bindObjectLights(d.position, d.size);
         drawLitMesh(*quad, d.world);
     }
     lastMaterial = nullptr;
@@ -463,6 +552,10 @@ void Renderer::Impl::drawTransparentPass(const Camera& camera, const ViewPass& v
             if (mat->blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             bindLitMaterial(*mat);
+            Vec3 c;
+            float r;
+            worldSphere(*mesh, inst->world, c, r);
+            bindObjectLights(c, r);
             drawLitMesh(*mesh, inst->world);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);

@@ -79,12 +79,15 @@ struct GpuRenderTexture {
 
 /// Splits of the sun's shadow distance, each with a map of its own.
 constexpr int kMaxCascades = 4;
+/// Lamps: the most important of a view, and per drawn object those lit per pixel and per vertex.
+constexpr int kMaxViewLights = 32, kMaxPixelLights = 8, kMaxVertexLights = 4;
 
 struct LitUniforms {
     GLint model, viewProj, normalMat, uvST, tex, color, emission, specular, shininess, alphaCutoff, unlit,
         receiveShadows, shadowMode, lightViewProj, shadowTexel, normalOffset, shadowCentre, shadowRadius, lightDir,
         lightColor, ambSky, ambGround, camPos, fog, fogColor, fogDensity;
     GLint shadowMap, cascadeCount, shadowFar, shadowLayer;
+    GLint lightPosRange, lightColour, lightSpot, pixelLights, pixelLightCount, vertexLights, vertexLightCount;
 };
 
 /// A frustum plane: a·x + b·y + c·z + d ≥ 0 inside.
@@ -172,6 +175,13 @@ struct Renderer::Impl {
         std::uint64_t state = 0;
     };
     std::vector<ShadowCandidate> shadowCandidates;
+
+    // lamps of the view being drawn (indices into the scene's local lights, most important first)
+    std::vector<int> viewLights;
+    std::vector<float> viewLightScore;
+    const RenderScene* lightScene = nullptr;
+    int boundPixel[kMaxPixelLights] = {}, boundVertex[kMaxVertexLights] = {};
+    int boundPixelCount = -1, boundVertexCount = -1;  ///< -1: not yet set in this pass
     /// Per instance slot: its caster state and the frame it last changed.
     struct CasterTrack {
         std::uint32_t generation = 0;
@@ -241,6 +251,10 @@ struct Renderer::Impl {
     void drawTransparentPass(const Camera& camera, const ViewPass& v);
     void drawLinePass(const RenderScene& scene, const Camera& camera, const ViewPass& v);
     void drawParticlePass(const RenderScene& scene, const Camera& camera, const ViewPass& v);
+    /// Picks the lamps that can light the view and hands them to the (bound) lit program.
+    void bindViewLights(const RenderScene& scene, const Camera& camera, const ViewPass& v);
+    /// Chooses, for a thing drawn at sphere (c, r), its per-pixel and per-vertex lamps.
+    void bindObjectLights(Vec3 c, float r);
     void bindLitMaterial(const Material& m);
     void drawLitMesh(const GpuMesh& mesh, const Mat4& world);
 };

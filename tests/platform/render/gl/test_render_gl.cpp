@@ -537,3 +537,69 @@ TEST_F(Gl, TheStillCastersCacheDrawsTheSamePictureAsDrawingEveryCasterAnew) {
     }
     renderer->setShadowQuality(1);
 }
+
+TEST_F(Gl, LampsLightPerPixelUpToTheLevelsCountAndTheRestPerVertex) {
+    // A dark floor of one quad: per-vertex light only reaches its far corners, so a lamp shows on
+    // it only when it is lit per pixel. The lamps by importance: red, blue, green.
+    RenderScene scene;
+    scene.light.intensity = 0;
+    scene.ambientIntensity = 0;
+    scene.sky.gradient = false;
+    scene.sky.horizon = {0, 0, 0, 1};
+    scene.sky.sunSize = 0;
+    scene.sky.cloudCover = 0;
+    Material m;
+    m.specular = 0;
+    MeshInstance floor;
+    floor.mesh = renderer->primitive(Primitive::Plane);
+    floor.material = renderer->createMaterial(m);
+    floor.world = trs({0, 0, 8}, {}, {20, 1, 20});
+    scene.addInstance(floor);
+    LocalLight red, green, blue;
+    red.position = {-2, 1.5f, 6}, red.color = {1, 0, 0, 1}, red.intensity = 1.5f, red.range = 3;
+    green.position = {2, 1.5f, 6}, green.color = {0, 1, 0, 1}, green.intensity = 1, green.range = 3;
+    blue.position = {0, 1.5f, 10}, blue.color = {0, 0, 1, 1}, blue.intensity = 1.2f, blue.range = 4;
+    blue.direction = {0, -1, 0}, blue.spotAngle = 40;  // a spot straight down: a disc of some 0.55 m
+    scene.localLights = {red, green, blue};
+    Camera cam;
+    cam.position = {0, 6, 1};
+    cam.rotation = quatEuler(55, 0, 0);
+    struct Case {
+        int pixelLights;
+        bool red, green, blue;  ///< lit on the floor under it
+    };
+    const Case cases[] = {{8, true, true, true}, {2, true, false, true}, {1, true, false, false}, {0, false, false, false}};
+    for (const Case& c : cases) {
+        RenderQuality q = renderer->quality();
+        q.pixelLights = c.pixelLights;
+        q.shadows = ShadowMode::None;
+        renderer->setQuality(q);
+        const TextureData img = frame([&] { renderer->render(scene, cam); });
+        auto colourAt = [&](Vec3 p) {
+            const Vec3 s = worldToScreenPoint(cam, p, float(img.width), float(img.height));
+            return at(img, int(s.x), int(s.y));
+        };
+        SCOPED_TRACE(std::to_string(c.pixelLights) + " pixel lights");
+        EXPECT_EQ(colourAt({-2, 0, 6}).r > 0.3f, c.red);
+        EXPECT_EQ(colourAt({2, 0, 6}).g > 0.3f, c.green);
+        EXPECT_EQ(colourAt({0, 0, 10}).b > 0.3f, c.blue);
+        EXPECT_LT(colourAt({1.5f, 0, 10}).b, 0.05f) << "outside the spot's cone";
+        EXPECT_LT(luminanceOf(colourAt({-6, 0, 12})), 0.02f) << "beyond every lamp's reach";
+    }
+    // lit per vertex: a small box under the green lamp shows it with no pixel lights at all
+    MeshInstance box;
+    box.mesh = renderer->primitive(Primitive::Box);
+    box.material = floor.material;
+    box.world = trs({2, 0.25f, 6}, {}, {0.5f, 0.5f, 0.5f});
+    scene.addInstance(box);
+    RenderQuality q = renderer->quality();
+    q.pixelLights = 0;
+    renderer->setQuality(q);
+    const TextureData img = frame([&] { renderer->render(scene, cam); });
+    const Vec3 top = worldToScreenPoint(cam, {2, 0.5f, 6}, float(img.width), float(img.height));
+    EXPECT_GT(at(img, int(top.x), int(top.y)).g, 0.2f) << "the box's top, lit per vertex";
+    renderer->setShadowQuality(1);
+    q = renderer->quality();
+    q.pixelLights = 4;
+    renderer->setQuality(q);
+}
