@@ -344,6 +344,10 @@ def indoor_hall():
     for i, z in enumerate(range(-6, 106, 8)):
         parts.append(box("Lights%d" % i, (0, 5.98, z), (2 * half - 2, 0.04, 0.5), color=(1, 0.98, 0.9, 1),
                          collider=False, shadows=False, unlit=True))
+        # the lamps of the strip: pools of warm light on the floor below it
+        for j, x in enumerate((-13.5, 0, 13.5)):
+            parts.append({"name": "Lamp%d_%d" % (i, j), "position": [x, 5.6, z], "components": [
+                {"type": "PointLight", "color": [1, 0.94, 0.82, 1], "intensity": 0.6, "range": 9}]})
     # the firing line: booths, their roof and the lobby floor marking
     line = []
     for level in range(1, 13):

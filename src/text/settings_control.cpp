@@ -23,7 +23,9 @@
 #include "scripting/pending_calls.h"
 #include "scripting/render_settings.h"
 #include "platform/window/window.h"
+#include "shell/ads_control.h"
 #include "shell/an_control.h"
+#include "shell/gui_control.h"
 #include "shell/main_control.h"
 #include "shell/snd_control.h"
 #include "text/console_msg.h"
@@ -454,7 +456,8 @@ void SettingsControl::applyVideo() {
     qualityIndex = levels.match(q, currentPipeLine);
     GraphicsSystem& g = world().system<GraphicsSystem>();
     if (render::Renderer* r = g.renderer()) r->setQuality(q);
-    if (window::Window* w = g.window(); w && !android) w->setVSync(vSync);
+    // phones too: their default is on, and only the toggle is hidden there
+    if (window::Window* w = g.window()) w->setVSync(vSync);
 }
 
 void SettingsControl::applyRenderSettings() {
@@ -627,6 +630,7 @@ void SettingsControl::closeOpenLists() {
 void SettingsControl::click_Settings() {
     if (shown(settingsPanel)) closeOpenLists();
     show(settingsCanvas, true);
+    hideOverlays(true);
     if (!shown(audioPanel) && !shown(videoPanel) && !shown(otherPanel) && !shown(inputPCPanel) &&
         !shown(inputAndroidPanel))
         show(audioPanel, true);
@@ -644,6 +648,8 @@ void SettingsControl::click_CloseSettings() {
     if (Inputs::instance && Inputs::IsPressKeyPanelShown()) show(Inputs::instance->pressKey_Panel, false);
     show(inputAndroidPanel, false);
     show(settingsCanvas, false);
+    hidePauseMenu(false);
+    hideOverlays(false);
     world().settings().save();
     effectSnd();
 }
@@ -683,9 +689,39 @@ void SettingsControl::click_Controls() {
         show(settingsPanel, false);
         show(settingsBackdrop, false);
         show(inputAndroidPanel, true);
+        hidePauseMenu(true);
         if (InputAndroidGUI* t = InputAndroidGUI::instance) t->enableConfig(true);
     }
     clickSnd();
+}
+
+void SettingsControl::hideOverlays(bool hide) {
+    if (!hide) {
+        for (Ref<GameObject>& o : hiddenOverlays_)
+            if (o) o->setActive(true);
+        hiddenOverlays_.clear();
+        return;
+    }
+    if (!AdsControl::current) return;
+    for (Ref<GameObject>& o : AdsControl::current->enableAtStart)
+        if (o && o->activeSelf()) {
+            o->setActive(false);
+            hiddenOverlays_.push_back(o);
+        }
+}
+
+void SettingsControl::hidePauseMenu(bool hide) {
+    GuiControl* g = GuiControl::current;
+    if (hide) {
+        if (g && GuiControl::IsPauseMenuOpen()) {
+            g->closePauseMenu();
+            pauseMenuHidden_ = true;
+        }
+        return;
+    }
+    // back only while the game is still paused
+    if (pauseMenuHidden_ && g && MainControl::GamePaused) g->openPauseMenu();
+    pauseMenuHidden_ = false;
 }
 
 void SettingsControl::closeAndroidControls() {
@@ -693,6 +729,7 @@ void SettingsControl::closeAndroidControls() {
     show(inputAndroidPanel, false);
     show(settingsBackdrop, true);
     show(settingsPanel, true);
+    hidePauseMenu(false);
     if (!shown(audioPanel) && !shown(videoPanel) && !shown(otherPanel) && !shown(inputPCPanel)) show(audioPanel, true);
     clickSnd();
 }

@@ -206,6 +206,14 @@ public:
     static bool IsAndroidControlsOpen();
     /// Closes the touch-controls layout page.
     static void CloseAndroidControls();
+
+private:
+    /// Over the screen nothing else takes the pointer: the advert buttons that float over every
+    /// screen are hidden while it is open, and the pause menu while the touch layout is edited.
+    void hideOverlays(bool hide);
+    void hidePauseMenu(bool hide);
+    std::vector<Ref<GameObject>> hiddenOverlays_;
+    bool pauseMenuHidden_ = false;
 };
 
 }  // namespace tarvex

@@ -10,6 +10,7 @@
 #include "platform/graphics/camera.h"
 #include "platform/graphics/convert.h"
 #include "platform/graphics/mesh_renderer.h"
+#include "platform/graphics/point_light.h"
 #include "platform/render/range_assets.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_draw.h"
@@ -35,6 +36,18 @@ void GraphicsSystem::attach(window::Window& window, render::Renderer& renderer, 
         if (r->isActiveAndEnabled()) add(*r);
     for (Camera* c : world_.findObjectsOfType<Camera>())
         if (c->isActiveAndEnabled()) add(*c);
+    for (PointLight* l : world_.findObjectsOfType<PointLight>())
+        if (l->isActiveAndEnabled()) add(*l);
+}
+
+void GraphicsSystem::add(PointLight& l) {
+    if (std::find_if(lights_.begin(), lights_.end(), [&](const Ref<PointLight>& x) { return x.get() == &l; }) ==
+        lights_.end())
+        lights_.emplace_back(&l);
+}
+
+void GraphicsSystem::remove(PointLight& l) {
+    std::erase_if(lights_, [&](const Ref<PointLight>& x) { return x.get() == &l || !x; });
 }
 
 void GraphicsSystem::add(MeshRenderer& r) {
@@ -260,6 +273,20 @@ void GraphicsSystem::render() {
         scene_->light.color = to(sun->color);
         scene_->light.intensity = sun->intensity;
         scene_->light.shadows = sun->shadows;
+    }
+    // the lamps where they are now (an emptied list keeps its room: no allocation per frame)
+    scene_->localLights.clear();
+    for (const auto& ref : lights_) {
+        const PointLight* l = ref.get();
+        if (!l || !l->isActiveAndEnabled()) continue;
+        render::LocalLight d;
+        d.position = to(l->transform().position());
+        d.direction = to(l->transform().forward());
+        d.color = to(l->color);
+        d.intensity = l->intensity;
+        d.range = l->range;
+        d.spotAngle = l->spotAngle;
+        scene_->localLights.push_back(d);
     }
     syncInstances();
     // particles and timed lines follow game time

@@ -26,6 +26,7 @@ struct Camera;
 
 class MeshRenderer;
 class Camera;
+class PointLight;
 class Environment;
 class Sprite;
 
@@ -53,6 +54,8 @@ public:
     void add(Camera& c);
     void remove(Camera& c);
     Camera* mainCamera() const;
+    void add(PointLight& l);
+    void remove(PointLight& l);
 
     /// The sky the sky switch chose: this environment's sky colours and ambient light replace the
     /// scene's own (null: the scene's first environment). Fog stays the scene's.
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<render::RangeAssets> assets_;
     std::vector<Ref<MeshRenderer>> renderers_;
     std::vector<Ref<Camera>> cameras_;
+    std::vector<Ref<PointLight>> lights_;
     Ref<Environment> skyOverride_;
     bool ambientOverride_ = false;
     Color ambientAbove_, ambientBelow_;

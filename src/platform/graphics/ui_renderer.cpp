@@ -16,6 +16,7 @@
 #include "platform/render/ui_draw.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_layout.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
@@ -102,7 +103,7 @@ render::UiRect flip(const UiRect& r, float screenHeight) {
 
 void drawText(render::UiDraw& ui, const Text& t, const UiRect& rect, float alpha, float screenH) {
     render::TextStyle st;
-    st.size = static_cast<float>(t.fontSize);
+    st.size = static_cast<float>(t.fontSize) * screenScaleOf(t.gameObject()).y;
     st.color = toColor(t.color, alpha);
     int a = static_cast<int>(t.alignment);
     st.align = a % 3 == 0 ? render::TextAlign::Left : a % 3 == 1 ? render::TextAlign::Center : render::TextAlign::Right;

@@ -34,6 +34,16 @@ struct DirectionalLight {
     bool shadows = true;           ///< also subject to the renderer's shadow quality
 };
 
+/// A point or spot light (no shadows), lit per pixel or per vertex as the quality allows.
+struct LocalLight {
+    Vec3 position;
+    Vec3 direction{0, 0, 1};  ///< a spot's axis, the way the light travels
+    Color color{1, 1, 1, 1};
+    float intensity = 1;
+    float range = 10;         ///< metres; nothing is lit beyond
+    float spotAngle = 0;      ///< full cone angle, degrees; 0 is a point light
+};
+
 struct Sky {
     Color zenith = rgb(0x3F74C4);
     Color horizon = rgb(0xB9D3EA);
@@ -89,6 +99,7 @@ public:
     void clearLines();
 
     DirectionalLight light;
+    std::vector<LocalLight> localLights;
     Sky sky;
     Color ambientSky = rgb(0x8FA5BF);     ///< ambient from above
     Color ambientGround = rgb(0x6A6250);  ///< ambient from below

@@ -29,11 +29,11 @@ namespace tarvex::render {
 
 ShadowSettings shadowSettingsForQuality(int level) {
     switch (std::clamp(level, 0, 4)) {
-        case 0: return {true, true, 4096, 150, 16};
-        case 1: return {true, true, 2048, 100, 4};
-        case 2: return {true, false, 1024, 50, 4};
-        case 3: return {true, false, 512, 25, 1};
-        default: return {false, false, 512, 0, 1};
+        case 0: return {true, true, 4096, 150, 16, 4};
+        case 1: return {true, true, 2048, 100, 4, 2};
+        case 2: return {true, false, 1024, 50, 4, 2};
+        case 3: return {true, false, 512, 25, 1, 2};
+        default: return {false, false, 512, 0, 1, 0};
     }
 }
 
@@ -69,11 +69,13 @@ RendererResult Renderer::create(window::Window& window) {
     }
     const GLuint lp = d.litProgram;
     auto u = [lp](const char* n) { return glGetUniformLocation(lp, n); };
-    d.lit = {u("uModel"), u("uViewProj"), u("uNormalMat"), u("uUvST"), u("uTex"), u("uShadowMap"), u("uColor"),
+    d.lit = {u("uModel"), u("uViewProj"), u("uNormalMat"), u("uUvST"), u("uTex"), u("uColor"),
              u("uEmission"), u("uSpecular"), u("uShininess"), u("uAlphaCutoff"), u("uUnlit"), u("uReceiveShadows"),
              u("uShadowMode"), u("uLightViewProj"), u("uShadowTexel"), u("uNormalOffset"), u("uShadowCentre"),
              u("uShadowRadius"), u("uLightDir"), u("uLightColor"), u("uAmbSky"), u("uAmbGround"), u("uCamPos"),
-             u("uFog"), u("uFogColor"), u("uFogDensity")};
+             u("uFog"), u("uFogColor"), u("uFogDensity"), u("uShadowMap"), u("uCascadeCount"), u("uShadowFar"), u("uShadowLayer"),
+             u("uLightPosRange"), u("uLightColour"), u("uLightSpot"), u("uPixelLights"), u("uPixelLightCount"),
+             u("uVertexLights"), u("uVertexLightCount")};
     d.shadowMvp = glGetUniformLocation(d.shadowProgram, "uMvp");
     d.shadowUvST = glGetUniformLocation(d.shadowProgram, "uUvST");
     d.shadowTex = glGetUniformLocation(d.shadowProgram, "uTex");
@@ -187,12 +189,8 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &d.particleVao);
     glDeleteBuffers(1, &d.particleQuadVbo);
     glDeleteBuffers(1, &d.particleVbo);
-    glDeleteFramebuffers(1, &d.shadowFbo);
-    glDeleteTextures(1, &d.shadowMap);
-    for (auto& still : d.stillShadows) {
-        glDeleteFramebuffers(1, &still.fbo);
-        glDeleteTextures(1, &still.map);
-    }
+    glDeleteFramebuffers(3 * kMaxCascades, d.shadowLayerFbo);
+    glDeleteTextures(1, &d.shadowArray);
     glDeleteFramebuffers(1, &d.frameFbo);
     glDeleteRenderbuffers(1, &d.frameColor);
     glDeleteRenderbuffers(1, &d.frameDepth);
@@ -418,6 +416,7 @@ void Renderer::setQuality(const RenderQuality& in) {
     d.shadow.soft = q.shadows == ShadowMode::Soft;
     d.shadow.resolution = q.shadowResolution;
     d.shadow.distance = q.shadowDistance;
+    d.shadow.cascades = std::max(q.shadowCascades, 1);
     d.shadow.anisotropy = q.anisotropicFiltering == AnisotropicMode::Forced ? 16
                           : q.anisotropicFiltering == AnisotropicMode::On  ? 4
                                                                             : 1;
@@ -435,6 +434,7 @@ void Renderer::setShadowQuality(int level) {
     q.shadows = !s.enabled ? ShadowMode::None : s.soft ? ShadowMode::Soft : ShadowMode::Hard;
     q.shadowResolution = s.resolution;
     q.shadowDistance = s.distance;
+    q.shadowCascades = s.cascades;
     q.anisotropicFiltering = s.anisotropy >= 16 ? AnisotropicMode::Forced
                              : s.anisotropy > 1 ? AnisotropicMode::On
                                                 : AnisotropicMode::Off;
@@ -457,28 +457,32 @@ void Renderer::setTextureSize(int level) {
 }
 int Renderer::textureSize() const { return impl_->textureSizeLimit; }
 
-void Renderer::Impl::ensureShadowMap(int size) {
-    if (shadowMap && shadowMapSize == size) return;
-    makeShadowTarget(shadowMap, shadowFbo, size);
-    shadowMapSize = size;
-}
-
-void Renderer::Impl::makeShadowTarget(GLuint& map, GLuint& fbo, int size) {
-    if (!map) glGenTextures(1, &map);
-    glBindTexture(GL_TEXTURE_2D, map);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    if (!fbo) glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
+void Renderer::Impl::ensureShadowMap(int size, int cascades) {
+    const int layers = 3 * cascades;
+    if (shadowArray && shadowMapSize == size && shadowLayers == layers) return;
+    if (!shadowArray) glGenTextures(1, &shadowArray);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, shadowArray);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, size, size, layers, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    for (int l = 0; l < layers; ++l) {
+        if (!shadowLayerFbo[l]) glGenFramebuffers(1, &shadowLayerFbo[l]);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowLayerFbo[l]);
+        glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowArray, 0, l);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowMapSize = size;
+    shadowLayers = layers;
+    // the still casters' cache: two layers per cascade, after the moving casters' ones
+    for (int i = 0; i < 2 * kMaxCascades; ++i) stillShadows[i] = {cascades + std::min(i, 2 * cascades - 1), {}, 0, false, 0};
 }
 
 void Renderer::Impl::bindSoftParticleDepth(GLuint targetFbo, const Camera& camera) {

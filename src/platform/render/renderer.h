@@ -48,6 +48,7 @@ struct ShadowSettings {
     int resolution = 2048;  ///< shadow map side, texels
     float distance = 100;   ///< metres from the camera that get shadows
     int anisotropy = 4;     ///< texture anisotropic filtering, 1 = off
+    int cascades = 2;       ///< splits of the distance, each with its own map (0 with shadows: 1)
 };
 /// The table of levels; a level outside 0..4 reads as the nearest one.
 ShadowSettings shadowSettingsForQuality(int level);
@@ -59,8 +60,8 @@ enum class AnisotropicMode : int { Off = 0, On = 1, Forced = 2 };
 /// Everything a quality level sets on the renderer, applied at once and live (setQuality).
 struct RenderQuality {
     ShadowMode shadows = ShadowMode::Soft;  ///< Soft: filtered edges; Hard: one tap
-    int shadowCascades = 2;      ///< splits of the shadow distance (carried; one map is drawn over it all)
-    int shadowResolution = 2048; ///< shadow map side, texels
+    int shadowCascades = 2;      ///< splits of the shadow distance, 1..4, each with a map of its own (0 reads as 1)
+    int shadowResolution = 2048; ///< shadow map side with one cascade, texels; with more, each has half the side
     float shadowDistance = 100;  ///< metres from the camera that get shadows
     AnisotropicMode anisotropicFiltering = AnisotropicMode::On;
     int pixelLights = 4;         ///< lights shaded per pixel besides the sun (carried; the sun is the only light)

@@ -98,50 +98,32 @@ void Renderer::Impl::drawScene(const RenderScene& scene, const Camera& camera, i
 void Renderer::Impl::drawShadowPass(const RenderScene& scene, const Camera& camera, GLsizei vpW, GLsizei vpH, ViewPass& v) {
     const DirectionalLight& light = scene.light;
     v.shadows = shadow.enabled && light.shadows && light.intensity > 0;
-    ensureShadowMap(v.shadows ? shadow.resolution : 1);
-    v.shadowTexture = shadowMap;
+    const int count = v.shadows ? std::clamp(shadow.cascades, 1, kMaxCascades) : 1;
+    // more cascades share the texels of the level's map size
+    ensureShadowMap(!v.shadows ? 1 : count == 1 ? shadow.resolution : std::max(shadow.resolution / 2, 256), count);
+    v.cascades = v.shadows ? count : 0;
     if (!v.shadows) return;
-    const Vec3 lightDir = v.lightDir;
-    const float dist = std::min(shadow.distance, camera.farClip);
-    const float aspect = float(vpW) / float(std::max(vpH, 1));
-    const float tanY = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f), tanX = tanY * aspect;
-    Vec3 corners[8];
-    int k = 0;
-    for (float z : {camera.nearClip, dist})
-        for (float sx : {-1.0f, 1.0f})
-            for (float sy : {-1.0f, 1.0f})
-            {
-                // an orthographic view is a box of the same cross-section at every depth
-                const float ey = camera.orthographic ? camera.orthographicSize : tanY * z;
-                const float ex = camera.orthographic ? camera.orthographicSize * aspect : tanX * z;
-                corners[k++] = camera.position + v.fwd * z + v.right * (sx * ex) + v.up * (sy * ey);
-            }
-    Vec3 centre;
-    for (const Vec3& c : corners) centre += c / 8.0f;
-    float radius = 0;
-    for (const Vec3& c : corners) radius = std::max(radius, length(c - centre));
-    radius = std::ceil(radius);
-    const Quat lightRot = quatLookRotation(lightDir, std::abs(lightDir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0});
-    // keep the map still while the camera moves: snap the centre to whole texels
-    const float texel = 2 * radius / float(shadow.resolution);
-    Vec3 lc = rotate(conjugate(lightRot), centre);
-    lc.x = std::floor(lc.x / texel) * texel;
-    lc.y = std::floor(lc.y / texel) * texel;
-    centre = rotate(lightRot, lc);
-    const float margin = 150;  // casters outside the sphere, towards the sun
-    const Mat4 lightView = viewMatrix(centre - lightDir * (radius + margin), lightRot);
-    v.lightViewProj = orthographic(-radius, radius, -radius, radius, 0.5f, 2 * radius + margin) * lightView;
-    v.shadowCentre = centre;
-    v.shadowRadius = radius;
-    Plane lightPlanes[6];
-    frustumPlanes(v.lightViewProj, lightPlanes);
+    const float nearZ = std::max(camera.nearClip, 0.01f);
+    v.shadowFar = std::max(std::min(shadow.distance, camera.farClip), nearZ * 2);
+    // practical splits: mostly logarithmic near the camera, evening out further away
+    constexpr float kLogShare = 0.75f;
+    float splitNear = nearZ;
+    for (int c = 0; c < count; ++c) {
+        const float t = float(c + 1) / float(count);
+        const float logSplit = nearZ * std::pow(v.shadowFar / nearZ, t);
+        const float evenSplit = nearZ + (v.shadowFar - nearZ) * t;
+        const float splitFar = c + 1 == count ? v.shadowFar : kLogShare * logSplit + (1 - kLogShare) * evenSplit;
+        placeCascade(camera, vpW, vpH, splitNear, splitFar, c, v);
+        splitNear = splitFar;
+    }
 
-    // casters that have not changed for a while are still: their depth is kept in a map of their
-    // own, redrawn only when one of them changes, leaves or joins, or the light's projection or the
-    // map size changes; the moving ones are drawn over a copy of it each frame
-    stillCasters.clear();
-    movingCasters.clear();
-    std::uint64_t stillSignature = 1469598103934665603ull;
+    // the casters of every cascade, each tracked once: one that has not changed for a while is
+    // still, and its depth is kept in a map of its own per cascade, redrawn only when one of them
+    // changes, leaves or joins, or that cascade's projection or the map size changes; the moving
+    // ones are drawn over a copy of it each frame
+    Plane cascadePlanes[kMaxCascades][6];
+    for (int c = 0; c < count; ++c) frustumPlanes(v.lightViewProj[c], cascadePlanes[c]);
+    shadowCandidates.clear();
     scene.forEachInstanceWithId([&](InstanceId id, const MeshInstance& inst) {
         if (!inst.visible || !inst.castShadows) return;
         const GpuMesh* mesh = meshes.get(inst.mesh);
@@ -149,10 +131,12 @@ void Renderer::Impl::drawShadowPass(const RenderScene& scene, const Camera& came
         const Material* mat = materials.get(inst.material);
         if (!mat) mat = &fallbackMaterial;
         if (mat->blend == BlendMode::Transparent || mat->blend == BlendMode::Additive) return;
-        Vec3 c;
-        float r;
-        worldSphere(*mesh, inst.world, c, r);
-        if (!sphereVisible(lightPlanes, c, r)) return;
+        ShadowCandidate k;
+        k.inst = &inst;
+        worldSphere(*mesh, inst.world, k.centre, k.radius);
+        bool seen = false;
+        for (int c = 0; c < count && !seen; ++c) seen = sphereVisible(cascadePlanes[c], k.centre, k.radius);
+        if (!seen) return;
         // what the shadow pass draws of it
         std::uint64_t state = 1469598103934665603ull;
         auto mix = [&state](std::uint64_t x) { state = (state ^ x) * 1099511628211ull; };
@@ -165,13 +149,10 @@ void Renderer::Impl::drawShadowPass(const RenderScene& scene, const Camera& came
         if (casterTracks.size() <= id.index) casterTracks.resize(id.index + 1);
         CasterTrack& t = casterTracks[id.index];
         if (t.generation != id.generation || t.state != state) t = {id.generation, state, frameNumber};
-        if (frameNumber - t.changedFrame < kStillFrames) {
-            movingCasters.push_back(&inst);
-            return;
-        }
-        stillCasters.push_back(&inst);
-        stillSignature = (stillSignature ^ ((std::uint64_t(id.index) << 32) | id.generation)) * 1099511628211ull;
-        stillSignature = (stillSignature ^ state) * 1099511628211ull;
+        k.still = frameNumber - t.changedFrame >= kStillFrames;
+        k.key = (std::uint64_t(id.index) << 32) | id.generation;
+        k.state = state;
+        shadowCandidates.push_back(k);
     });
 
     glDisable(GL_SCISSOR_TEST);
@@ -186,45 +167,131 @@ void Renderer::Impl::drawShadowPass(const RenderScene& scene, const Camera& came
     glUniform1i(shadowTex, 0);
     glActiveTexture(GL_TEXTURE0);
     glViewport(0, 0, shadowMapSize, shadowMapSize);
+    for (int c = 0; c < count; ++c) {
+        stillCasters.clear();
+        movingCasters.clear();
+        std::uint64_t stillSignature = 1469598103934665603ull;
+        for (const ShadowCandidate& k : shadowCandidates) {
+            if (!sphereVisible(cascadePlanes[c], k.centre, k.radius)) continue;
+            if (!k.still) {
+                movingCasters.push_back(k.inst);
+                continue;
+            }
+            stillCasters.push_back(k.inst);
+            stillSignature = (stillSignature ^ k.key) * 1099511628211ull;
+            stillSignature = (stillSignature ^ k.state) * 1099511628211ull;
+        }
+        drawCascade(c, v, stillSignature);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
 
+void Renderer::Impl::placeCascade(const Camera& camera, GLsizei vpW, GLsizei vpH, float nearZ, float farZ, int cascade,
+                                  ViewPass& v) const {
+    const float aspect = float(vpW) / float(std::max(vpH, 1));
+    const float tanY = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f), tanX = tanY * aspect;
+    Vec3 corners[8];
+    int k = 0;
+    for (float z : {nearZ, farZ})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f})
+            {
+                // an orthographic view is a box of the same cross-section at every depth
+                const float ey = camera.orthographic ? camera.orthographicSize : tanY * z;
+                const float ex = camera.orthographic ? camera.orthographicSize * aspect : tanX * z;
+                corners[k++] = camera.position + v.fwd * z + v.right * (sx * ex) + v.up * (sy * ey);
+            }
+    Vec3 centre;
+    for (const Vec3& c : corners) centre += c / 8.0f;
+    float sliceRadius = 0;
+    for (const Vec3& c : corners) sliceRadius = std::max(sliceRadius, length(c - centre));
+    // The sphere of the slice depends on the camera's turn and place only through its centre. The
+    // centre is snapped to a coarse grid across the light (an eighth of the radius, a whole number
+    // of texels) and the sphere grown to hold the slice from anywhere in its grid cell: the map
+    // then stays put, texel for texel, until the camera has moved or turned that far, so its
+    // still casters are not redrawn and its edges do not shimmer.
+    constexpr float kSteps = 8;
+    const float radius = std::ceil(sliceRadius / (1 - 1.5f / kSteps));
+    const float step = radius / kSteps;
+    const Vec3 lightDir = v.lightDir;
+    const Quat lightRot = quatLookRotation(lightDir, std::abs(lightDir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0});
+    Vec3 lc = rotate(conjugate(lightRot), centre);
+    lc.x = std::floor(lc.x / step) * step;
+    lc.y = std::floor(lc.y / step) * step;
+    centre = rotate(lightRot, lc);
+    const float margin = 150;  // casters outside the sphere, towards the sun
+    const Mat4 lightView = viewMatrix(centre - lightDir * (radius + margin), lightRot);
+    v.lightViewProj[cascade] = orthographic(-radius, radius, -radius, radius, 0.5f, 2 * radius + margin) * lightView;
+    v.shadowCentre[cascade] = centre;
+    v.shadowRadius[cascade] = radius;
+}
+
+void Renderer::Impl::drawCascade(int cascade, ViewPass& v, std::uint64_t stillSignature) {
+    const Mat4& lightViewProj = v.lightViewProj[cascade];
     StillShadow* still = nullptr;
+    const int cacheEntries = 2 * v.cascades;  // layers of the still cache in the array
     if (!stillCasters.empty()) {
         // the entry for this projection, else the one used least recently
-        for (StillShadow& e : stillShadows)
-            if (e.valid && e.size == shadowMapSize && std::memcmp(e.lightViewProj.m, v.lightViewProj.m, sizeof e.lightViewProj.m) == 0)
-                still = &e;
+        for (int i = 0; i < cacheEntries; ++i) {
+            StillShadow& e = stillShadows[i];
+            if (e.valid && std::memcmp(e.lightViewProj.m, lightViewProj.m, sizeof e.lightViewProj.m) == 0) still = &e;
+        }
         if (!still) {
-            still = &stillShadows[stillShadows[0].lastUse <= stillShadows[1].lastUse ? 0 : 1];
-            if (still->size != shadowMapSize) makeShadowTarget(still->map, still->fbo, shadowMapSize);
-            still->size = shadowMapSize;
-            still->lightViewProj = v.lightViewProj;
+            still = &stillShadows[0];
+            for (int i = 1; i < cacheEntries; ++i)
+                if (stillShadows[i].lastUse < still->lastUse) still = &stillShadows[i];
+            still->lightViewProj = lightViewProj;
             still->valid = false;
         }
         still->lastUse = frameNumber;
         if (!still->valid || still->signature != stillSignature) {
-            glBindFramebuffer(GL_FRAMEBUFFER, still->fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowLayerFbo[still->layer]);
             glClear(GL_DEPTH_BUFFER_BIT);
-            drawShadowCasters(stillCasters, v.lightViewProj);
+            drawShadowCasters(stillCasters, lightViewProj);
             still->signature = stillSignature;
             still->valid = true;
         }
     }
     if (still && movingCasters.empty()) {
-        v.shadowTexture = still->map;  // nothing moves: the still map is the shadow map
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        if (still) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, still->fbo);
-            glBlitFramebuffer(0, 0, shadowMapSize, shadowMapSize, 0, 0, shadowMapSize, shadowMapSize, GL_DEPTH_BUFFER_BIT,
-                              GL_NEAREST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo);
-        } else {
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
-        drawShadowCasters(movingCasters, v.lightViewProj);
-        v.shadowTexture = shadowMap;
+        v.shadowLayer[cascade] = float(still->layer);  // nothing moves: the still map is the shadow map
+        return;
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowLayerFbo[cascade]);
+    if (still) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowLayerFbo[still->layer]);
+        glBlitFramebuffer(0, 0, shadowMapSize, shadowMapSize, 0, 0, shadowMapSize, shadowMapSize, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowLayerFbo[cascade]);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    drawShadowCasters(movingCasters, lightViewProj);
+    v.shadowLayer[cascade] = float(cascade);
+}
+
+void Renderer::Impl::bindShadowCascades(const ViewPass& v) {
+    // the shadow array on texture unit 1
+    glUniform1i(lit.shadowMode, v.shadows ? (shadow.soft ? 2 : 1) : 0);
+    glUniform1i(lit.shadowMap, 1);
+    glUniform1i(lit.cascadeCount, v.cascades);
+    glUniform1f(lit.shadowFar, v.shadowFar);
+    glUniform1f(lit.shadowTexel, 1.0f / float(shadowMapSize));
+    float mats[16 * kMaxCascades], offsets[kMaxCascades], centres[3 * kMaxCascades];
+    for (int c = 0; c < kMaxCascades; ++c) {
+        std::memcpy(mats + 16 * c, v.lightViewProj[c].m, sizeof v.lightViewProj[c].m);
+        offsets[c] = 2.0f * v.shadowRadius[c] / float(shadowMapSize);
+        centres[3 * c] = v.shadowCentre[c].x;
+        centres[3 * c + 1] = v.shadowCentre[c].y;
+        centres[3 * c + 2] = v.shadowCentre[c].z;
+    }
+    glUniformMatrix4fv(lit.lightViewProj, kMaxCascades, GL_FALSE, mats);
+    glUniform1fv(lit.normalOffset, kMaxCascades, offsets);
+    glUniform3fv(lit.shadowCentre, kMaxCascades, centres);
+    glUniform1fv(lit.shadowRadius, kMaxCascades, v.shadowRadius);
+    glUniform1fv(lit.shadowLayer, kMaxCascades, v.shadowLayer);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, shadowArray);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void Renderer::Impl::drawShadowCasters(const std::vector<const MeshInstance*>& casters, const Mat4& lightViewProj) {
@@ -278,6 +345,92 @@ void Renderer::Impl::drawSkyPass(const RenderScene& scene, const Camera& camera,
     ++stats.drawCalls;
 }
 
+void Renderer::Impl::bindViewLights(const RenderScene& scene, const Camera& camera, const ViewPass& v) {
+    viewLights.clear();
+    viewLightScore.clear();
+    lightScene = &scene;
+    boundPixelCount = boundVertexCount = -1;
+    for (int i = 0; i < int(scene.localLights.size()); ++i) {
+        const LocalLight& l = scene.localLights[std::size_t(i)];
+        if (!(l.intensity > 0) || !(l.range > 0) || !sphereVisible(v.planes, l.position, l.range)) continue;
+        // brighter and nearer first; a camera inside the light's reach counts it at full strength
+        const float outside = std::max(length(l.position - camera.position) - l.range, 0.0f);
+        const float score = l.intensity * std::max({l.color.r, l.color.g, l.color.b}) / (1 + outside * outside);
+        std::size_t at = viewLights.size();
+        while (at > 0 && viewLightScore[at - 1] < score) --at;
+        if (at >= std::size_t(kMaxViewLights)) continue;
+        viewLights.insert(viewLights.begin() + std::ptrdiff_t(at), i);
+        viewLightScore.insert(viewLightScore.begin() + std::ptrdiff_t(at), score);
+        if (viewLights.size() > std::size_t(kMaxViewLights)) viewLights.pop_back(), viewLightScore.pop_back();
+    }
+    float posRange[4 * kMaxViewLights], colour[4 * kMaxViewLights], spot[4 * kMaxViewLights];
+    for (std::size_t k = 0; k < viewLights.size(); ++k) {
+        const LocalLight& l = scene.localLights[std::size_t(viewLights[k])];
+        const Vec3 axis = length(l.direction) > 0 ? normalize(l.direction) : Vec3{0, 0, 1};
+        posRange[4 * k] = l.position.x, posRange[4 * k + 1] = l.position.y, posRange[4 * k + 2] = l.position.z;
+        posRange[4 * k + 3] = l.range;
+        colour[4 * k] = l.color.r * l.intensity, colour[4 * k + 1] = l.color.g * l.intensity;
+        colour[4 * k + 2] = l.color.b * l.intensity, colour[4 * k + 3] = 0;
+        spot[4 * k] = axis.x, spot[4 * k + 1] = axis.y, spot[4 * k + 2] = axis.z;
+        // the cosine of half the cone; below -1 marks a point light
+        spot[4 * k + 3] = l.spotAngle > 0 && l.spotAngle < 180
+                              ? std::cos(l.spotAngle * 0.5f * 3.14159265f / 180.0f)
+                              : -2.0f;
+    }
+    const auto n = GLsizei(viewLights.size());
+    if (n > 0) {
+        glUniform4fv(lit.lightPosRange, n, posRange);
+        glUniform4fv(lit.lightColour, n, colour);
+        glUniform4fv(lit.lightSpot, n, spot);
+    }
+    bindObjectLights({}, 0);
+}
+
+void Renderer::Impl::bindObjectLights(Vec3 c, float r) {
+    // no lamps in the view: the counts stay at zero for the whole pass
+    if (viewLights.empty()) {
+        if (boundPixelCount != 0 || boundVertexCount != 0) {
+            glUniform1i(lit.pixelLightCount, 0);
+            glUniform1i(lit.vertexLightCount, 0);
+            boundPixelCount = boundVertexCount = 0;
+        }
+        return;
+    }
+    // the lamps reaching the sphere, most important first (the view order breaks ties)
+    const int pixelMax = std::clamp(quality.pixelLights, 0, kMaxPixelLights);
+    const int wanted = pixelMax + kMaxVertexLights;
+    int chosen[kMaxPixelLights + kMaxVertexLights];
+    float chosenScore[kMaxPixelLights + kMaxVertexLights];
+    int count = 0;
+    for (std::size_t k = 0; k < viewLights.size(); ++k) {
+        const LocalLight& l = lightScene->localLights[std::size_t(viewLights[k])];
+        const float gap = length(l.position - c) - r;
+        if (gap >= l.range) continue;
+        const float x = std::max(gap, 0.0f) / l.range;
+        const float score = l.intensity * (1 - x * x);
+        int at = count;
+        while (at > 0 && chosenScore[at - 1] < score) --at;
+        if (at >= wanted) continue;
+        for (int j = std::min(count, wanted - 1); j > at; --j) chosen[j] = chosen[j - 1], chosenScore[j] = chosenScore[j - 1];
+        chosen[at] = int(k);
+        chosenScore[at] = score;
+        count = std::min(count + 1, wanted);
+    }
+    const int pixel = std::min(count, pixelMax), vertex = count - pixel;
+    if (pixel != boundPixelCount || !std::equal(chosen, chosen + pixel, boundPixel)) {
+        std::copy(chosen, chosen + pixel, boundPixel);
+        if (pixel > 0) glUniform1iv(lit.pixelLights, pixel, boundPixel);
+        glUniform1i(lit.pixelLightCount, pixel);
+        boundPixelCount = pixel;
+    }
+    if (vertex != boundVertexCount || !std::equal(chosen + pixel, chosen + count, boundVertex)) {
+        std::copy(chosen + pixel, chosen + count, boundVertex);
+        if (vertex > 0) glUniform1iv(lit.vertexLights, vertex, boundVertex);
+        glUniform1i(lit.vertexLightCount, vertex);
+        boundVertexCount = vertex;
+    }
+}
+
 void Renderer::Impl::bindLitMaterial(const Material& m) {
     if (&m == lastMaterial) return;
     lastMaterial = &m;
@@ -318,14 +471,8 @@ void Renderer::Impl::drawOpaquePass(const RenderScene& scene, const Camera& came
     glFrontFace(GL_CW);  // left-handed world: front faces wind clockwise on screen
     glUseProgram(litProgram);
     glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, v.viewProj.m);
-    glUniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, v.lightViewProj.m);
+    bindShadowCascades(v);
     glUniform1i(lit.tex, 0);
-    glUniform1i(lit.shadowMap, 1);
-    glUniform1i(lit.shadowMode, v.shadows ? (shadow.soft ? 2 : 1) : 0);
-    glUniform1f(lit.shadowTexel, 1.0f / float(shadowMapSize));
-    glUniform1f(lit.normalOffset, v.shadows ? 2.0f * v.shadowRadius / float(shadowMapSize) : 0.0f);
-    glUniform3f(lit.shadowCentre, v.shadowCentre.x, v.shadowCentre.y, v.shadowCentre.z);
-    glUniform1f(lit.shadowRadius, v.shadowRadius);
     glUniform3f(lit.lightDir, v.lightDir.x, v.lightDir.y, v.lightDir.z);
     glUniform3f(lit.lightColor, v.sunColor.x, v.sunColor.y, v.sunColor.z);
     const float ai = scene.ambientIntensity;
@@ -335,9 +482,8 @@ void Renderer::Impl::drawOpaquePass(const RenderScene& scene, const Camera& came
     glUniform1i(lit.fog, scene.fog.enabled ? 1 : 0);
     glUniform3f(lit.fogColor, scene.fog.color.r, scene.fog.color.g, scene.fog.color.b);
     glUniform1f(lit.fogDensity, scene.fog.density);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, v.shadowTexture);
     glActiveTexture(GL_TEXTURE0);
+    bindViewLights(scene, camera, v);
 
     lastMaterial = nullptr;
     glDisable(GL_BLEND);
@@ -359,6 +505,7 @@ void Renderer::Impl::drawOpaquePass(const RenderScene& scene, const Camera& came
             return;
         }
         bindLitMaterial(*mat);
+        bindObjectLights(c, r);
         drawLitMesh(*mesh, inst.world);
     });
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -381,6 +528,7 @@ void Renderer::Impl::drawMarkPass(const RenderScene& scene, const ViewPass& v) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-2.0f, -kMarkDepthPull);
         glUniform1f(lit.alphaCutoff, 0.02f);
+        bindObjectLights(d.position, d.size);
         drawLitMesh(*quad, d.world);
     }
     lastMaterial = nullptr;
@@ -404,6 +552,10 @@ void Renderer::Impl::drawTransparentPass(const Camera& camera, const ViewPass& v
             if (mat->blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             bindLitMaterial(*mat);
+            Vec3 c;
+            float r;
+            worldSphere(*mesh, inst->world, c, r);
+            bindObjectLights(c, r);
             drawLitMesh(*mesh, inst->world);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);

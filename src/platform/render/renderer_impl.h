@@ -77,10 +77,17 @@ struct GpuRenderTexture {
     TextureHandle color;
 };
 
+/// Splits of the sun's shadow distance, each with a map of its own.
+constexpr int kMaxCascades = 4;
+/// Lamps: the most important of a view, and per drawn object those lit per pixel and per vertex.
+constexpr int kMaxViewLights = 32, kMaxPixelLights = 8, kMaxVertexLights = 4;
+
 struct LitUniforms {
-    GLint model, viewProj, normalMat, uvST, tex, shadowMap, color, emission, specular, shininess, alphaCutoff, unlit,
+    GLint model, viewProj, normalMat, uvST, tex, color, emission, specular, shininess, alphaCutoff, unlit,
         receiveShadows, shadowMode, lightViewProj, shadowTexel, normalOffset, shadowCentre, shadowRadius, lightDir,
         lightColor, ambSky, ambGround, camPos, fog, fogColor, fogDensity;
+    GLint shadowMap, cascadeCount, shadowFar, shadowLayer;
+    GLint lightPosRange, lightColour, lightSpot, pixelLights, pixelLightCount, vertexLights, vertexLightCount;
 };
 
 /// A frustum plane: a·x + b·y + c·z + d ≥ 0 inside.
@@ -89,7 +96,7 @@ struct Plane {
 };
 
 /// What the passes of one camera view share: the camera's matrices and frustum, the light, and
-/// the shadow map's projection once the shadow pass has set it.
+/// the shadow cascades' projections and maps once the shadow pass has set them.
 struct ViewPass {
     GLint targetFbo = 0;
     Mat4 view, proj, viewProj;
@@ -97,10 +104,12 @@ struct ViewPass {
     Vec3 fwd, right, up;
     Vec3 lightDir, sunColor;
     bool shadows = false;
-    GLuint shadowTexture = 0;  ///< the map the lit passes sample
-    Mat4 lightViewProj;
-    Vec3 shadowCentre;
-    float shadowRadius = 0;
+    int cascades = 0;                         ///< cascades drawn, nearest first
+    float shadowFar = 0;                      ///< metres from the camera where the shadows end
+    float shadowLayer[kMaxCascades] = {};     ///< the layers of the shadow maps the lit passes sample
+    Mat4 lightViewProj[kMaxCascades];
+    Vec3 shadowCentre[kMaxCascades];          ///< the sphere each cascade covers
+    float shadowRadius[kMaxCascades] = {};
 };
 
 struct Renderer::Impl {
@@ -139,19 +148,40 @@ struct Renderer::Impl {
     // shadows
     int shadowQuality = 1;
     ShadowSettings shadow;
-    GLuint shadowFbo = 0, shadowMap = 0;
-    int shadowMapSize = 0;
-    /// The depth of the casters that have stood still, for one light projection: redrawn only
-    /// when that set or the projection changes. Two, for a second view (a render texture).
+    /// The shadow maps, layers of one depth array: per cascade, first the layer the moving casters
+    /// are drawn into over a copy of the still ones, then two for the still casters' cache.
+    GLuint shadowArray = 0;
+    GLuint shadowLayerFbo[3 * kMaxCascades] = {};
+    int shadowMapSize = 0;  ///< side of every layer, texels
+    int shadowLayers = 0;
+    /// The depth of the casters that have stood still, for one cascade's light projection: redrawn
+    /// only when that set or the projection changes. Enough for every cascade of two views (the
+    /// frame and a render texture).
     struct StillShadow {
-        GLuint fbo = 0, map = 0;
-        int size = 0;
+        int layer = 0;
         Mat4 lightViewProj;
         std::uint64_t signature = 0;
         bool valid = false;
         std::uint64_t lastUse = 0;
     };
-    StillShadow stillShadows[2];
+    StillShadow stillShadows[2 * kMaxCascades];
+    /// A shadow caster of this view's pass, found once for all cascades.
+    struct ShadowCandidate {
+        const MeshInstance* inst = nullptr;
+        Vec3 centre;
+        float radius = 0;
+        bool still = false;
+        std::uint64_t key = 0;  ///< id and state, for the still set's signature
+        std::uint64_t state = 0;
+    };
+    std::vector<ShadowCandidate> shadowCandidates;
+
+    // lamps of the view being drawn (indices into the scene's local lights, most important first)
+    std::vector<int> viewLights;
+    std::vector<float> viewLightScore;
+    const RenderScene* lightScene = nullptr;
+    int boundPixel[kMaxPixelLights] = {}, boundVertex[kMaxVertexLights] = {};
+    int boundPixelCount = -1, boundVertexCount = -1;  ///< -1: not yet set in this pass
     /// Per instance slot: its caster state and the frame it last changed.
     struct CasterTrack {
         std::uint32_t generation = 0;
@@ -193,12 +223,18 @@ struct Renderer::Impl {
     const Material* lastMaterial = nullptr;  ///< bound to the lit program in the current pass
 
     GLuint outputFbo() const { return capturing ? captureFbo : 0; }
-    void ensureShadowMap(int size);
+    /// Makes the shadow array `size`² with the layers of `cascades` (the still cache is emptied
+    /// when it changes).
+    void ensureShadowMap(int size, int cascades);
+    /// The light projection of one cascade covering the view between `nearZ` and `farZ` metres.
+    void placeCascade(const Camera& camera, GLsizei vpW, GLsizei vpH, float nearZ, float farZ, int cascade, ViewPass& v) const;
+    /// Draws one cascade's map from the still cache and the moving casters.
+    void drawCascade(int cascade, ViewPass& v, std::uint64_t stillSignature);
+    /// Sets the lit program's shadow uniforms and binds the cascades' maps.
+    void bindShadowCascades(const ViewPass& v);
     /// With soft particles, copies the depth of the target's viewport for the (bound) particle
     /// program to read; sets its soft-particle uniforms either way.
     void bindSoftParticleDepth(GLuint targetFbo, const Camera& camera);
-    /// (Re)makes a depth-compare texture of `size`² with its framebuffer.
-    static void makeShadowTarget(GLuint& map, GLuint& fbo, int size);
     /// Draws shadow casters with the shadow program already in use.
     void drawShadowCasters(const std::vector<const MeshInstance*>& casters, const Mat4& lightViewProj);
     void ensureFrameTargets();
@@ -215,6 +251,10 @@ struct Renderer::Impl {
     void drawTransparentPass(const Camera& camera, const ViewPass& v);
     void drawLinePass(const RenderScene& scene, const Camera& camera, const ViewPass& v);
     void drawParticlePass(const RenderScene& scene, const Camera& camera, const ViewPass& v);
+    /// Picks the lamps that can light the view and hands them to the (bound) lit program.
+    void bindViewLights(const RenderScene& scene, const Camera& camera, const ViewPass& v);
+    /// Chooses, for a thing drawn at sphere (c, r), its per-pixel and per-vertex lamps.
+    void bindObjectLights(Vec3 c, float r);
     void bindLitMaterial(const Material& m);
     void drawLitMesh(const GpuMesh& mesh, const Mat4& world);
 };

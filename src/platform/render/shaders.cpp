@@ -2,6 +2,9 @@
 
 namespace tarvex::render::shaders {
 
+// Lamps (point and spot lights): the view's lamps in arrays, and per drawn object the ones it takes
+// per pixel (fragment stage) and per vertex (vertex stage); both stages carry the same lamp().
+
 const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -10,14 +13,48 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uUvST;
+uniform vec3 uCamPos;
+uniform float uShininess;
+uniform int uVertexLightCount;
+uniform int uVertexLights[4];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vVertexLight;  // the lamps lit per vertex (diffuse)
+
+uniform vec4 uLightPosRange[32];  // position, range
+uniform vec4 uLightColour[32];    // colour × intensity
+uniform vec4 uLightSpot[32];      // axis, cosine of half the cone (below -1: a point light)
+
+// the diffuse light of lamp i at p (normal n), and in `spec` its highlight towards v
+vec3 lamp(int i, vec3 p, vec3 n, vec3 v, float shininess, out vec3 spec) {
+    spec = vec3(0.0);
+    vec3 d = uLightPosRange[i].xyz - p;
+    float dist = length(d);
+    float range = uLightPosRange[i].w;
+    if (dist >= range) return vec3(0.0);
+    vec3 l = d / max(dist, 1e-4);
+    float x = dist / range;
+    float att = (1.0 - x * x) * (1.0 - x * x);
+    float cosHalf = uLightSpot[i].w;
+    if (cosHalf > -1.5) att *= smoothstep(cosHalf, mix(cosHalf, 1.0, 0.25), dot(-l, uLightSpot[i].xyz));
+    float ndl = max(dot(n, l), 0.0);
+    if (ndl <= 0.0 || att <= 0.0) return vec3(0.0);
+    spec = uLightColour[i].rgb * att * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
+    return uLightColour[i].rgb * att * ndl;
+}
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
     vUv = aUv * uUvST.xy + uUvST.zw;
+    vVertexLight = vec3(0.0);
+    if (uVertexLightCount > 0) {
+        vec3 n = normalize(vNormal);
+        vec3 v = normalize(uCamPos - vWorld);
+        vec3 spec;
+        for (int k = 0; k < uVertexLightCount; ++k) vVertexLight += lamp(uVertexLights[k], vWorld, n, v, uShininess, spec);
+    }
     gl_Position = uViewProj * w;
 }
 )";
@@ -26,8 +63,11 @@ const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vVertexLight;
+uniform int uPixelLightCount;
+uniform int uPixelLights[8];
 uniform sampler2D uTex;
-uniform sampler2DShadow uShadowMap;
+uniform sampler2DArrayShadow uShadowMap;  // a layer per cascade map
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uSpecular;
@@ -36,11 +76,14 @@ uniform float uAlphaCutoff;     // < 0: no cut-out
 uniform int uUnlit;
 uniform int uReceiveShadows;
 uniform int uShadowMode;        // 0 off, 1 hard, 2 soft
-uniform mat4 uLightViewProj;
-uniform float uShadowTexel;     // 1 / map size
-uniform float uNormalOffset;    // metres
-uniform vec3 uShadowCentre;
-uniform float uShadowRadius;
+uniform int uCascadeCount;      // 1..4, nearest first
+uniform mat4 uLightViewProj[4];
+uniform float uShadowTexel;     // 1 / map size (every cascade's)
+uniform float uNormalOffset[4]; // metres
+uniform vec3 uShadowCentre[4];  // the sphere each cascade covers
+uniform float uShadowRadius[4];
+uniform float uShadowLayer[4];  // of each cascade's map
+uniform float uShadowFar;       // metres from the camera where the shadows end
 uniform vec3 uLightDir;         // the way the light travels
 uniform vec3 uLightColor;       // colour × intensity
 uniform vec3 uAmbSky;
@@ -51,22 +94,50 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 fragColor;
 
+uniform vec4 uLightPosRange[32];  // position, range
+uniform vec4 uLightColour[32];    // colour × intensity
+uniform vec4 uLightSpot[32];      // axis, cosine of half the cone (below -1: a point light)
+
+// the diffuse light of lamp i at p (normal n), and in `spec` its highlight towards v
+vec3 lamp(int i, vec3 p, vec3 n, vec3 v, float shininess, out vec3 spec) {
+    spec = vec3(0.0);
+    vec3 d = uLightPosRange[i].xyz - p;
+    float dist = length(d);
+    float range = uLightPosRange[i].w;
+    if (dist >= range) return vec3(0.0);
+    vec3 l = d / max(dist, 1e-4);
+    float x = dist / range;
+    float att = (1.0 - x * x) * (1.0 - x * x);
+    float cosHalf = uLightSpot[i].w;
+    if (cosHalf > -1.5) att *= smoothstep(cosHalf, mix(cosHalf, 1.0, 0.25), dot(-l, uLightSpot[i].xyz));
+    float ndl = max(dot(n, l), 0.0);
+    if (ndl <= 0.0 || att <= 0.0) return vec3(0.0);
+    spec = uLightColour[i].rgb * att * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
+    return uLightColour[i].rgb * att * ndl;
+}
 float shadowFactor(vec3 n) {
     if (uShadowMode == 0 || uReceiveShadows == 0) return 1.0;
-    float dist = length(vWorld - uShadowCentre);
-    float fade = clamp((uShadowRadius - dist) / (uShadowRadius * 0.15), 0.0, 1.0);
+    float fade = clamp((uShadowFar - length(vWorld - uCamPos)) / (uShadowFar * 0.15), 0.0, 1.0);
     if (fade <= 0.0) return 1.0;
-    vec4 p = uLightViewProj * vec4(vWorld + n * uNormalOffset, 1.0);
+    // the nearest cascade whose sphere holds the point with room for the filter taps
+    int c = 0;
+    for (; c < uCascadeCount; ++c) {
+        float room = uShadowRadius[c] * (1.0 - 8.0 * uShadowTexel);
+        if (length(vWorld - uShadowCentre[c]) < room) break;
+    }
+    if (c >= uCascadeCount) return 1.0;
+    vec4 p = uLightViewProj[c] * vec4(vWorld + n * uNormalOffset[c], 1.0);
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    float layer = uShadowLayer[c];
     float lit;
     if (uShadowMode == 1) {
-        lit = texture(uShadowMap, s);
+        lit = texture(uShadowMap, vec4(s.xy, layer, s.z));
     } else {
         lit = 0.0;
         for (int y = -1; y <= 1; ++y)
             for (int x = -1; x <= 1; ++x)
-                lit += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel * 1.25, s.z));
+                lit += texture(uShadowMap, vec4(s.xy + vec2(x, y) * uShadowTexel * 1.25, layer, s.z));
         lit /= 9.0;
     }
     return mix(1.0, lit, fade);
@@ -89,6 +160,13 @@ void main() {
         float highlight = ndl > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
         vec3 ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
         colour = albedo.rgb * (ambient + uLightColor * ndl * sh) + uLightColor * highlight * sh + uEmission;
+        vec3 lamps = vVertexLight, lampSpec = vec3(0.0);
+        for (int k = 0; k < uPixelLightCount; ++k) {
+            vec3 spec;
+            lamps += lamp(uPixelLights[k], vWorld, n, v, uShininess, spec);
+            lampSpec += spec;
+        }
+        colour += albedo.rgb * lamps + lampSpec * uSpecular;
     }
     if (uFog != 0) {
         float d = length(uCamPos - vWorld) * uFogDensity;

@@ -1,5 +1,7 @@
 #include "platform/ui/rect_layout.h"
 
+#include <cmath>
+
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
 
@@ -34,22 +36,49 @@ void RectLayout::stretchToParent() {
 
 TARVEX_COMPONENT(RectLayout);
 
-UiRect screenRectOf(const GameObject& g) {
+UiFrame UiFrame::child(const GameObject& g) const {
+    const RectLayout* r = g.getComponent<RectLayout>();
+    const UiRect l = r ? r->layoutIn(local) : local;
+    const Vec2 pivot = r ? r->pivot : Vec2{0.5f, 0.5f};
+    const Vec2 at{l.x + l.width * pivot.x, l.y + l.height * pivot.y};
+    const Vec2 s{g.transform().localScale.x, g.transform().localScale.y};
+    UiFrame out;
+    out.local = l;
+    out.scale = {scale.x * s.x, scale.y * s.y};
+    out.offset = {scale.x * at.x * (1 - s.x) + offset.x, scale.y * at.y * (1 - s.y) + offset.y};
+    return out;
+}
+
+UiRect UiFrame::screenRect() const {
+    UiRect r{local.x * scale.x + offset.x, local.y * scale.y + offset.y, local.width * scale.x, local.height * scale.y};
+    // a mirrored rectangle is the same rectangle
+    if (r.width < 0) r.x += r.width, r.width = -r.width;
+    if (r.height < 0) r.y += r.height, r.height = -r.height;
+    return r;
+}
+
+namespace {
+
+UiFrame frameOf(const GameObject& g) {
     const Canvas* canvas = g.getComponent<Canvas>();
-    if (canvas && canvas->isRootCanvas()) {
-        const Vec2 s = g.world().input().screenSize();
-        return {0, 0, s.x, s.y};
-    }
     const Transform* parent = g.transform().parent();
-    UiRect p;
-    if (parent) {
-        p = screenRectOf(parent->gameObject());
-    } else {
-        const Vec2 s = g.world().input().screenSize();
-        p = {0, 0, s.x, s.y};
+    const UiFrame screen = UiFrame::screen(g.world().input().screenSize());
+    if (canvas && canvas->isRootCanvas()) return screen;  // the screen, whatever its scale
+    if (!parent) {
+        UiFrame f = screen;
+        if (const RectLayout* r = g.getComponent<RectLayout>()) f.local = r->layoutIn(f.local);
+        return f;
     }
-    if (const RectLayout* r = g.getComponent<RectLayout>()) return r->layoutIn(p);
-    return p;
+    return frameOf(parent->gameObject()).child(g);
+}
+
+}  // namespace
+
+UiRect screenRectOf(const GameObject& g) { return frameOf(g).screenRect(); }
+
+Vec2 screenScaleOf(const GameObject& g) {
+    const UiFrame f = frameOf(g);
+    return {std::abs(f.scale.x), std::abs(f.scale.y)};
 }
 
 }  // namespace tarvex

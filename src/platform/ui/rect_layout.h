@@ -2,7 +2,8 @@
 // Rectangle layout of an interface object in screen pixels, relative to its parent's rectangle:
 // anchors (fractions of the parent), a pivot (fraction of its own rectangle), the pivot's offset
 // from the anchors and the size beyond the anchors' span. A root canvas's rectangle is the screen;
-// an object without a layout has its parent's rectangle.
+// an object without a layout has its parent's rectangle, and a local scale other than one scales
+// an object with all below it.
 #include "platform/core/class_registry.h"
 #include "platform/ui/ui_rect.h"
 
@@ -34,8 +35,26 @@ public:
     }
 };
 
+/// An object's rectangle in its parent's unscaled frame and how that frame maps to the screen
+/// (screen = local × scale + offset), the scales of the object and its ancestors included.
+struct UiFrame {
+    UiRect local;
+    Vec2 scale{1, 1};
+    Vec2 offset;
+    /// The frame of the screen (a root canvas).
+    static UiFrame screen(Vec2 size) { return {{0, 0, size.x, size.y}}; }
+    /// The frame of `g`, a child of the object whose frame this is: laid out in this frame's
+    /// rectangle, then scaled by its local scale about its pivot (the centre without a layout).
+    UiFrame child(const GameObject& g) const;
+    /// The rectangle on the screen (never of negative size).
+    UiRect screenRect() const;
+};
+
 /// The screen rectangle of any interface object: the screen for a root canvas, its layout inside
-/// its parent's rectangle, or its parent's rectangle when it has no layout.
+/// its parent's rectangle, or its parent's rectangle when it has no layout. An object's local
+/// scale (x, y) scales it and everything below it about its pivot (the centre without a layout).
 UiRect screenRectOf(const GameObject& g);
+/// The scale an object is drawn at: its own and its ancestors' below the root canvas.
+Vec2 screenScaleOf(const GameObject& g);
 
 }  // namespace tarvex

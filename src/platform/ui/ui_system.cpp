@@ -79,16 +79,17 @@ void UiSystem::refresh() {
     std::stable_sort(sorted_.begin(), sorted_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     const Vec2 s = world_.input().screenSize();
-    for (Canvas* c : sorted_) visit(c->gameObject(), c, {0, 0, s.x, s.y}, 1, true);
+    for (Canvas* c : sorted_) visit(c->gameObject(), c, UiFrame::screen(s), 1, true);
 }
 
-void UiSystem::visit(GameObject& g, Canvas* root, UiRect parentRect, float alpha, bool blocks) {
+void UiSystem::visit(GameObject& g, Canvas* root, const UiFrame& parentFrame, float alpha, bool blocks) {
     if (!g.activeInHierarchy() || g.destroyed()) return;
-    UiRect rect = parentRect;
+    UiFrame frame = parentFrame;
     if (&g != &root->gameObject()) {
         if (const Canvas* nested = g.getComponent<Canvas>(); nested && !nested->enabled()) return;
-        if (const RectLayout* r = g.getComponent<RectLayout>()) rect = r->layoutIn(parentRect);
+        frame = parentFrame.child(g);
     }
+    const UiRect rect = frame.screenRect();
     if (const CanvasGroup* cg = g.getComponent<CanvasGroup>(); cg && cg->enabled()) {
         if (cg->ignoreParentGroups) {
             alpha = 1;
@@ -102,7 +103,7 @@ void UiSystem::visit(GameObject& g, Canvas* root, UiRect parentRect, float alpha
         if (!gr || !gr->enabled()) continue;
         draw_.push_back({gr, root, rect, gr->color.a * alpha, root->sortingOrder, gr->raycastTarget && blocks});
     }
-    for (Transform* child : g.transform().children()) visit(child->gameObject(), root, rect, alpha, blocks);
+    for (Transform* child : g.transform().children()) visit(child->gameObject(), root, frame, alpha, blocks);
 }
 
 GameObject* UiSystem::hitAt(Vec2 p) {

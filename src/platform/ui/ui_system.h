@@ -15,6 +15,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/pointer_event.h"
+#include "platform/ui/rect_layout.h"
 #include "platform/ui/ui_rect.h"
 
 namespace tarvex {
@@ -81,7 +82,7 @@ private:
         Press press[3];
     };
 
-    void visit(GameObject& g, Canvas* root, UiRect parentRect, float alpha, bool blocks);
+    void visit(GameObject& g, Canvas* root, const UiFrame& parentFrame, float alpha, bool blocks);
     GameObject* hitAt(Vec2 p);
     void processMouse();
     void processTouches();

@@ -52,6 +52,33 @@ TEST_F(UiTest, ScreenRectanglesFollowTheHierarchyAndTheScreenSize) {
     EXPECT_EQ(stretch->screenRect().width, 300);
 }
 
+TEST_F(UiTest, ALocalScaleScalesTheObjectAndAllBelowItAboutItsPivotAndTakesClicksThere) {
+    GameObject* root = &canvas("Canvas", 0)->gameObject();
+    int clicks = 0;
+    Button* b = button("Button", root, 100, 100, 200, 100, &clicks);  // pivot at its bottom left
+    GameObject* label = box("Label", &b->gameObject(), 20, 10, 100, 40);
+    GameObject* plain = w.createObject("Plain", &label->transform());  // no layout: its parent's rectangle
+    b->transform().localScale = {1.5f, 2, 1};
+    EXPECT_EQ(screenRectOf(b->gameObject()), (UiRect{100, 100, 300, 200}));
+    EXPECT_EQ(screenRectOf(*label), (UiRect{130, 120, 150, 80}));
+    EXPECT_EQ(screenRectOf(*plain), (UiRect{130, 120, 150, 80}));
+    EXPECT_EQ(screenScaleOf(*plain), (Vec2{1.5f, 2}));
+    // scaled about its centre, below the scaled button: both scales apply
+    label->getComponent<RectLayout>()->pivot = {0.5f, 0.5f};
+    label->getComponent<RectLayout>()->anchoredPosition = {70, 30};  // the same place as before
+    label->transform().localScale = {0.5f, 0.5f, 1};
+    EXPECT_EQ(screenRectOf(*label), (UiRect{167.5f, 140, 75, 40}));
+    EXPECT_EQ(screenScaleOf(*label), (Vec2{0.75f, 1}));
+    click(380, 280);  // beyond the unscaled button, inside the scaled one
+    EXPECT_EQ(clicks, 1);
+    b->transform().localScale = Vec3::one();
+    click(380, 280);
+    EXPECT_EQ(clicks, 1);
+    // a root canvas is the screen whatever its scale
+    root->transform().localScale = {2, 2, 1};
+    EXPECT_EQ(screenRectOf(*root), (UiRect{0, 0, 800, 600}));
+}
+
 TEST_F(UiTest, DrawListIsInSortingThenHierarchyOrderWithGroupAlpha) {
     GameObject* top = &canvas("Top", 5)->gameObject();
     GameObject* bottom = &canvas("Bottom", -1)->gameObject();

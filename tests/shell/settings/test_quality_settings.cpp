@@ -10,6 +10,7 @@
 #include "platform/core/transform.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/quality_levels.h"
+#include "platform/ui/rect_layout.h"
 #include "player/input_android_gui.h"
 #include "settings_world.h"
 #include "text/if_set_scale.h"
@@ -315,6 +316,33 @@ TEST(QualitySettings, IfSetScaleScalesItsTargetOnlyUnderItsConditions) {
         w.step(kFrame);
         EXPECT_EQ(target->transform().localScale, phone ? (Vec3{1.5f, 2, 1}) : Vec3::one());
         EXPECT_EQ(g->transform().localScale, Vec3::one());
+    }
+    resetStatics();
+}
+
+TEST(QualitySettings, OnAPhoneThePauseMenuIsLargerForFingers) {
+    for (bool phone : {false, true}) {
+        SCOPED_TRACE(phone ? "phone" : "desktop");
+        resetStatics();
+        SettingsControl::simulateAndroidRequested = phone;
+        World w;
+        w.input().setScreenSize({1280, 720});
+        w.settings().setInt("CurrentLanguage", 0);
+        w.settings().setInt("WCconfigFirstTime", 1);
+        w.instantiate(Template::load("shell/controllers"));
+        w.step(kFrame);
+        w.step(kFrame);
+        ASSERT_TRUE(GuiControl::current && GuiControl::current->pauseCanvas);
+        Transform& pause = GuiControl::current->pauseCanvas->transform();
+        Transform* panelT = pause.find("Panel");
+        Transform* resumeT = pause.find("Panel/Resume");
+        ASSERT_TRUE(panelT && resumeT);
+        GameObject* panel = &panelT->gameObject();
+        GameObject* resume = &resumeT->gameObject();
+        const float k = phone ? 1.25f : 1;
+        EXPECT_EQ(screenRectOf(*panel).size(), (Vec2{400 * k, 480 * k}));
+        EXPECT_EQ(screenRectOf(*resume).width, 320 * k) << "the buttons with it";
+        EXPECT_EQ(screenRectOf(*panel).center(), (Vec2{640, 360}));
     }
     resetStatics();
 }

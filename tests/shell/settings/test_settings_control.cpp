@@ -21,6 +21,7 @@
 #include "text/string_data_base.h"
 #include "platform/services/services.h"
 #include "platform/ui/button.h"
+#include "shell/ads_control.h"
 #include "shell/an_control.h"
 #include "shell/main_control.h"
 #include "weapons/weapon_control.h"
@@ -242,6 +243,48 @@ TEST(UserSettings, TheScreenOpensFromAnywhereShowsItsPagesAndWritesTheStoreWhenC
     EXPECT_EQ(reread.getInt("shadowQuality", -1), 3);
     resetStatics();
     std::filesystem::remove(file);
+}
+
+TEST(UserSettings, NothingElseTakesThePointerOverTheOpenScreen) {
+    // The advert button floats over every screen (and over the settings' Close button): hidden while
+    // the settings are open. The pause menu stays behind the settings, but makes way for the touch
+    // layout editor, which is used where the game is played.
+    resetStatics();
+    SettingsControl::simulateAndroidRequested = true;
+    World w;
+    w.settings().setInt("CurrentLanguage", 0);  // no first-run panels
+    w.settings().setInt("WCconfigFirstTime", 1);
+    w.instantiate(Template::load("shell/controllers"));
+    w.step(kFrame);
+    SettingsControl* sc = SettingsControl::instance;
+    ASSERT_TRUE(sc && GuiControl::current && AdsControl::current);
+    ASSERT_FALSE(AdsControl::current->enableAtStart.empty());
+    const Ref<GameObject> advert = AdsControl::current->enableAtStart[0];
+    ASSERT_TRUE(advert && advert->activeInHierarchy());
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "from the pause menu" : "from play");
+        if (paused) {
+            MainControl::GameMode(1);  // in play
+            MainControl::PauseGame();
+        }
+        ASSERT_EQ(GuiControl::IsPauseMenuOpen(), paused);
+        SettingsControl::OpenMenu();
+        EXPECT_FALSE(advert->activeInHierarchy());
+        EXPECT_EQ(GuiControl::IsPauseMenuOpen(), paused) << "behind the settings panel";
+        sc->click_Controls();
+        ASSERT_TRUE(SettingsControl::IsAndroidControlsOpen());
+        EXPECT_FALSE(GuiControl::IsPauseMenuOpen()) << "while the touch layout is edited";
+        sc->closeAndroidControls();
+        EXPECT_EQ(GuiControl::IsPauseMenuOpen(), paused) << "back with the settings panel";
+        sc->click_Controls();
+        SettingsControl::CloseMenu();  // straight from the editor
+        EXPECT_EQ(GuiControl::IsPauseMenuOpen(), paused);
+        EXPECT_TRUE(advert->activeInHierarchy());
+        if (paused) MainControl::PauseGame();
+        EXPECT_FALSE(GuiControl::IsPauseMenuOpen());
+    }
+    MainControl::GameMode(0);
+    resetStatics();
 }
 
 TEST(UserSettings, ChoosingALanguageShowsOnlyItsMarkAndReloadsTheScreensTexts) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/range_assets.h"
 #include "platform/render/renderer.h"
@@ -418,4 +419,187 @@ TEST_F(Gl, TargetFacesHideTheirBoardsAtLaneDistanceBehindTheSights) {
         EXPECT_LT(m.g, 0.1f) << "the mark is hidden";
     }
     renderer->setShadowQuality(1);
+}
+
+namespace {
+
+/// Sun straight down on a wide grey ground, seen from a standing eye looking down the range.
+struct ShadowRange {
+    RenderScene scene;
+    MaterialHandle grey;
+    std::vector<MeshInstance> casters;
+    std::vector<InstanceId> ids;
+    Camera cam;
+
+    explicit ShadowRange(Renderer& r) {
+        scene.light.direction = {0, -1, 0.0001f};
+        scene.light.intensity = 1;
+        scene.ambientIntensity = 0.3f;
+        Material m;
+        m.specular = 0;
+        grey = r.createMaterial(m);
+        MeshInstance ground;
+        ground.mesh = r.primitive(Primitive::Plane);
+        ground.material = grey;
+        ground.world = trs({0, 0, 100}, {}, {400, 1, 400});
+        scene.addInstance(ground);
+        cam.position = {0, 3, 0};
+        cam.rotation = quatEuler(12, 0, 0);
+        cam.farClip = 300;
+    }
+    /// A flat roof `side` metres square, 1.5 m over the ground at (x, z).
+    void addRoof(Renderer& r, float x, float z, float side) {
+        MeshInstance roof;
+        roof.mesh = r.primitive(Primitive::Box);
+        roof.material = grey;
+        roof.world = trs({x, 1.5f, z}, {}, {side, 0.1f, side});
+        casters.push_back(roof);
+        ids.push_back(scene.addInstance(roof));
+    }
+    /// Takes the casters out and puts the same ones back: new ids, so none of them is still.
+    void renewCasters() {
+        for (InstanceId id : ids) scene.removeInstance(id);
+        ids.clear();
+        for (const MeshInstance& c : casters) ids.push_back(scene.addInstance(c));
+    }
+    void moveCaster(std::size_t i, Vec3 position) {
+        casters[i].world = trs(position, {}, {2, 0.1f, 2});
+        scene.instance(ids[i])->world = casters[i].world;
+    }
+};
+
+RenderQuality shadowQualityWithCascades(int cascades) {
+    RenderQuality q;
+    q.shadows = ShadowMode::Soft;
+    q.shadowCascades = cascades;
+    q.shadowResolution = 2048;
+    q.shadowDistance = 100;
+    q.antiAliasing = 0;
+    return q;
+}
+
+}  // namespace
+
+TEST_F(Gl, ShadowsFallNearAndFarWithEveryCascadeCountAndEndAtTheShadowDistance) {
+    ShadowRange range(*renderer);
+    struct Roof {
+        float z, side;
+        bool shadowed;  ///< within the shadow distance
+    };
+    const Roof roofs[] = {{5, 1.5f, true}, {18, 4, true}, {45, 8, true}, {80, 14, true}, {160, 24, false}};
+    for (const Roof& f : roofs) range.addRoof(*renderer, -f.side, f.z, f.side);
+    for (int cascades : {1, 2, 4}) {
+        renderer->setQuality(shadowQualityWithCascades(cascades));
+        const TextureData img = frame([&] { renderer->render(range.scene, range.cam); });
+        for (const Roof& f : roofs) {
+            const Vec3 under = worldToScreenPoint(range.cam, {-f.side, 0, f.z}, float(img.width), float(img.height));
+            const Vec3 open = worldToScreenPoint(range.cam, {f.side, 0, f.z}, float(img.width), float(img.height));
+            const float dark = at(img, int(under.x), int(under.y)).g, lit = at(img, int(open.x), int(open.y)).g;
+            if (f.shadowed) EXPECT_LT(dark, lit * 0.6f) << cascades << " cascades, roof at " << f.z << " m";
+            else EXPECT_NEAR(dark, lit, 0.02f) << cascades << " cascades, roof at " << f.z << " m";
+        }
+    }
+    renderer->setShadowQuality(1);
+}
+
+TEST_F(Gl, TheStillCastersCacheDrawsTheSamePictureAsDrawingEveryCasterAnew) {
+    // Every picture is compared with the same scene whose casters are all new (so none is taken
+    // from the cache): still casters only, one caster moved among still ones, and a camera that
+    // has stepped and turned a little (the cascades may keep or change their placement).
+    auto same = [](const TextureData& a, const TextureData& b) {
+        return a.width == b.width && a.height == b.height && a.rgba == b.rgba;
+    };
+    for (int cascades : {1, 2, 4}) {
+        SCOPED_TRACE(std::to_string(cascades) + " cascades");
+        renderer->setQuality(shadowQualityWithCascades(cascades));
+        ShadowRange range(*renderer);
+        for (int i = 0; i < 6; ++i) range.addRoof(*renderer, float(i % 3) * 3 - 3, 4.0f + float(i) * 7, 2);
+        auto draw = [&] { return frame([&] { renderer->render(range.scene, range.cam); }); };
+        auto settle = [&] {
+            for (int i = 0; i < 40; ++i) draw();
+        };
+        auto anew = [&] {
+            range.renewCasters();
+            return draw();
+        };
+        settle();
+        const TextureData cachedStill = draw();
+        EXPECT_TRUE(same(cachedStill, anew())) << "all still";
+        settle();
+        range.moveCaster(2, {1, 1.5f, 12});
+        const TextureData oneMoved = draw();
+        EXPECT_TRUE(same(oneMoved, anew())) << "one moved";
+        settle();
+        range.cam.position = {0.4f, 3, 0.7f};
+        range.cam.rotation = quatEuler(12, 4, 0);
+        const TextureData stepped = draw();
+        EXPECT_TRUE(same(stepped, anew())) << "the camera stepped";
+    }
+    renderer->setShadowQuality(1);
+}
+
+TEST_F(Gl, LampsLightPerPixelUpToTheLevelsCountAndTheRestPerVertex) {
+    // A dark floor of one quad: per-vertex light only reaches its far corners, so a lamp shows on
+    // it only when it is lit per pixel. The lamps by importance: red, blue, green.
+    RenderScene scene;
+    scene.light.intensity = 0;
+    scene.ambientIntensity = 0;
+    scene.sky.gradient = false;
+    scene.sky.horizon = {0, 0, 0, 1};
+    scene.sky.sunSize = 0;
+    scene.sky.cloudCover = 0;
+    Material m;
+    m.specular = 0;
+    MeshInstance floor;
+    floor.mesh = renderer->primitive(Primitive::Plane);
+    floor.material = renderer->createMaterial(m);
+    floor.world = trs({0, 0, 8}, {}, {20, 1, 20});
+    scene.addInstance(floor);
+    LocalLight red, green, blue;
+    red.position = {-2, 1.5f, 6}, red.color = {1, 0, 0, 1}, red.intensity = 1.5f, red.range = 3;
+    green.position = {2, 1.5f, 6}, green.color = {0, 1, 0, 1}, green.intensity = 1, green.range = 3;
+    blue.position = {0, 1.5f, 10}, blue.color = {0, 0, 1, 1}, blue.intensity = 1.2f, blue.range = 4;
+    blue.direction = {0, -1, 0}, blue.spotAngle = 40;  // a spot straight down: a disc of some 0.55 m
+    scene.localLights = {red, green, blue};
+    Camera cam;
+    cam.position = {0, 6, 1};
+    cam.rotation = quatEuler(55, 0, 0);
+    struct Case {
+        int pixelLights;
+        bool red, green, blue;  ///< lit on the floor under it
+    };
+    const Case cases[] = {{8, true, true, true}, {2, true, false, true}, {1, true, false, false}, {0, false, false, false}};
+    for (const Case& c : cases) {
+        RenderQuality q = renderer->quality();
+        q.pixelLights = c.pixelLights;
+        q.shadows = ShadowMode::None;
+        renderer->setQuality(q);
+        const TextureData img = frame([&] { renderer->render(scene, cam); });
+        auto colourAt = [&](Vec3 p) {
+            const Vec3 s = worldToScreenPoint(cam, p, float(img.width), float(img.height));
+            return at(img, int(s.x), int(s.y));
+        };
+        SCOPED_TRACE(std::to_string(c.pixelLights) + " pixel lights");
+        EXPECT_EQ(colourAt({-2, 0, 6}).r > 0.3f, c.red);
+        EXPECT_EQ(colourAt({2, 0, 6}).g > 0.3f, c.green);
+        EXPECT_EQ(colourAt({0, 0, 10}).b > 0.3f, c.blue);
+        EXPECT_LT(colourAt({1.5f, 0, 10}).b, 0.05f) << "outside the spot's cone";
+        EXPECT_LT(luminanceOf(colourAt({-6, 0, 12})), 0.02f) << "beyond every lamp's reach";
+    }
+    // lit per vertex: a small box under the green lamp shows it with no pixel lights at all
+    MeshInstance box;
+    box.mesh = renderer->primitive(Primitive::Box);
+    box.material = floor.material;
+    box.world = trs({2, 0.25f, 6}, {}, {0.5f, 0.5f, 0.5f});
+    scene.addInstance(box);
+    RenderQuality q = renderer->quality();
+    q.pixelLights = 0;
+    renderer->setQuality(q);
+    const TextureData img = frame([&] { renderer->render(scene, cam); });
+    const Vec3 top = worldToScreenPoint(cam, {2, 0.5f, 6}, float(img.width), float(img.height));
+    EXPECT_GT(at(img, int(top.x), int(top.y)).g, 0.2f) << "the box's top, lit per vertex";
+    renderer->setShadowQuality(1);
+    q = renderer->quality();
+    q.pixelLights = 4;
+    renderer->setQuality(q);
 }

@@ -154,4 +154,16 @@ TEST(SkyWindow, AQualityChosenOnTheSettingsReachesTheRendererOnTheNextFrame) {
     sc->setShadowQuality(0);
     EXPECT_EQ(s.renderer->quality().shadowResolution, 4096);
     EXPECT_EQ(s.renderer->quality().anisotropicFiltering, render::AnisotropicMode::Forced);
+    // vertical sync reaches the window on desktops and on phones alike (where the driver lets the
+    // swap interval be set at all: a virtual display's may not)
+    const bool swapControl = s.win->setVSync(true) && s.win->setVSync(false);
+    for (bool phone : {false, true}) {
+        if (!swapControl) break;
+        SettingsControl::android = phone;
+        for (bool on : {true, false}) {
+            sc->setVSync(on);
+            EXPECT_EQ(s.win->vsync(), on) << (phone ? "phone" : "desktop");
+        }
+    }
+    SettingsControl::android = false;
 }
