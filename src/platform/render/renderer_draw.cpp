@@ -78,8 +78,11 @@ void Renderer::Impl::drawScene(const RenderScene& scene, const Camera& camera, i
     v.sunColor = {light.color.r * light.intensity, light.color.g * light.intensity, light.color.b * light.intensity};
 
     drawShadowPass(scene, camera, vpW, vpH, v);
-    drawSkyPass(scene, camera, vpX, vpY, vpW, vpH, v);
+    clearViewTarget(vpX, vpY, vpW, vpH, v);
     drawOpaquePass(scene, camera, v);
+    // the sky after the opaque meshes: only the pixels none of them covers run its shader
+    drawSkyPass(scene, camera, v);
+    glUseProgram(litProgram);  // the marks and transparent meshes draw with the lit program's state
     drawMarkPass(scene, v);
     drawTransparentPass(camera, v);
     drawLinePass(scene, camera, v);
@@ -248,17 +251,22 @@ void Renderer::Impl::drawShadowCasters(const std::vector<const MeshInstance*>& c
     }
 }
 
-void Renderer::Impl::drawSkyPass(const RenderScene& scene, const Camera& camera, GLint vpX, GLint vpY, GLsizei vpW,
-                                 GLsizei vpH, const ViewPass& v) {
+void Renderer::Impl::clearViewTarget(GLint vpX, GLint vpY, GLsizei vpW, GLsizei vpH, const ViewPass& v) {
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(v.targetFbo));
     glViewport(vpX, vpY, vpW, vpH);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vpX, vpY, vpW, vpH);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Renderer::Impl::drawSkyPass(const RenderScene& scene, const Camera& camera, const ViewPass& v) {
     if (!camera.clearSky) return;
-    glDisable(GL_DEPTH_TEST);
+    // the triangle lies on the far plane: it passes the depth test where nothing was drawn
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram);
@@ -276,6 +284,7 @@ void Renderer::Impl::drawSkyPass(const RenderScene& scene, const Camera& camera,
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
 }
 
 void Renderer::Impl::bindLitMaterial(const Material& m) {
@@ -344,6 +353,7 @@ void Renderer::Impl::drawOpaquePass(const RenderScene& scene, const Camera& came
     glDepthMask(GL_TRUE);
     glCullFace(GL_BACK);
     transparentScratch.clear();
+    opaqueScratch.clear();
     scene.forEachInstance([&](const MeshInstance& inst) {
         if (!inst.visible || (inst.layerMask & camera.cullingMask) == 0) return;
         const GpuMesh* mesh = meshes.get(inst.mesh);
@@ -358,11 +368,22 @@ void Renderer::Impl::drawOpaquePass(const RenderScene& scene, const Camera& came
             transparentScratch.push_back(&inst);
             return;
         }
-        bindLitMaterial(*mat);
-        drawLitMesh(*mesh, inst.world);
+        opaqueScratch.push_back({dot(c - camera.position, v.fwd), mesh, mat, &inst});
     });
+    drawOpaqueNearToFar();
     glDisable(GL_POLYGON_OFFSET_FILL);
     lastMaterial = nullptr;
+}
+
+void Renderer::Impl::drawOpaqueNearToFar() {
+    // near to far, so that the depth test rejects the hidden pixels of farther meshes before their
+    // shading: a software rasteriser pays for every shaded pixel. Equal depths keep scene order.
+    std::stable_sort(opaqueScratch.begin(), opaqueScratch.end(),
+                     [](const OpaqueDraw& a, const OpaqueDraw& b) { return a.depth < b.depth; });
+    for (const OpaqueDraw& d : opaqueScratch) {
+        bindLitMaterial(*d.material);
+        drawLitMesh(*d.mesh, d.instance->world);
+    }
 }
 
 void Renderer::Impl::drawMarkPass(const RenderScene& scene, const ViewPass& v) {

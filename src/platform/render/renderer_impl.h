@@ -190,6 +190,14 @@ struct Renderer::Impl {
     bool hasCapture = false;
     FrameStats stats;
     std::vector<const MeshInstance*> transparentScratch;
+    /// An opaque or cut-out mesh of the view, with its centre's depth along the view.
+    struct OpaqueDraw {
+        float depth;
+        const GpuMesh* mesh;
+        const Material* material;
+        const MeshInstance* instance;
+    };
+    std::vector<OpaqueDraw> opaqueScratch;
     const Material* lastMaterial = nullptr;  ///< bound to the lit program in the current pass
 
     GLuint outputFbo() const { return capturing ? captureFbo : 0; }
@@ -208,9 +216,10 @@ struct Renderer::Impl {
                    GLsizei vpW, GLsizei vpH);
     // the passes of drawScene, in frame order
     void drawShadowPass(const RenderScene& scene, const Camera& camera, GLsizei vpW, GLsizei vpH, ViewPass& v);
-    void drawSkyPass(const RenderScene& scene, const Camera& camera, GLint vpX, GLint vpY, GLsizei vpW, GLsizei vpH,
-                     const ViewPass& v);
+    void clearViewTarget(GLint vpX, GLint vpY, GLsizei vpW, GLsizei vpH, const ViewPass& v);
     void drawOpaquePass(const RenderScene& scene, const Camera& camera, const ViewPass& v);
+    void drawOpaqueNearToFar();
+    void drawSkyPass(const RenderScene& scene, const Camera& camera, const ViewPass& v);
     void drawMarkPass(const RenderScene& scene, const ViewPass& v);
     void drawTransparentPass(const Camera& camera, const ViewPass& v);
     void drawLinePass(const RenderScene& scene, const Camera& camera, const ViewPass& v);
