@@ -321,11 +321,11 @@ void Renderer::Impl::drawLitMesh(const GpuMesh& mesh, const Mat4& world) {
     stats.triangles += mesh.indexCount / 3;
 }
 
-void Renderer::Impl::drawOpaquePass(const RenderScene& scene, const Camera& camera, const ViewPass& v) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glFrontFace(GL_CW);  // left-handed world: front faces wind clockwise on screen
-    glUseProgram(litProgram);
+void Renderer::Impl::useLitProgram(GLuint program, const LitUniforms& uniforms, const RenderScene& scene,
+                                   const Camera& camera, const ViewPass& v) {
+    glUseProgram(program);
+    lit = uniforms;
+    lastMaterial = nullptr;
     glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, v.viewProj.m);
     glUniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, v.lightViewProj.m);
     glUniform1i(lit.tex, 0);
@@ -347,8 +347,12 @@ void Renderer::Impl::drawOpaquePass(const RenderScene& scene, const Camera& came
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, v.shadowTexture);
     glActiveTexture(GL_TEXTURE0);
+}
 
-    lastMaterial = nullptr;
+void Renderer::Impl::drawOpaquePass(const RenderScene& scene, const Camera& camera, const ViewPass& v) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // left-handed world: front faces wind clockwise on screen
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glCullFace(GL_BACK);
@@ -370,19 +374,26 @@ void Renderer::Impl::drawOpaquePass(const RenderScene& scene, const Camera& came
         }
         opaqueScratch.push_back({dot(c - camera.position, v.fwd), mesh, mat, &inst});
     });
-    drawOpaqueNearToFar();
+    drawOpaqueNearToFar(scene, camera, v);
     glDisable(GL_POLYGON_OFFSET_FILL);
     lastMaterial = nullptr;
 }
 
-void Renderer::Impl::drawOpaqueNearToFar() {
+void Renderer::Impl::drawOpaqueNearToFar(const RenderScene& scene, const Camera& camera, const ViewPass& v) {
     // near to far, so that the depth test rejects the hidden pixels of farther meshes before their
     // shading: a software rasteriser pays for every shaded pixel. Equal depths keep scene order.
+    // Solid meshes first, with the program that has no cut-out test, then the cut-out ones; the lit
+    // program stays in use for the passes after.
     std::stable_sort(opaqueScratch.begin(), opaqueScratch.end(),
                      [](const OpaqueDraw& a, const OpaqueDraw& b) { return a.depth < b.depth; });
-    for (const OpaqueDraw& d : opaqueScratch) {
-        bindLitMaterial(*d.material);
-        drawLitMesh(*d.mesh, d.instance->world);
+    for (const bool cutout : {false, true}) {
+        if (cutout) useLitProgram(litProgram, litCutout, scene, camera, v);
+        else useLitProgram(litOpaqueProgram, litOpaque, scene, camera, v);
+        for (const OpaqueDraw& d : opaqueScratch) {
+            if ((d.material->blend == BlendMode::Cutout) != cutout) continue;
+            bindLitMaterial(*d.material);
+            drawLitMesh(*d.mesh, d.instance->world);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // The renderer's private state, shared by its resource and drawing sources.
 #include <epoxy/gl.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/render/renderer.h"
@@ -82,6 +83,7 @@ struct LitUniforms {
         receiveShadows, shadowMode, lightViewProj, shadowTexel, normalOffset, shadowCentre, shadowRadius, lightDir,
         lightColor, ambSky, ambGround, camPos, fog, fogColor, fogDensity;
 };
+LitUniforms litUniformsOf(GLuint program);
 
 /// A frustum plane: a·x + b·y + c·z + d ≥ 0 inside.
 struct Plane {
@@ -118,7 +120,9 @@ struct Renderer::Impl {
     RendererInfo info;
 
     GLuint litProgram = 0, shadowProgram = 0, skyProgram = 0, lineProgram = 0, particleProgram = 0;
-    LitUniforms lit{};
+    GLuint litOpaqueProgram = 0;  ///< the lit program without the cut-out test
+    LitUniforms lit{};            ///< the lit program in use: one of the two below
+    LitUniforms litCutout{}, litOpaque{};
     GLint shadowMvp = -1, shadowUvST = -1, shadowTex = -1, shadowCutoff = -1, shadowAlpha = -1;
     GLint skyInvViewProj = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1, skyGradient = -1, skySunDir = -1,
           skySunColor = -1, skySunSize = -1, skyClouds = -1;
@@ -201,6 +205,7 @@ struct Renderer::Impl {
     const Material* lastMaterial = nullptr;  ///< bound to the lit program in the current pass
 
     GLuint outputFbo() const { return capturing ? captureFbo : 0; }
+    bool buildOpaqueLitProgram(std::string& error);
     void ensureShadowMap(int size);
     /// With soft particles, copies the depth of the target's viewport for the (bound) particle
     /// program to read; sets its soft-particle uniforms either way.
@@ -218,7 +223,10 @@ struct Renderer::Impl {
     void drawShadowPass(const RenderScene& scene, const Camera& camera, GLsizei vpW, GLsizei vpH, ViewPass& v);
     void clearViewTarget(GLint vpX, GLint vpY, GLsizei vpW, GLsizei vpH, const ViewPass& v);
     void drawOpaquePass(const RenderScene& scene, const Camera& camera, const ViewPass& v);
-    void drawOpaqueNearToFar();
+    void drawOpaqueNearToFar(const RenderScene& scene, const Camera& camera, const ViewPass& v);
+    /// Puts a lit program in use with the view's uniforms; `lit` becomes its uniform table.
+    void useLitProgram(GLuint program, const LitUniforms& uniforms, const RenderScene& scene, const Camera& camera,
+                       const ViewPass& v);
     void drawSkyPass(const RenderScene& scene, const Camera& camera, const ViewPass& v);
     void drawMarkPass(const RenderScene& scene, const ViewPass& v);
     void drawTransparentPass(const Camera& camera, const ViewPass& v);
