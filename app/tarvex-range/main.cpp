@@ -7,7 +7,8 @@
 // --frames, --dt, --input and --screenshot are for checks: a fixed frame time instead of the clock,
 // a scripted player, and a picture of the last frame. --record FILE writes the play-through (seed,
 // frame steps and input) as an input script when the game ends; --input FILE replays it. --stats
-// (and --frames) print the frame times at the end: average, 99th percentile and maximum. F3 shows
+// (and --frames) print the frame times at the end: average, 99th percentile and maximum, and the
+// start: milliseconds from the program's start to the first frame on screen. F3 shows
 // or hides the same figures on screen: the last frame's time, its draw calls and the rounds alive.
 #include <algorithm>
 #include <chrono>
@@ -69,6 +70,7 @@ bool take(std::optional<N> n, T& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -187,6 +189,7 @@ int main(int argc, char** argv) {
     double last = window.seconds();
     bool locked = false, visible = true;
     FrameStats stats;
+    double startMs = 0;
     for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         events.clear();
         window.pollEvents(events);
@@ -201,6 +204,8 @@ int main(int argc, char** argv) {
         double dt = o.dt > 0 ? o.dt : clock.next(std::min(0.1, now - last));
         last = now;
         world.step(static_cast<float>(dt));
+        if (frame == 0)
+            startMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         lastFrameMs = (window.seconds() - now) * 1000.0;
         stats.add(lastFrameMs);
         if (world.input().getKeyDown(KeyCode::F3)) showFrameFigures = !showFrameFigures;
@@ -219,6 +224,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (o.frames >= 0 || o.stats) std::printf("%s\n", stats.summary().c_str());
+    if (o.frames >= 0 || o.stats) std::printf("%s start_ms=%.1f\n", stats.summary().c_str(), startMs);
     return 0;
 }

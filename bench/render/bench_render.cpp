@@ -1,6 +1,6 @@
-// One frame of the range scene at 1280×720, as the player sees it from the first booth, at each
-// shadow level, against clearing and presenting an empty frame in the same window; beside them the
-// hand-built demo range. The software rasteriser's thread count is fixed (LP_NUM_THREADS) so that
+// One frame of the indoor range at 1280×720, as the player sees it standing at the first level's
+// firing point looking down the lane, at each shadow level, against clearing and presenting an
+// empty frame in the same window; beside them the hand-built demo range. The software rasteriser's thread count is fixed (LP_NUM_THREADS) so that
 // the ratio means the same on any machine. Without a display the program runs itself again under
 // xvfb-run.
 #include <benchmark/benchmark.h>
@@ -19,6 +19,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/ui_draw.h"
 #include "platform/window/window.h"
+#include "shell/level_control.h"
 #include "range_demo_scene.h"
 
 using namespace tarvex;
@@ -92,21 +93,37 @@ void BM_PresentEmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentEmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
-/// The game's world on the range scene, stepped until the player stands at the first booth.
+constexpr int kIndoorRangeScene = 2;
+
+/// The game's world on the indoor range, its first level opened without a fade and stepped until
+/// the player stands at that level's firing point with the drill's start messages shown.
 World* rangeWorld(Context& c) {
     if (c.world) return c.world.get();
     auto w = std::make_unique<World>(WorldOptions{.headless = false, .seed = 1, .settingsFile = {}, .scenes = {}});
     w->input().setScreenSize({float(c.window->width()), float(c.window->height())});
     w->system<GraphicsSystem>().attach(*c.window, *c.renderer, c.ui.get());
     UiRenderer::install(*w);
-    Status loaded = w->loadSceneNow(1);
+    Status loaded = w->loadSceneNow(kIndoorRangeScene);
     if (!loaded) {
         std::fprintf(stderr, "bench_render: %s\n", loaded.error.c_str());
         return nullptr;
     }
-    for (int i = 0; i < 30; ++i) {  // the scene's start: controllers, first physics steps, fade-in
-        c.window->pollEvents(c.events);
-        w->step(kFrame);
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            c.window->pollEvents(c.events);
+            w->step(kFrame);
+        }
+    };
+    // the scene's start (controllers, first physics steps, the lobby faded in), then the first level
+    // opened as its door would, and the drill's start
+    run(30);
+    for (int i = 0; i < 600 && LevelControl::IsNavigating(); ++i) run(1);
+    LevelControl::LoadLevel(1, 1, false);
+    for (int i = 0; i < 600 && LevelControl::IsNavigating(); ++i) run(1);
+    run(60);
+    if (!LevelControl::current || LevelControl::current->levelIndex != 1) {
+        std::fprintf(stderr, "bench_render: the indoor range's first level did not open\n");
+        return nullptr;
     }
     c.world = std::move(w);
     return c.world.get();
@@ -124,6 +141,13 @@ void BM_RenderRangeFrame(benchmark::State& state) {
     for (auto _ : state) {
         c->window->pollEvents(c->events);
         world->step(kFrame);
+    }
+    // TARVEX_BENCH_SHOT=DIR keeps a picture of each level's frame, to compare the look
+    if (const char* dir = std::getenv("TARVEX_BENCH_SHOT"); dir && *dir) {
+        c->renderer->requestCapture(1);
+        world->step(kFrame);
+        const std::string path = std::string(dir) + "/range_level" + std::to_string(state.range(0)) + ".png";
+        if (const render::TextureData* shot = c->renderer->capturedImage()) render::writePng(*shot, path);
     }
     state.counters["draw_calls"] = c->renderer->stats().drawCalls;
     state.counters["shadow_casters"] = c->renderer->stats().shadowCasters;
@@ -180,5 +204,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // the world goes before the window and renderer it draws with, and before static teardown
+    if (Context* c = context()) c->world.reset();
     return 0;
 }

@@ -45,8 +45,13 @@ void TargetCAM::onDestroy() {
 void TargetCAM::lateUpdate() {
     // the camera's texture appears with its first render; the picture follows it (a compare per
     // frame, a new sprite only when the texture changes)
-    const Camera* cam = camera_.get();
-    if (current == this && cam) showPicture(cam->targetTexture());
+    Camera* cam = camera_.get();
+    if (current != this || !cam) return;
+    showPicture(cam->targetTexture());
+    // the view is drawn only while the HUD shows it (without a HUD, always)
+    const WepGUI* hud = WepGUI::instance;
+    const GameObject* view = hud ? hud->targetViewUI.get() : nullptr;
+    cam->pictureShown = !view || view->activeInHierarchy();
 }
 
 void TargetCAM::showPicture(std::uint64_t texture) {

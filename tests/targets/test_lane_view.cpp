@@ -186,6 +186,31 @@ TEST(TargetCAM, SecondCameraBecomingLiveSwitchesTheFirstOff) {
     EXPECT_FALSE(t.hud->showTarget) << "clearGUI switches the target view off";
 }
 
+TEST(TargetCAM, ItsViewIsDrawnOnlyWhileTheHudShowsThePicture) {
+    TwoLanes t;
+    GameObject* view = t.w.createObject("TargetView");
+    t.hud->targetViewUI = Ref<GameObject>(view);
+    GameObject* lane = t.w.createObject("LaneView");
+    lane->setActive(false);
+    auto* cam = lane->addComponent<Camera>();
+    cam->renderToTexture = true;
+    lane->addComponent<TargetCAM>();
+    lane->setActive(true);
+    struct Case {
+        bool viewShown;
+        bool drawn;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}, Case{false, false}}) {
+        view->setActive(c.viewShown);
+        t.frames(1);
+        EXPECT_EQ(cam->pictureShown, c.drawn) << "target view shown: " << c.viewShown;
+    }
+    // without a HUD view to follow, the camera draws as any other
+    t.hud->targetViewUI = {};
+    t.frames(1);
+    EXPECT_TRUE(cam->pictureShown);
+}
+
 namespace {
 
 struct CarrierLane : PlateRange {

@@ -22,6 +22,9 @@ public:
     bool renderToTexture = false;
     int textureWidth = 512, textureHeight = 512;
     int textureAntiAliasing = 0;  ///< 0..3: 0, 2, 4, 8 samples in the render texture
+    /// A render-to-texture camera is drawn only while its picture is on screen; whoever shows the
+    /// picture clears this while it is hidden (the texture keeps its last view). Not saved.
+    bool pictureShown = true;
 
     /// The main camera (tag "MainCamera" first, else the lowest depth), or null.
     static Camera* main();

@@ -319,6 +319,8 @@ void GraphicsSystem::drawCameraTargets() {
     for (const auto& ref : cameras_) {
         Camera* c = ref.get();
         if (!c || !c->isActiveAndEnabled() || !c->renderToTexture) continue;
+        // a hidden picture costs a whole second view: it is drawn once made, then only while shown
+        if (!c->pictureShown && c->target_ && !c->rebuild_) continue;
         // a changed size is made again in place, so the texture id interface images hold stays valid
         if (c->target_ && (c->madeWidth_ != c->textureWidth || c->madeHeight_ != c->textureHeight)) c->rebuild_ = true;
         if (!c->target_) {

@@ -1,6 +1,9 @@
 #include "platform/render/range_assets.h"
 
 #include <cmath>
+#include <future>
+#include <system_error>
+#include <vector>
 
 namespace tarvex::render {
 
@@ -31,16 +34,34 @@ MeshData makeBermMesh() {
 }  // namespace
 
 RangeAssets::RangeAssets(Renderer& r) : renderer_(&r) {
-    textures.bullseye = r.createTexture(makeBullseyeTexture(1024), {false, true, false, false});
-    textures.ipsc = r.createTexture(makeIpscTexture(512), {false, true, false, false});
-    textures.nato = r.createTexture(makeNatoTexture(512), {false, true, false, false});
-    textures.wood = r.createTexture(makeWoodTexture(256));
-    textures.steel = r.createTexture(makeBrushedSteelTexture(256));
-    textures.sand = r.createTexture(makeSandTexture(256));
-    textures.grass = r.createTexture(makeGrassTexture(256));
-    textures.gravel = r.createTexture(makeGravelTexture(256));
-    textures.concrete = r.createTexture(makeConcreteTexture(256));
-    textures.bulletHole = r.createTexture(makeBulletHoleTexture(64), {false, true, false, false});
+    // the pictures are computed side by side (plain functions of their size, most of the start's
+    // time), then handed to the GL context in order on this thread
+    const TextureOptions label{false, true, false, false};
+    struct Make {
+        TextureHandle* out;
+        TextureData (*make)(int);
+        int size;
+        TextureOptions options;
+    };
+    const Make makes[] = {{&textures.bullseye, makeBullseyeTexture, 1024, label},
+                          {&textures.ipsc, makeIpscTexture, 512, label},
+                          {&textures.nato, makeNatoTexture, 512, label},
+                          {&textures.wood, makeWoodTexture, 256, {}},
+                          {&textures.steel, makeBrushedSteelTexture, 256, {}},
+                          {&textures.sand, makeSandTexture, 256, {}},
+                          {&textures.grass, makeGrassTexture, 256, {}},
+                          {&textures.gravel, makeGravelTexture, 256, {}},
+                          {&textures.concrete, makeConcreteTexture, 256, {}},
+                          {&textures.bulletHole, makeBulletHoleTexture, 64, label}};
+    std::vector<std::future<TextureData>> pictures;
+    for (const Make& m : makes) {
+        try {
+            pictures.push_back(std::async(std::launch::async, m.make, m.size));
+        } catch (const std::system_error&) {  // no thread to be had: made here when its turn comes
+            pictures.push_back(std::async(std::launch::deferred, m.make, m.size));
+        }
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i) *makes[i].out = r.createTexture(pictures[i].get(), makes[i].options);
 
     auto mat = [&](Color c, TextureHandle t = {}, float specular = 0.1f, float shin = 24) {
         Material m;

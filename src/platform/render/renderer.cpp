@@ -44,6 +44,27 @@ int samplesForAntiAliasing(int level) {
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
+LitUniforms litUniformsOf(GLuint program) {
+    auto u = [program](const char* n) { return glGetUniformLocation(program, n); };
+    return {u("uModel"), u("uViewProj"), u("uNormalMat"), u("uUvST"), u("uTex"), u("uColor"),
+            u("uEmission"), u("uSpecular"), u("uShininess"), u("uAlphaCutoff"), u("uUnlit"), u("uReceiveShadows"),
+            u("uShadowMode"), u("uLightViewProj"), u("uShadowTexel"), u("uNormalOffset"), u("uShadowCentre"),
+            u("uShadowRadius"), u("uLightDir"), u("uLightColor"), u("uAmbSky"), u("uAmbGround"), u("uCamPos"),
+            u("uFog"), u("uFogColor"), u("uFogDensity"), u("uShadowMap"), u("uCascadeCount"), u("uShadowFar"),
+            u("uShadowLayer"), u("uLightPosRange"), u("uLightColour"), u("uLightSpot"), u("uPixelLights"),
+            u("uPixelLightCount"), u("uVertexLights"), u("uVertexLightCount")};
+}
+
+bool Renderer::Impl::buildOpaqueLitProgram(std::string& error) {
+    // the lit shader without its cut-out test: a shader that may discard has its depth tested
+    // after it runs, one that cannot is skipped wherever a nearer mesh already covers the pixels
+    std::string fs = shaders::kLitFragment;
+    const std::size_t line = fs.find('\n');
+    fs.insert(line + 1, "#define OPAQUE_ONLY\n");
+    litOpaqueProgram = buildProgram(shaders::kLitVertex, fs.c_str(), "lit (opaque)", error);
+    return litOpaqueProgram != 0;
+}
+
 RendererResult Renderer::create(window::Window& window) {
     RendererResult result;
     std::unique_ptr<Renderer> r(new Renderer());
@@ -67,15 +88,12 @@ RendererResult Renderer::create(window::Window& window) {
             return result;
         }
     }
-    const GLuint lp = d.litProgram;
-    auto u = [lp](const char* n) { return glGetUniformLocation(lp, n); };
-    d.lit = {u("uModel"), u("uViewProj"), u("uNormalMat"), u("uUvST"), u("uTex"), u("uColor"),
-             u("uEmission"), u("uSpecular"), u("uShininess"), u("uAlphaCutoff"), u("uUnlit"), u("uReceiveShadows"),
-             u("uShadowMode"), u("uLightViewProj"), u("uShadowTexel"), u("uNormalOffset"), u("uShadowCentre"),
-             u("uShadowRadius"), u("uLightDir"), u("uLightColor"), u("uAmbSky"), u("uAmbGround"), u("uCamPos"),
-             u("uFog"), u("uFogColor"), u("uFogDensity"), u("uShadowMap"), u("uCascadeCount"), u("uShadowFar"), u("uShadowLayer"),
-             u("uLightPosRange"), u("uLightColour"), u("uLightSpot"), u("uPixelLights"), u("uPixelLightCount"),
-             u("uVertexLights"), u("uVertexLightCount")};
+    if (!d.buildOpaqueLitProgram(error)) {
+        result.error = "renderer: " + error;
+        return result;
+    }
+    d.lit = d.litCutout = litUniformsOf(d.litProgram);
+    d.litOpaque = litUniformsOf(d.litOpaqueProgram);
     d.shadowMvp = glGetUniformLocation(d.shadowProgram, "uMvp");
     d.shadowUvST = glGetUniformLocation(d.shadowProgram, "uUvST");
     d.shadowTex = glGetUniformLocation(d.shadowProgram, "uTex");
@@ -182,7 +200,8 @@ Renderer::~Renderer() {
         }
     for (auto& s : d.textures.slots)
         if (s.live) glDeleteTextures(1, &s.value.id);
-    for (GLuint p : {d.litProgram, d.shadowProgram, d.skyProgram, d.lineProgram, d.particleProgram}) glDeleteProgram(p);
+    for (GLuint p : {d.litProgram, d.litOpaqueProgram, d.shadowProgram, d.skyProgram, d.lineProgram, d.particleProgram})
+        glDeleteProgram(p);
     glDeleteVertexArrays(1, &d.emptyVao);
     glDeleteVertexArrays(1, &d.lineVao);
     glDeleteBuffers(1, &d.lineVbo);

@@ -78,8 +78,11 @@ void Renderer::Impl::drawScene(const RenderScene& scene, const Camera& camera, i
     v.sunColor = {light.color.r * light.intensity, light.color.g * light.intensity, light.color.b * light.intensity};
 
     drawShadowPass(scene, camera, vpW, vpH, v);
-    drawSkyPass(scene, camera, vpX, vpY, vpW, vpH, v);
+    clearViewTarget(vpX, vpY, vpW, vpH, v);
     drawOpaquePass(scene, camera, v);
+    // the sky after the opaque meshes: only the pixels none of them covers run its shader
+    drawSkyPass(scene, camera, v);
+    glUseProgram(litProgram);  // the marks and transparent meshes draw with the lit program's state
     drawMarkPass(scene, v);
     drawTransparentPass(camera, v);
     drawLinePass(scene, camera, v);
@@ -315,17 +318,22 @@ void Renderer::Impl::drawShadowCasters(const std::vector<const MeshInstance*>& c
     }
 }
 
-void Renderer::Impl::drawSkyPass(const RenderScene& scene, const Camera& camera, GLint vpX, GLint vpY, GLsizei vpW,
-                                 GLsizei vpH, const ViewPass& v) {
+void Renderer::Impl::clearViewTarget(GLint vpX, GLint vpY, GLsizei vpW, GLsizei vpH, const ViewPass& v) {
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(v.targetFbo));
     glViewport(vpX, vpY, vpW, vpH);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vpX, vpY, vpW, vpH);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Renderer::Impl::drawSkyPass(const RenderScene& scene, const Camera& camera, const ViewPass& v) {
     if (!camera.clearSky) return;
-    glDisable(GL_DEPTH_TEST);
+    // the triangle lies on the far plane: it passes the depth test where nothing was drawn
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram);
@@ -343,6 +351,7 @@ void Renderer::Impl::drawSkyPass(const RenderScene& scene, const Camera& camera,
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
 }
 
 void Renderer::Impl::bindViewLights(const RenderScene& scene, const Camera& camera, const ViewPass& v) {
@@ -465,11 +474,11 @@ void Renderer::Impl::drawLitMesh(const GpuMesh& mesh, const Mat4& world) {
     stats.triangles += mesh.indexCount / 3;
 }
 
-void Renderer::Impl::drawOpaquePass(const RenderScene& scene, const Camera& camera, const ViewPass& v) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glFrontFace(GL_CW);  // left-handed world: front faces wind clockwise on screen
-    glUseProgram(litProgram);
+void Renderer::Impl::useLitProgram(GLuint program, const LitUniforms& uniforms, const RenderScene& scene,
+                                   const Camera& camera, const ViewPass& v) {
+    glUseProgram(program);
+    lit = uniforms;
+    lastMaterial = nullptr;
     glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, v.viewProj.m);
     bindShadowCascades(v);
     glUniform1i(lit.tex, 0);
@@ -484,12 +493,17 @@ void Renderer::Impl::drawOpaquePass(const RenderScene& scene, const Camera& came
     glUniform1f(lit.fogDensity, scene.fog.density);
     glActiveTexture(GL_TEXTURE0);
     bindViewLights(scene, camera, v);
+}
 
-    lastMaterial = nullptr;
+void Renderer::Impl::drawOpaquePass(const RenderScene& scene, const Camera& camera, const ViewPass& v) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // left-handed world: front faces wind clockwise on screen
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glCullFace(GL_BACK);
     transparentScratch.clear();
+    opaqueScratch.clear();
     scene.forEachInstance([&](const MeshInstance& inst) {
         if (!inst.visible || (inst.layerMask & camera.cullingMask) == 0) return;
         const GpuMesh* mesh = meshes.get(inst.mesh);
@@ -504,12 +518,30 @@ void Renderer::Impl::drawOpaquePass(const RenderScene& scene, const Camera& came
             transparentScratch.push_back(&inst);
             return;
         }
-        bindLitMaterial(*mat);
-        bindObjectLights(c, r);
-        drawLitMesh(*mesh, inst.world);
+        opaqueScratch.push_back({dot(c - camera.position, v.fwd), c, r, mesh, mat, &inst});
     });
+    drawOpaqueNearToFar(scene, camera, v);
     glDisable(GL_POLYGON_OFFSET_FILL);
     lastMaterial = nullptr;
+}
+
+void Renderer::Impl::drawOpaqueNearToFar(const RenderScene& scene, const Camera& camera, const ViewPass& v) {
+    // near to far, so that the depth test rejects the hidden pixels of farther meshes before their
+    // shading: a software rasteriser pays for every shaded pixel. Equal depths keep scene order.
+    // Solid meshes first, with the program that has no cut-out test, then the cut-out ones; the lit
+    // program stays in use for the passes after.
+    std::stable_sort(opaqueScratch.begin(), opaqueScratch.end(),
+                     [](const OpaqueDraw& a, const OpaqueDraw& b) { return a.depth < b.depth; });
+    for (const bool cutout : {false, true}) {
+        if (cutout) useLitProgram(litProgram, litCutout, scene, camera, v);
+        else useLitProgram(litOpaqueProgram, litOpaque, scene, camera, v);
+        for (const OpaqueDraw& d : opaqueScratch) {
+            if ((d.material->blend == BlendMode::Cutout) != cutout) continue;
+            bindLitMaterial(*d.material);
+            bindObjectLights(d.centre, d.radius);
+            drawLitMesh(*d.mesh, d.instance->world);
+        }
+    }
 }
 
 void Renderer::Impl::drawMarkPass(const RenderScene& scene, const ViewPass& v) {

@@ -2,6 +2,7 @@
 // The renderer's private state, shared by its resource and drawing sources.
 #include <epoxy/gl.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/render/renderer.h"
@@ -89,6 +90,7 @@ struct LitUniforms {
     GLint shadowMap, cascadeCount, shadowFar, shadowLayer;
     GLint lightPosRange, lightColour, lightSpot, pixelLights, pixelLightCount, vertexLights, vertexLightCount;
 };
+LitUniforms litUniformsOf(GLuint program);
 
 /// A frustum plane: a·x + b·y + c·z + d ≥ 0 inside.
 struct Plane {
@@ -127,7 +129,9 @@ struct Renderer::Impl {
     RendererInfo info;
 
     GLuint litProgram = 0, shadowProgram = 0, skyProgram = 0, lineProgram = 0, particleProgram = 0;
-    LitUniforms lit{};
+    GLuint litOpaqueProgram = 0;  ///< the lit program without the cut-out test
+    LitUniforms lit{};            ///< the lit program in use: one of the two below
+    LitUniforms litCutout{}, litOpaque{};
     GLint shadowMvp = -1, shadowUvST = -1, shadowTex = -1, shadowCutoff = -1, shadowAlpha = -1;
     GLint skyInvViewProj = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1, skyGradient = -1, skySunDir = -1,
           skySunColor = -1, skySunSize = -1, skyClouds = -1;
@@ -220,6 +224,16 @@ struct Renderer::Impl {
     bool hasCapture = false;
     FrameStats stats;
     std::vector<const MeshInstance*> transparentScratch;
+    /// An opaque or cut-out mesh of the view, with its centre's depth along the view.
+    struct OpaqueDraw {
+        float depth;
+        Vec3 centre;  ///< bounding sphere, for the lamps reaching the mesh
+        float radius;
+        const GpuMesh* mesh;
+        const Material* material;
+        const MeshInstance* instance;
+    };
+    std::vector<OpaqueDraw> opaqueScratch;
     const Material* lastMaterial = nullptr;  ///< bound to the lit program in the current pass
 
     GLuint outputFbo() const { return capturing ? captureFbo : 0; }
@@ -232,6 +246,7 @@ struct Renderer::Impl {
     void drawCascade(int cascade, ViewPass& v, std::uint64_t stillSignature);
     /// Sets the lit program's shadow uniforms and binds the cascades' maps.
     void bindShadowCascades(const ViewPass& v);
+    bool buildOpaqueLitProgram(std::string& error);
     /// With soft particles, copies the depth of the target's viewport for the (bound) particle
     /// program to read; sets its soft-particle uniforms either way.
     void bindSoftParticleDepth(GLuint targetFbo, const Camera& camera);
@@ -244,9 +259,13 @@ struct Renderer::Impl {
                    GLsizei vpW, GLsizei vpH);
     // the passes of drawScene, in frame order
     void drawShadowPass(const RenderScene& scene, const Camera& camera, GLsizei vpW, GLsizei vpH, ViewPass& v);
-    void drawSkyPass(const RenderScene& scene, const Camera& camera, GLint vpX, GLint vpY, GLsizei vpW, GLsizei vpH,
-                     const ViewPass& v);
+    void clearViewTarget(GLint vpX, GLint vpY, GLsizei vpW, GLsizei vpH, const ViewPass& v);
     void drawOpaquePass(const RenderScene& scene, const Camera& camera, const ViewPass& v);
+    void drawOpaqueNearToFar(const RenderScene& scene, const Camera& camera, const ViewPass& v);
+    /// Puts a lit program in use with the view's uniforms; `lit` becomes its uniform table.
+    void useLitProgram(GLuint program, const LitUniforms& uniforms, const RenderScene& scene, const Camera& camera,
+                       const ViewPass& v);
+    void drawSkyPass(const RenderScene& scene, const Camera& camera, const ViewPass& v);
     void drawMarkPass(const RenderScene& scene, const ViewPass& v);
     void drawTransparentPass(const Camera& camera, const ViewPass& v);
     void drawLinePass(const RenderScene& scene, const Camera& camera, const ViewPass& v);

@@ -145,7 +145,9 @@ float shadowFactor(vec3 n) {
 
 void main() {
     vec4 albedo = texture(uTex, vUv) * uColor;
+#ifndef OPAQUE_ONLY
     if (uAlphaCutoff >= 0.0 && albedo.a < uAlphaCutoff) discard;
+#endif
     vec3 colour;
     if (uUnlit != 0) {
         colour = albedo.rgb + uEmission;
