@@ -51,8 +51,14 @@ void AudioSource::apply() {
     }
 }
 
+const AudioVoice* AudioSource::voice() const {
+    if (voice_ && !sounded_) const_cast<AudioSource*>(this)->apply();
+    return voice_.get();
+}
+
 void AudioSource::play() {
     if (!isActiveAndEnabled()) return;
+    sounded_ = true;
     apply();
     voice_->play();
 }
@@ -62,6 +68,7 @@ void AudioSource::stop() {
 }
 
 void AudioSource::pause() {
+    sounded_ = true;
     apply();
     voice_->pause();
 }
@@ -72,6 +79,7 @@ void AudioSource::unPause() {
 
 void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot || !isActiveAndEnabled()) return;
+    sounded_ = true;
     apply();
     voice_->playOneShot(oneShot, volumeScale);
 }

@@ -682,10 +682,23 @@ void World::collectDestroyed() {
             deadObjects.push_back(g);
         }
     }
+    // Everything that dies now, as sorted addresses (objects with their subtrees, and their
+    // components): the lists below are cleaned by looking entries up here instead of reading each
+    // live entry, which costs a cache miss per entry when many rounds fly and a few strike.
+    std::vector<GameObject*> goneObjects(deadObjects.begin(), deadObjects.end());
+    for (std::size_t i = 0; i < goneObjects.size(); ++i)
+        for (Transform* ch : goneObjects[i]->transform_->children_) goneObjects.push_back(&ch->gameObject());
+    std::vector<const void*> gone(deadComponents.begin(), deadComponents.end());
+    for (GameObject* g : goneObjects) {
+        gone.push_back(g);
+        gone.insert(gone.end(), g->componentList_.begin(), g->componentList_.end());
+    }
+    std::sort(gone.begin(), gone.end());
+    auto isGone = [&gone](const void* p) { return std::binary_search(gone.begin(), gone.end(), p); };
     // the scheduled calls of destroyed objects' components, in one pass rather than one per component
     if (!deadObjects.empty())
         for (auto& e : invokes_)
-            if (!e.cancelled && e.owner->destroyed_) e.cancelled = true;
+            if (!e.cancelled && isGone(e.owner)) e.cancelled = true;
     // finish routines before the frames' owners go
     for (auto& r : routines_)
         if ((r.stopped || r.done) && !r.running && r.handle) {
@@ -693,7 +706,7 @@ void World::collectDestroyed() {
             r.handle = {};
         }
     std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle && !r.running; });
-    auto dead = [](Component* c) { return c->destroyed_; };
+    auto dead = [&isGone](Component* c) { return isGone(c); };
     std::erase_if(updateList_, dead);
     std::erase_if(fixedList_, dead);
     std::erase_if(lateList_, dead);
@@ -707,7 +720,7 @@ void World::collectDestroyed() {
         Transform* p = g->transform_->parent_;
         if (p && !p->gameObject().destroyed_) std::erase(p->children_, g->transform_);
     }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+    std::erase_if(objects_, [&isGone](const std::unique_ptr<GameObject>& o) { return isGone(o.get()); });
 }
 
 // ---- misc ----------------------------------------------------------------------------------------

@@ -187,7 +187,8 @@ void WorldImpl::preStep(float dt) {
         // (v += a·dt, then damping, then x += v·dt)
         btVector3 a = rb->getTotalForce() * rb->getInvMass() + rb->getGravity();
         btVector3 v = (rb->getLinearVelocity() + a * dt) * rb->getLinearFactor();
-        v *= btPow(btScalar(1) - rb->getLinearDamping(), dt);
+        b->refreshDampingStep(dt);
+        v *= b->linearDampingStep_;
         Vec3 end = b->preCom_ + fromBt(v) * dt;
         Vec3 d = end - b->preCom_;
         if (dot(d, d) > b->ccdRadius_ * b->ccdRadius_) {
