@@ -52,7 +52,8 @@ void AudioSource::apply() {
 }
 
 const AudioVoice* AudioSource::voice() const {
-    if (voice_ && !sounded_) const_cast<AudioSource*>(this)->apply();
+    // made and brought up to date on inspection when the source has not sounded yet
+    if (!sounded_) const_cast<AudioSource*>(this)->apply();
     return voice_.get();
 }
 
@@ -97,7 +98,8 @@ bool AudioSource::isClipPlaying(const std::shared_ptr<AudioClip>& c) const {
 
 float AudioSource::time() const { return voice_ && voice_->clip() == clip ? voice_->time() : 0.0f; }
 
-void AudioSource::awake() { ensureVoice(); }
+// the voice is made when the source is first used: a round that never whines has none
+void AudioSource::awake() {}
 
 void AudioSource::onEnable() {
     if (playOnAwake && clip) play();

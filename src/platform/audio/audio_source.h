@@ -51,8 +51,8 @@ public:
     float time() const;
     /// Length of the main clip in seconds (0 without a clip).
     float clipLength() const { return clip ? clip->length() : 0.0f; }
-    /// The voice behind the source (made when the source wakes), for inspection: brought up to
-    /// date first when the source has never sounded.
+    /// The voice behind the source, for inspection (made when the source is first used or
+    /// inspected; brought up to date first while the source has never sounded).
     const AudioVoice* voice() const;
 
     /// Pushes the fields into the voice where they differ and follows the transform (called
