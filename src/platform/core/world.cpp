@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
@@ -661,6 +662,40 @@ void World::destroyNow(GameObject* o) {
     }
 }
 
+namespace {
+
+/// A set of addresses looked up without reading the objects they point at: open addressing in a
+/// table of at least twice as many slots as entries.
+class AddressSet {
+public:
+    explicit AddressSet(const std::vector<const void*>& items) {
+        std::size_t size = 16;
+        while (size < 2 * items.size()) size *= 2;
+        mask_ = size - 1;
+        slots_.assign(size, nullptr);
+        for (const void* p : items) {
+            std::size_t i = slot(p);
+            while (slots_[i] && slots_[i] != p) i = (i + 1) & mask_;
+            slots_[i] = p;
+        }
+    }
+    bool contains(const void* p) const {
+        for (std::size_t i = slot(p); slots_[i]; i = (i + 1) & mask_)
+            if (slots_[i] == p) return true;
+        return false;
+    }
+
+private:
+    std::size_t slot(const void* p) const {
+        const auto a = reinterpret_cast<std::uintptr_t>(p);
+        return static_cast<std::size_t>((a >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask_;
+    }
+    std::vector<const void*> slots_;
+    std::size_t mask_ = 0;
+};
+
+}  // namespace
+
 void World::collectDestroyed() {
     if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
     // hooks may destroy more: drain until nothing is left
@@ -682,7 +717,7 @@ void World::collectDestroyed() {
             deadObjects.push_back(g);
         }
     }
-    // Everything that dies now, as sorted addresses (objects with their subtrees, and their
+    // Everything that dies now, as a set of addresses (objects with their subtrees, and their
     // components): the lists below are cleaned by looking entries up here instead of reading each
     // live entry, which costs a cache miss per entry when many rounds fly and a few strike.
     std::vector<GameObject*> goneObjects(deadObjects.begin(), deadObjects.end());
@@ -693,8 +728,8 @@ void World::collectDestroyed() {
         gone.push_back(g);
         gone.insert(gone.end(), g->componentList_.begin(), g->componentList_.end());
     }
-    std::sort(gone.begin(), gone.end());
-    auto isGone = [&gone](const void* p) { return std::binary_search(gone.begin(), gone.end(), p); };
+    const AddressSet goneSet(gone);
+    auto isGone = [&goneSet](const void* p) { return goneSet.contains(p); };
     // the scheduled calls of destroyed objects' components, in one pass rather than one per component
     if (!deadObjects.empty())
         for (auto& e : invokes_)
