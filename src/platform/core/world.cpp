@@ -30,8 +30,7 @@ struct World::RoutineEntry {
 
 struct World::InvokeEntry {
     Component* owner = nullptr;
-    std::string method;
-    const MethodInfo* info = nullptr;
+    const MethodInfo* info = nullptr;  ///< the method, with its name (the registry keeps it)
     std::int64_t due = 0;
     std::int64_t rate = -1;
     long long frame = 0;
@@ -578,7 +577,6 @@ void World::invoke(Component& c, std::string_view method, float delay, float rat
     }
     InvokeEntry e;
     e.owner = &c;
-    e.method = std::string(method);
     e.info = m;
     e.due = time_.ticks() + (delay > 0 ? Time::toTicks(delay) : 0);
     e.rate = rate > 0 ? std::max<std::int64_t>(1, Time::toTicks(rate)) : -1;
@@ -588,31 +586,41 @@ void World::invoke(Component& c, std::string_view method, float delay, float rat
 
 bool World::isInvoking(const Component& c, std::string_view method) const {
     for (const auto& e : invokes_)
-        if (!e.cancelled && e.owner == &c && (method.empty() || e.method == method)) return true;
+        if (!e.cancelled && e.owner == &c && (method.empty() || e.info->name == method)) return true;
     return false;
 }
 
 void World::cancelInvoke(const Component& c, std::string_view method) {
     for (auto& e : invokes_)
-        if (e.owner == &c && (method.empty() || e.method == method)) e.cancelled = true;
+        if (e.owner == &c && (method.empty() || e.info->name == method)) e.cancelled = true;
 }
 
 void World::runInvokes() {
     const size_t n = invokes_.size();
+    // the list is compacted only when an entry ended (a volley schedules a call per round)
+    bool ended = false;
     for (size_t i = 0; i < n; ++i) {
-        if (invokes_[i].cancelled || invokes_[i].frame >= time_.frameCount_ || time_.ticks_ < invokes_[i].due) continue;
-        InvokeEntry e = invokes_[i];
-        if (e.rate > 0)
-            invokes_[i].due += e.rate;
-        else
+        if (invokes_[i].cancelled) {
+            ended = true;
+            continue;
+        }
+        if (invokes_[i].frame >= time_.frameCount_ || time_.ticks_ < invokes_[i].due) continue;
+        // what the call needs, taken before it runs: it may schedule more and move the list
+        Component* owner = invokes_[i].owner;
+        const MethodInfo* info = invokes_[i].info;
+        if (invokes_[i].rate > 0) {
+            invokes_[i].due += invokes_[i].rate;
+        } else {
             invokes_[i].cancelled = true;
-        if (e.owner->destroyed_) continue;
-        if (e.info->call)
-            e.info->call(e.owner, Value{});
-        else if (e.info->routine)
-            e.owner->startRoutine(e.info->routine(e.owner, Value{}));
+            ended = true;
+        }
+        if (owner->destroyed_) continue;
+        if (info->call)
+            info->call(owner, Value{});
+        else if (info->routine)
+            owner->startRoutine(info->routine(owner, Value{}));
     }
-    std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
+    if (ended) std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
 }
 
 void World::runDelayedDestroys() {
