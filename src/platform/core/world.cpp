@@ -707,7 +707,7 @@ private:
 void World::collectDestroyed() {
     if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
     // hooks may destroy more: drain until nothing is left
-    std::vector<GameObject*> deadObjects;
+    std::vector<GameObject*> deadObjects, goneObjects;
     std::vector<Component*> deadComponents;
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         auto comps = std::move(componentDestroyQueue_);
@@ -720,6 +720,11 @@ void World::collectDestroyed() {
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (GameObject* g : objs) {
+            // what destroyNow marks: the object and its subtree as it is now (hooks may move children)
+            std::size_t first = goneObjects.size();
+            goneObjects.push_back(g);
+            for (std::size_t i = first; i < goneObjects.size(); ++i)
+                for (Transform* ch : goneObjects[i]->transform_->children_) goneObjects.push_back(&ch->gameObject());
             // a child of an object also being destroyed goes with it
             destroyNow(g);
             deadObjects.push_back(g);
@@ -728,9 +733,6 @@ void World::collectDestroyed() {
     // Everything that dies now, as a set of addresses (objects with their subtrees, and their
     // components): the lists below are cleaned by looking entries up here instead of reading each
     // live entry, which costs a cache miss per entry when many rounds fly and a few strike.
-    std::vector<GameObject*> goneObjects(deadObjects.begin(), deadObjects.end());
-    for (std::size_t i = 0; i < goneObjects.size(); ++i)
-        for (Transform* ch : goneObjects[i]->transform_->children_) goneObjects.push_back(&ch->gameObject());
     std::vector<const void*> gone(deadComponents.begin(), deadComponents.end());
     for (GameObject* g : goneObjects) {
         gone.push_back(g);
