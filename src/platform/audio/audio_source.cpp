@@ -51,8 +51,15 @@ void AudioSource::apply() {
     }
 }
 
+const AudioVoice* AudioSource::voice() const {
+    // made and brought up to date on inspection when the source has not sounded yet
+    if (!sounded_) const_cast<AudioSource*>(this)->apply();
+    return voice_.get();
+}
+
 void AudioSource::play() {
     if (!isActiveAndEnabled()) return;
+    sounded_ = true;
     apply();
     voice_->play();
 }
@@ -62,6 +69,7 @@ void AudioSource::stop() {
 }
 
 void AudioSource::pause() {
+    sounded_ = true;
     apply();
     voice_->pause();
 }
@@ -72,6 +80,7 @@ void AudioSource::unPause() {
 
 void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot || !isActiveAndEnabled()) return;
+    sounded_ = true;
     apply();
     voice_->playOneShot(oneShot, volumeScale);
 }
@@ -89,7 +98,8 @@ bool AudioSource::isClipPlaying(const std::shared_ptr<AudioClip>& c) const {
 
 float AudioSource::time() const { return voice_ && voice_->clip() == clip ? voice_->time() : 0.0f; }
 
-void AudioSource::awake() { ensureVoice(); }
+// the voice is made when the source is first used: a round that never whines has none
+void AudioSource::awake() {}
 
 void AudioSource::onEnable() {
     if (playOnAwake && clip) play();

@@ -51,12 +51,16 @@ public:
     float time() const;
     /// Length of the main clip in seconds (0 without a clip).
     float clipLength() const { return clip ? clip->length() : 0.0f; }
-    /// The voice behind the source (null until the source is first used), for inspection.
-    const AudioVoice* voice() const { return voice_.get(); }
+    /// The voice behind the source, for inspection (made when the source is first used or
+    /// inspected; brought up to date first while the source has never sounded).
+    const AudioVoice* voice() const;
 
-    /// Pushes the fields into the voice where they differ and follows the transform (called by
-    /// the audio system once a frame, and before each operation).
+    /// Pushes the fields into the voice where they differ and follows the transform (called
+    /// before each operation, and by the audio system once a frame once the source has sounded:
+    /// a source never played, such as a round's ricochet source, costs nothing per frame).
     void apply();
+    /// True once the source has played, paused or played a one-shot.
+    bool hasSounded() const { return sounded_; }
 
     void awake() override;
     void onEnable() override;
@@ -85,6 +89,8 @@ private:
 
     std::unique_ptr<AudioVoice> voice_;
     AudioSystem* system_ = nullptr;
+    std::size_t systemIndex_ = 0;  ///< place in the audio system's list, for removal without a search
+    bool sounded_ = false;
     // what was last pushed into the voice, so unchanged fields cost nothing
     float appliedMinDistance_ = -1, appliedMaxDistance_ = -1;
 };

@@ -32,9 +32,18 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::useDeviceOptions(std::optional<AudioDeviceOptions> options) { nextOptions_ = std::move(options); }
 
+void AudioSystem::add(AudioSource* s) {
+    s->systemIndex_ = sources_.size();
+    sources_.push_back(s);
+}
+
 void AudioSystem::remove(AudioSource* s) {
-    auto it = std::find(sources_.begin(), sources_.end(), s);
-    if (it != sources_.end()) sources_.erase(it);
+    // swap-remove: a volley of rounds, each with its source, ends without searching the list
+    const std::size_t i = s->systemIndex_;
+    if (i >= sources_.size() || sources_[i] != s) return;
+    sources_[i] = sources_.back();
+    sources_[i]->systemIndex_ = i;
+    sources_.pop_back();
 }
 
 void AudioSystem::remove(AudioListener* l) {
@@ -56,7 +65,8 @@ void AudioSystem::render() {
         auto same = [](AudioVec3 a, AudioVec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
         if (!same(pos, was) || !same(fwd, wasF) || !same(up, wasU)) device_->setListener(pos, fwd, up);
     }
-    for (AudioSource* s : sources_) s->apply();
+    for (AudioSource* s : sources_)
+        if (s->sounded_) s->apply();
     device_->update(world_.time().unscaledDeltaTime());
 }
 

@@ -43,7 +43,7 @@ public:
 private:
     friend class AudioSource;
     friend class AudioListener;
-    void add(AudioSource* s) { sources_.push_back(s); }
+    void add(AudioSource* s);
     void remove(AudioSource* s);
     void add(AudioListener* l) { listeners_.push_back(l); }
     void remove(AudioListener* l);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
@@ -29,8 +30,7 @@ struct World::RoutineEntry {
 
 struct World::InvokeEntry {
     Component* owner = nullptr;
-    std::string method;
-    const MethodInfo* info = nullptr;
+    const MethodInfo* info = nullptr;  ///< the method, with its name (the registry keeps it)
     std::int64_t due = 0;
     std::int64_t rate = -1;
     long long frame = 0;
@@ -577,7 +577,6 @@ void World::invoke(Component& c, std::string_view method, float delay, float rat
     }
     InvokeEntry e;
     e.owner = &c;
-    e.method = std::string(method);
     e.info = m;
     e.due = time_.ticks() + (delay > 0 ? Time::toTicks(delay) : 0);
     e.rate = rate > 0 ? std::max<std::int64_t>(1, Time::toTicks(rate)) : -1;
@@ -587,31 +586,41 @@ void World::invoke(Component& c, std::string_view method, float delay, float rat
 
 bool World::isInvoking(const Component& c, std::string_view method) const {
     for (const auto& e : invokes_)
-        if (!e.cancelled && e.owner == &c && (method.empty() || e.method == method)) return true;
+        if (!e.cancelled && e.owner == &c && (method.empty() || e.info->name == method)) return true;
     return false;
 }
 
 void World::cancelInvoke(const Component& c, std::string_view method) {
     for (auto& e : invokes_)
-        if (e.owner == &c && (method.empty() || e.method == method)) e.cancelled = true;
+        if (e.owner == &c && (method.empty() || e.info->name == method)) e.cancelled = true;
 }
 
 void World::runInvokes() {
     const size_t n = invokes_.size();
+    // the list is compacted only when an entry ended (a volley schedules a call per round)
+    bool ended = false;
     for (size_t i = 0; i < n; ++i) {
-        if (invokes_[i].cancelled || invokes_[i].frame >= time_.frameCount_ || time_.ticks_ < invokes_[i].due) continue;
-        InvokeEntry e = invokes_[i];
-        if (e.rate > 0)
-            invokes_[i].due += e.rate;
-        else
+        if (invokes_[i].cancelled) {
+            ended = true;
+            continue;
+        }
+        if (invokes_[i].frame >= time_.frameCount_ || time_.ticks_ < invokes_[i].due) continue;
+        // what the call needs, taken before it runs: it may schedule more and move the list
+        Component* owner = invokes_[i].owner;
+        const MethodInfo* info = invokes_[i].info;
+        if (invokes_[i].rate > 0) {
+            invokes_[i].due += invokes_[i].rate;
+        } else {
             invokes_[i].cancelled = true;
-        if (e.owner->destroyed_) continue;
-        if (e.info->call)
-            e.info->call(e.owner, Value{});
-        else if (e.info->routine)
-            e.owner->startRoutine(e.info->routine(e.owner, Value{}));
+            ended = true;
+        }
+        if (owner->destroyed_) continue;
+        if (info->call)
+            info->call(owner, Value{});
+        else if (info->routine)
+            owner->startRoutine(info->routine(owner, Value{}));
     }
-    std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
+    if (ended) std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
 }
 
 void World::runDelayedDestroys() {
@@ -661,10 +670,44 @@ void World::destroyNow(GameObject* o) {
     }
 }
 
+namespace {
+
+/// A set of addresses looked up without reading the objects they point at: open addressing in a
+/// table of at least twice as many slots as entries.
+class AddressSet {
+public:
+    explicit AddressSet(const std::vector<const void*>& items) {
+        std::size_t size = 16;
+        while (size < 2 * items.size()) size *= 2;
+        mask_ = size - 1;
+        slots_.assign(size, nullptr);
+        for (const void* p : items) {
+            std::size_t i = slot(p);
+            while (slots_[i] && slots_[i] != p) i = (i + 1) & mask_;
+            slots_[i] = p;
+        }
+    }
+    bool contains(const void* p) const {
+        for (std::size_t i = slot(p); slots_[i]; i = (i + 1) & mask_)
+            if (slots_[i] == p) return true;
+        return false;
+    }
+
+private:
+    std::size_t slot(const void* p) const {
+        const auto a = reinterpret_cast<std::uintptr_t>(p);
+        return static_cast<std::size_t>((a >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask_;
+    }
+    std::vector<const void*> slots_;
+    std::size_t mask_ = 0;
+};
+
+}  // namespace
+
 void World::collectDestroyed() {
     if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
     // hooks may destroy more: drain until nothing is left
-    std::vector<GameObject*> deadObjects;
+    std::vector<GameObject*> deadObjects, goneObjects;
     std::vector<Component*> deadComponents;
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         auto comps = std::move(componentDestroyQueue_);
@@ -677,15 +720,30 @@ void World::collectDestroyed() {
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (GameObject* g : objs) {
+            // what destroyNow marks: the object and its subtree as it is now (hooks may move children)
+            std::size_t first = goneObjects.size();
+            goneObjects.push_back(g);
+            for (std::size_t i = first; i < goneObjects.size(); ++i)
+                for (Transform* ch : goneObjects[i]->transform_->children_) goneObjects.push_back(&ch->gameObject());
             // a child of an object also being destroyed goes with it
             destroyNow(g);
             deadObjects.push_back(g);
         }
     }
+    // Everything that dies now, as a set of addresses (objects with their subtrees, and their
+    // components): the lists below are cleaned by looking entries up here instead of reading each
+    // live entry, which costs a cache miss per entry when many rounds fly and a few strike.
+    std::vector<const void*> gone(deadComponents.begin(), deadComponents.end());
+    for (GameObject* g : goneObjects) {
+        gone.push_back(g);
+        gone.insert(gone.end(), g->componentList_.begin(), g->componentList_.end());
+    }
+    const AddressSet goneSet(gone);
+    auto isGone = [&goneSet](const void* p) { return goneSet.contains(p); };
     // the scheduled calls of destroyed objects' components, in one pass rather than one per component
     if (!deadObjects.empty())
         for (auto& e : invokes_)
-            if (!e.cancelled && e.owner->destroyed_) e.cancelled = true;
+            if (!e.cancelled && isGone(e.owner)) e.cancelled = true;
     // finish routines before the frames' owners go
     for (auto& r : routines_)
         if ((r.stopped || r.done) && !r.running && r.handle) {
@@ -693,7 +751,7 @@ void World::collectDestroyed() {
             r.handle = {};
         }
     std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle && !r.running; });
-    auto dead = [](Component* c) { return c->destroyed_; };
+    auto dead = [&isGone](Component* c) { return isGone(c); };
     std::erase_if(updateList_, dead);
     std::erase_if(fixedList_, dead);
     std::erase_if(lateList_, dead);
@@ -707,7 +765,7 @@ void World::collectDestroyed() {
         Transform* p = g->transform_->parent_;
         if (p && !p->gameObject().destroyed_) std::erase(p->children_, g->transform_);
     }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+    std::erase_if(objects_, [&isGone](const std::unique_ptr<GameObject>& o) { return isGone(o.get()); });
 }
 
 // ---- misc ----------------------------------------------------------------------------------------

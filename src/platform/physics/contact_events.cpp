@@ -68,7 +68,10 @@ void WorldImpl::flyFastBodies(float dt) {
     for (RigidBody* b : flyers) {
         btRigidBody* rb = b->rb_;
         rb->applyGravity();
-        rb->applyDamping(dt);
+        // btRigidBody::applyDamping (our bodies have no additional damping), its powers kept
+        b->refreshDampingStep(dt);
+        rb->setLinearVelocity(rb->getLinearVelocity() * b->linearDampingStep_);
+        rb->setAngularVelocity(rb->getAngularVelocity() * b->angularDampingStep_);
         btVector3 w = rb->getAngularVelocity() + rb->getInvInertiaTensorWorld() * rb->getTotalTorque() * dt;
         if ((rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) && !rb->getAngularVelocity().fuzzyZero())
             w += rb->computeGyroscopicImpulseImplicit_Body(dt);  // nothing for a body that does not spin

@@ -166,38 +166,42 @@ bool WorldImpl::objectPasses(const btCollisionObject* obj, const QueryFilter& f)
     return true;
 }
 
+void WorldImpl::prepareBody(RigidBody* b, float dt) {
+    btRigidBody* rb = b->rb_;
+    b->preVelocity_ = fromBt(rb->getLinearVelocity());
+    b->preAngularVelocity_ = fromBt(rb->getAngularVelocity());
+    b->preCom_ = fromBt(rb->getWorldTransform().getOrigin());
+    b->sweeping_ = false;
+    if (b->kinematic_) return;
+    Vec3& acc = b->pendingAngularAccel_;
+    if (acc.x != 0 || acc.y != 0 || acc.z != 0) {
+        rb->setAngularVelocity(rb->getAngularVelocity() + toBt(acc * dt) * rb->getAngularFactor());
+        rb->activate(true);
+        acc = {};
+    }
+    if (b->detection_ == CollisionDetection::Discrete || b->ccdRadius_ <= 0 || !rb->isActive()) return;
+    // where the centre of mass would go without contacts: Bullet's own integration order
+    // (v += a·dt, then damping, then x += v·dt)
+    btVector3 a = rb->getTotalForce() * rb->getInvMass() + rb->getGravity();
+    btVector3 v = (rb->getLinearVelocity() + a * dt) * rb->getLinearFactor();
+    b->refreshDampingStep(dt);
+    v *= b->linearDampingStep_;
+    Vec3 end = b->preCom_ + fromBt(v) * dt;
+    Vec3 d = end - b->preCom_;
+    if (dot(d, d) > b->ccdRadius_ * b->ccdRadius_) {
+        b->sweeping_ = true;
+        b->sweepEnd_ = end;
+    }
+}
+
 void WorldImpl::preStep(float dt) {
     current.clear();
     pairSeq = 0;
+    // one pass over the bodies, each read once while it is in cache
     for (RigidBody* b : bodies) {
-        btRigidBody* rb = b->rb_;
-        b->preVelocity_ = fromBt(rb->getLinearVelocity());
-        b->preAngularVelocity_ = fromBt(rb->getAngularVelocity());
-        b->preCom_ = fromBt(rb->getWorldTransform().getOrigin());
-        b->sweeping_ = false;
-        if (b->kinematic_) continue;
-        Vec3& acc = b->pendingAngularAccel_;
-        if (acc.x != 0 || acc.y != 0 || acc.z != 0) {
-            rb->setAngularVelocity(rb->getAngularVelocity() + toBt(acc * dt) * rb->getAngularFactor());
-            rb->activate(true);
-            acc = {};
-        }
-        if (b->detection_ == CollisionDetection::Discrete || b->ccdRadius_ <= 0 || !rb->isActive()) continue;
-        // where the centre of mass would go without contacts: Bullet's own integration order
-        // (v += a·dt, then damping, then x += v·dt)
-        btVector3 a = rb->getTotalForce() * rb->getInvMass() + rb->getGravity();
-        btVector3 v = (rb->getLinearVelocity() + a * dt) * rb->getLinearFactor();
-        v *= btPow(btScalar(1) - rb->getLinearDamping(), dt);
-        Vec3 end = b->preCom_ + fromBt(v) * dt;
-        Vec3 d = end - b->preCom_;
-        if (dot(d, d) > b->ccdRadius_ * b->ccdRadius_) {
-            b->sweeping_ = true;
-            b->sweepEnd_ = end;
-        }
-    }
-    // small bodies swept as rays this step leave Bullet's world and are flown here, so they never
-    // meet each other in its broad phase; the others come back
-    for (RigidBody* b : bodies) {
+        prepareBody(b, dt);
+        // small bodies swept as rays this step leave Bullet's world and are flown here, so they
+        // never meet each other in its broad phase; the others come back
         bool flyer = b->sweeping_ && b->ccdRadius_ <= kRaySweepRadius && b->joints_ == 0;
         if (flyer != b->flyer_) setFlyer(b, flyer);
     }

@@ -423,6 +423,16 @@ void RigidBody::updateActivation() {
     }
 }
 
+void RigidBody::refreshDampingStep(float dt) {
+    const float lin = rb_->getLinearDamping(), ang = rb_->getAngularDamping();
+    if (dt == dampingDt_ && lin == linearDampingOf_ && ang == angularDampingOf_) return;
+    dampingDt_ = dt;
+    linearDampingOf_ = lin;
+    angularDampingOf_ = ang;
+    linearDampingStep_ = btPow(btScalar(1) - lin, dt);
+    angularDampingStep_ = btPow(btScalar(1) - ang, dt);
+}
+
 void RigidBody::syncAttachedObjects() {
     if (colliders_.size() == children_.size()) return;  // no trigger or disabled collider to move
     Pose p = pose();

@@ -186,6 +186,11 @@ private:
     int joints_ = 0;                ///< hinges that use it (a jointed body never flies)
     std::vector<btBroadphaseProxy*> pairs_;  ///< the broad-phase partners of its proxy
     Vec3 pendingAngularAccel_;      ///< rad/s², applied in the next step
+    // damping over one step, (1 - damping)^dt as Bullet computes it, kept while damping and dt hold
+    float dampingDt_ = -1, linearDampingOf_ = -1, angularDampingOf_ = -1;
+    float linearDampingStep_ = 1, angularDampingStep_ = 1;
+    /// The step's damping factors for `dt`, worked out again only when the damping or dt changed.
+    void refreshDampingStep(float dt);
     std::size_t index_ = 0;         ///< in the world's body list
     std::uint32_t serial_ = 0;
 };

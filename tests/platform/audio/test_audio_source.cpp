@@ -248,3 +248,28 @@ TEST(AudioSourceData, ClipFieldsLoadFromSceneData) {
     for (const auto& l : lines) named = named || l.find("no_such_sound.wav") != std::string::npos;
     EXPECT_TRUE(named);
 }
+
+TEST_F(SourceWorld, SourcesLeaveInAnyOrderAndTheRestGoOnFollowing) {
+    // a volley of rounds, each with a silent source, ends in any order; the sources left still
+    // follow their objects, the one that plays as well as those never played
+    std::vector<AudioSource*> all;
+    for (int i = 0; i < 6; ++i) {
+        AudioSource* s = source("round");
+        s->spatialBlend = 1;
+        all.push_back(s);
+    }
+    all[5]->clip = second;
+    all[5]->play();
+    w.step(kFrame);
+    for (int i : {0, 3, 4}) w.destroy(&all[static_cast<std::size_t>(i)]->gameObject());
+    w.step(kFrame);
+    for (int i : {1, 2, 5}) all[static_cast<std::size_t>(i)]->transform().setPosition({float(i), 2, 3});
+    w.step(kFrame);
+    for (int i : {1, 2, 5}) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(near(all[static_cast<std::size_t>(i)]->voice()->position(), {float(i), 2, 3}));
+    }
+    EXPECT_TRUE(all[5]->isPlaying());
+    EXPECT_FALSE(all[1]->hasSounded());
+    EXPECT_TRUE(all[5]->hasSounded());
+}

@@ -168,6 +168,38 @@ TEST(Destruction, ComponentAloneIsRemoved) {
     EXPECT_EQ(take().back(), "r:destroy");
 }
 
+TEST(Destruction, SubtreeAndLoneComponentsLeaveEveryList) {
+    // a parent goes with its child and grandchild, in the same frame as a lone component of a
+    // survivor: none of them is called again, the survivors go on
+    struct Ticker : Component {
+        int* calls = nullptr;
+        void update() override { ++*calls; }
+        void fixedUpdate() override { ++*calls; }
+        void lateUpdate() override { ++*calls; }
+    };
+    World w;
+    int gone = 0, kept = 0;
+    GameObject* root = w.createObject("root");
+    GameObject* child = w.createObject("child", &root->transform());
+    GameObject* leaf = w.createObject("leaf", &child->transform());
+    GameObject* other = w.createObject("other");
+    for (GameObject* g : {root, child, leaf}) g->addComponent<Ticker>()->calls = &gone;
+    auto* lone = other->addComponent<Ticker>();
+    lone->calls = &gone;
+    other->addComponent<Ticker>()->calls = &kept;
+    w.runFrames(2, 0.02f);
+    ASSERT_GT(gone, 0);
+    w.destroy(root);
+    w.destroy(lone);
+    w.step(0.02f);
+    gone = kept = 0;
+    w.runFrames(3, 0.02f);
+    EXPECT_EQ(gone, 0);
+    EXPECT_GE(kept, 6);  // at least update and late update in each of three frames
+    EXPECT_EQ(w.objectCount(), 1u);
+    EXPECT_EQ(other->getComponents<Ticker>().size(), 1u);
+}
+
 TEST(Hierarchy, FindsComponentsAndScenes) {
     World w;
     GameObject* root = w.createObject("root");

@@ -176,3 +176,41 @@ TEST(ScenePhysics, HingeOfADeactivatedObjectIsMadeAgainWhenItComesBack) {
     w.runFrames(90, kDt);
     EXPECT_NEAR(hinge->angle(), -30, 2);
 }
+
+// After a step the body and its transform agree; every way of moving a body between steps must
+// still reach the simulation, even one that ends with the transform where the step left it.
+TEST(ScenePhysics, BodyMovedBetweenStepsEndsWhereItsTransformSays) {
+    struct Case {
+        const char* name;
+        void (*move)(Rigidbody&, Vec3 away);
+        bool movesTheTransform;
+    };
+    const Case cases[] = {
+        {"transform", [](Rigidbody& rb, Vec3 away) { rb.transform().setPosition(away); }, true},
+        {"teleport", [](Rigidbody& rb, Vec3 away) { rb.teleport(away, rb.transform().rotation()); }, true},
+        {"movePosition", [](Rigidbody& rb, Vec3 away) { rb.movePosition(away); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject* g = w.createObject("Ball");
+        g->transform().localPosition = {0, 5, 0};
+        g->addComponent<SphereCollider>()->radius = 0.1f;
+        auto* rb = g->addComponent<Rigidbody>();
+        rb->useGravity = false;
+        w.runFrames(3, kDt);
+        const Vec3 rest = g->transform().position();
+        // moved away, then the transform put back exactly where the last step left it
+        c.move(*rb, {3, 5, 0});
+        g->transform().setPosition(rest);
+        w.runFrames(3, kDt);
+        EXPECT_NEAR(rb->position().x, rest.x, 1e-5f);
+        EXPECT_NEAR(g->transform().position().x, rest.x, 1e-5f);
+        if (!c.movesTheTransform) continue;
+        // and moved for good
+        c.move(*rb, {3, 5, 0});
+        w.runFrames(3, kDt);
+        EXPECT_NEAR(g->transform().position().x, 3, 1e-5f);
+        EXPECT_NEAR(rb->position().x, 3, 1e-5f);
+    }
+}

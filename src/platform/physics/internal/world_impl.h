@@ -124,6 +124,8 @@ struct WorldImpl {
 
     // --- step parts ---
     void preStep(float dt);
+    /// A body's state before the step, and whether it is swept this step.
+    void prepareBody(RigidBody* b, float dt);
     void flyFastBodies(float dt);
     void sweepFastBodies(float dt);
     void gatherContacts();

@@ -113,6 +113,7 @@ void PhysicsSystem::remove(Rigidbody& b) {
             h->joint_ = nullptr;
     physics_->destroyBody(b.body_);
     b.body_ = nullptr;
+    b.synced_ = false;
 }
 
 void PhysicsSystem::add(HingeJoint& h) {
@@ -182,6 +183,7 @@ void PhysicsSystem::realize() {
         d.userId = idOf(b);
         d.layer = b->gameObject().layer;
         b->body_ = physics_->createBody(d);
+        b->synced_ = false;
         track(*b);
         // colliders already made static below this body now belong to it
         scratchColliders_.clear();
@@ -254,8 +256,17 @@ void PhysicsSystem::pushTransforms() {
     for (auto& ref : bodies_) {
         Rigidbody* b = ref.get();
         if (!b || !b->body_) continue;
-        physics::Pose p = poseOf(b->transform());
-        if (samePose(p, b->body_->pose())) continue;
+        const Transform& t = b->transform();
+        const Vec3 position = t.position();
+        const Quat rotation = t.rotation();
+        physics::Pose p{to(position), to(rotation)};
+        if (b->synced_) {
+            // the body is where the last step left it: no need to read it back
+            if (position == b->syncedPosition_ && rotation == b->syncedRotation_) continue;
+        } else if (samePose(p, b->body_->pose())) {
+            continue;
+        }
+        b->synced_ = false;
         if (b->isKinematic) b->body_->movePose(p);
         else b->body_->setPose(p);
     }
@@ -272,7 +283,10 @@ void PhysicsSystem::pullTransforms() {
         Rigidbody* b = ref.get();
         if (!b || !b->body_ || b->isKinematic) continue;
         physics::Pose p = b->body_->pose();
-        b->transform().setPositionAndRotation(from(p.position), from(p.rotation));
+        b->syncedPosition_ = from(p.position);
+        b->syncedRotation_ = from(p.rotation);
+        b->transform().setPositionAndRotation(b->syncedPosition_, b->syncedRotation_);
+        b->synced_ = true;
     }
 }
 
@@ -288,18 +302,19 @@ namespace {
 
 // The components that hear about a collider's contacts: those on its object and, when the body
 // sits on another object, those on the body's object too.
+// The lists are copied into `scratch` first: a handler may add components.
 template <class Fn>
-void forListeners(Component* c, Fn fn) {
+void forListeners(Component* c, std::vector<Component*>& scratch, Fn fn) {
     if (!c) return;
     GameObject& g = c->gameObject();
     if (!g.activeInHierarchy()) return;
-    std::vector<Component*> comps = g.components();
-    for (Component* k : comps) fn(*k);
+    scratch.assign(g.components().begin(), g.components().end());
+    for (Component* k : scratch) fn(*k);
     auto* col = dynamic_cast<Collider*>(c);
     Rigidbody* b = col ? col->attachedRigidbody() : nullptr;
     if (b && &b->gameObject() != &g && b->gameObject().activeInHierarchy()) {
-        std::vector<Component*> more = b->gameObject().components();
-        for (Component* k : more) fn(*k);
+        scratch.assign(b->gameObject().components().begin(), b->gameObject().components().end());
+        for (Component* k : scratch) fn(*k);
     }
 }
 
@@ -322,8 +337,8 @@ Collision collisionFrom(const physics::ContactEvent& e, Collider* other) {
 
 void PhysicsSystem::dispatchContacts() {
     // copies: handlers may add or destroy colliders (destruction itself waits for the frame's end)
-    std::vector<physics::ContactEvent> contacts(physics_->contactEvents().begin(), physics_->contactEvents().end());
-    for (const auto& e : contacts) {
+    scratchContacts_.assign(physics_->contactEvents().begin(), physics_->contactEvents().end());
+    for (const auto& e : scratchContacts_) {
         auto* a = dynamic_cast<Collider*>(componentOf(e.userIdA));
         auto* b = dynamic_cast<Collider*>(componentOf(e.userIdB));
         for (int side = 0; side < 2; ++side) {
@@ -331,7 +346,7 @@ void PhysicsSystem::dispatchContacts() {
             Collider* self = side == 0 ? a : b;
             Collider* other = side == 0 ? b : a;
             Collision col = collisionFrom(view, other);
-            forListeners(self, [&](Component& k) {
+            forListeners(self, scratchListeners_, [&](Component& k) {
                 switch (e.phase) {
                     case physics::ContactPhase::Enter: k.onCollisionEnter(col); break;
                     case physics::ContactPhase::Stay: k.onCollisionStay(col); break;
@@ -341,15 +356,15 @@ void PhysicsSystem::dispatchContacts() {
         }
     }
     // a character controller's capsule takes part in triggers as its controller component
-    std::vector<physics::ContactEvent> triggers(physics_->triggerEvents().begin(), physics_->triggerEvents().end());
-    for (const auto& e : triggers) {
+    scratchTriggers_.assign(physics_->triggerEvents().begin(), physics_->triggerEvents().end());
+    for (const auto& e : scratchTriggers_) {
         Component* a = componentOf(e.userIdA);
         Component* b = componentOf(e.userIdB);
         if (!a || !b) continue;
         for (int side = 0; side < 2; ++side) {
             Component* self = side == 0 ? a : b;
             Component* other = side == 0 ? b : a;
-            forListeners(self, [&](Component& k) {
+            forListeners(self, scratchListeners_, [&](Component& k) {
                 switch (e.phase) {
                     case physics::ContactPhase::Enter: k.onTriggerEnter(*other); break;
                     case physics::ContactPhase::Stay: k.onTriggerStay(*other); break;
@@ -358,12 +373,12 @@ void PhysicsSystem::dispatchContacts() {
             });
         }
     }
-    std::vector<physics::JointBreakEvent> breaks(physics_->jointBreaks().begin(), physics_->jointBreaks().end());
-    for (const auto& jb : breaks) {
+    scratchBreaks_.assign(physics_->jointBreaks().begin(), physics_->jointBreaks().end());
+    for (const auto& jb : scratchBreaks_) {
         auto* j = dynamic_cast<HingeJoint*>(componentOf(jb.userId));
         if (!j) continue;
-        std::vector<Component*> comps = j->gameObject().components();
-        for (Component* k : comps) k->onJointBreak(jb.force);
+        scratchListeners_.assign(j->gameObject().components().begin(), j->gameObject().components().end());
+        for (Component* k : scratchListeners_) k->onJointBreak(jb.force);
         world_.destroy(j);
     }
 }

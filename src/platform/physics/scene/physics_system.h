@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/physics/physics_events.h"
 
 namespace tarvex {
 
@@ -99,6 +100,11 @@ private:
     std::vector<Ref<Collider>> colliders_, pendingColliders_;
     std::vector<Ref<HingeJoint>> hinges_;
     std::vector<Collider*> scratchColliders_;
+    // copies of the step's events and of each listener list, kept between steps so that
+    // dispatching allocates nothing once they have grown (handlers may add or destroy objects)
+    std::vector<physics::ContactEvent> scratchContacts_, scratchTriggers_;
+    std::vector<physics::JointBreakEvent> scratchBreaks_;
+    std::vector<Component*> scratchListeners_;
 };
 
 /// The live world's physics queries (nothing found without a world).

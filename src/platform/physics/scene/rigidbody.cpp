@@ -26,6 +26,7 @@ void Rigidbody::onDestroy() {
 }
 
 void Rigidbody::applySettings() {
+    synced_ = false;
     if (!body_) return;
     body_->setMass(mass);
     body_->setLinearDrag(drag);
@@ -58,15 +59,18 @@ Vec3 Rigidbody::position() const { return body_ ? from(body_->position()) : tran
 Quat Rigidbody::rotation() const { return body_ ? from(body_->rotation()) : transform().rotation(); }
 
 void Rigidbody::teleport(Vec3 position, Quat rotation) {
+    synced_ = false;
     transform().setPositionAndRotation(position, rotation);
     if (body_) body_->setPose({to(position), to(rotation)});
 }
 
 void Rigidbody::movePosition(Vec3 p) {
+    synced_ = false;
     if (body_) body_->movePose({to(p), body_->rotation()});
     else transform().setPosition(p);
 }
 void Rigidbody::moveRotation(Quat q) {
+    synced_ = false;
     if (body_) body_->movePose({body_->position(), to(q)});
     else transform().setRotation(q);
 }
@@ -96,10 +100,12 @@ void Rigidbody::addExplosionForce(float force, Vec3 centre, float radius, float 
 }
 Vec3 Rigidbody::centerOfMass() const { return body_ ? from(body_->centerOfMass()) : Vec3{}; }
 void Rigidbody::setCenterOfMass(Vec3 local) {
+    synced_ = false;
     if (body_) body_->setCenterOfMass(to(local));
 }
 Vec3 Rigidbody::inertiaTensor() const { return body_ ? from(body_->inertiaTensor()) : Vec3{1, 1, 1}; }
 void Rigidbody::setInertiaTensor(Vec3 kgm2) {
+    synced_ = false;
     if (body_) body_->setInertiaTensor(to(kgm2));
 }
 void Rigidbody::sleep() {

@@ -78,6 +78,11 @@ private:
         int kind;  // 0 force, 1 relative force, 2 torque, 3 relative torque, 4 at position
     };
     std::vector<PendingForce> pendingForces_;
+    // the pose last written from the simulation into the transform: while `synced_` holds, the
+    // body is there, so the next step compares the transform with it instead of reading the body
+    Vec3 syncedPosition_;
+    Quat syncedRotation_;
+    bool synced_ = false;
 };
 
 }  // namespace tarvex
