@@ -23,3 +23,14 @@ levels_before() {
 level_start() { echo $((4 + 16 * ($1 - 1))); }
 # shifted T: the input lines on stdin, written for a level opened at 0 s, moved to open at T
 shifted() { awk -v t="$1" '/^#/ || NF == 0 { next } { $1 = sprintf("%.2f", $1 + t); print }'; }
+# play_level RUNNER SCENE N SCRIPT SECONDS: runs SCENE headless with the chain to level N, then
+# SCRIPT (times from level N's first message) and SECONDS more; prints the run's output
+play_level() {
+  local input start status=0
+  input=$(mktemp)
+  start=$(level_start "$3")
+  { levels_before "$3"; shifted "$start" <"$4"; } >"$input"
+  "$1" --scene "$2" --frames $(( ($start + $5) * 60 )) --input "$input" || status=$?
+  rm -f "$input"
+  return $status
+}

@@ -6,11 +6,7 @@
 set -euo pipefail
 runner=$1 script=$2
 . "$(dirname "$0")/level_chain.sh"
-input=$(mktemp)
-trap 'rm -f "$input"' EXIT
-start=$(level_start 5)
-{ levels_before 5; shifted "$start" <"$script"; } >"$input"
-out=$("$runner" --scene scenes/indoor_range.json --frames $(( (start + 24) * 60 )) --input "$input")
+out=$(play_level "$runner" scenes/indoor_range.json 5 "$script" 24)
 echo "$out" | grep 'message' | tail -n 20
 report=$(echo "$out" | tail -n 1)
 lane=$(echo "$report" | grep -o '{"name":"Lane5Counter"[^}]*}')

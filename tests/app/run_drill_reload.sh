@@ -7,11 +7,7 @@
 set -euo pipefail
 runner=$1 script=$2
 . "$(dirname "$0")/level_chain.sh"
-input=$(mktemp)
-trap 'rm -f "$input"' EXIT
-start=$(level_start 6)
-{ levels_before 6; shifted "$start" <"$script"; } >"$input"
-out=$("$runner" --scene scenes/targets_range.json --frames $(( (start + 36) * 60 )) --input "$input")
+out=$(play_level "$runner" scenes/targets_range.json 6 "$script" 36)
 level=$(echo "$out" | sed -n '/message (narrator 1): NATO Silhouette Targets$/,$p')
 [ -n "$level" ] || { echo "level 6 did not start"; exit 1; }
 echo "$level" | grep 'message' | head -n 40
