@@ -51,6 +51,9 @@ WORLD1 = [
     (12, 118, [110], "P", 100, 5, 2),
 ]
 
+# the ambience loops of the sound controller's background list
+AMBIENCE_OUTDOOR, AMBIENCE_INDOOR = 1, 2
+
 WEAPONS = [("pistol", 1), ("revolver", 2), ("rifle", 3), ("smg", 4), ("boltRifle", 5), ("shotgun", 6)]
 
 
@@ -391,7 +394,7 @@ def world1_scene():
                     world]}
     env = {"skyZenith": [0.32, 0.33, 0.35], "skyHorizon": [0.42, 0.42, 0.42], "skyGround": [0.25, 0.24, 0.22],
            "ambientSky": [0.75, 0.74, 0.7], "ambientGround": [0.45, 0.43, 0.4], "ambientIntensity": 1.2}
-    objects = frame_objects(1, 0, 1, env, {"rotation": [60, -20, 0], "intensity": 0.55})
+    objects = frame_objects(1, 0, AMBIENCE_INDOOR, env, {"rotation": [60, -20, 0], "intensity": 0.55})
     objects += [registry, player((w1_lane_x(1), 1.0, -4.5))]
     return {"name": SCENE_NAME[1], "objects": objects}
 
@@ -538,7 +541,7 @@ def plain_lane(world, level, count, root, slot_id, start_ids, counter_comp, targ
     far = max(60, cam_pos[2] - distance + 80) if False else 80
     flags = []
     if extra_drill and extra_drill.get("useWind"):
-        flags = [wind_flag("Flag%d" % i, (1.8, 0, z), extra_drill["windDir"]) for i, z in enumerate((30, 150))]
+        flags = [wind_flag("Flag%d" % i, (1.8, 0, z), lane + "/Drill") for i, z in enumerate((30, 150))]
     children = flags + [{"name": counter_name, "components": [counter_comp], "children": targets},
                 {"name": "LookTo", "position": [0, look, distance]},
                 {"name": "View", "position": [0, 1, -0.7],
@@ -555,14 +558,11 @@ def plain_lane(world, level, count, root, slot_id, start_ids, counter_comp, targ
             "children": children}
 
 
-def wind_flag(name, pos, wind_dir):
-    """A pole beside the lane with its flag streaming downwind."""
-    dx, dz = wind_dir[0], wind_dir[2]
-    n = math.hypot(dx, dz) or 1.0
-    yaw = math.degrees(math.atan2(-dz, dx))
-    cloth = box("Cloth", (0.55 * dx / n, 3.7, 0.55 * dz / n), (1.0, 0.6, 0.02), color=(0.95, 0.45, 0.1, 1),
-                collider=False)
-    cloth["rotation"] = [0, round(yaw, 2), 0]
+def wind_flag(name, pos, drill_path):
+    """A pole beside the lane with its flag streaming downwind: the cloth follows the drill's wind."""
+    cloth = {"name": "Flag", "position": [0.03, 4.0, 0],
+             "components": [{"type": "WindFlag", "drill": drill_path, "clothSize": [1.0, 0.6],
+                             "color": [0.95, 0.45, 0.1, 1]}]}
     return {"name": name, "position": list(pos),
             "children": [box("Pole", (0, 2, 0), (0.05, 4, 0.05), "gunMetal", collider=False), cloth]}
 
@@ -588,7 +588,7 @@ def outdoor_scene(world, root, lanes_fn, count, length, ground, env=None, launch
                 "children": [{"name": "EnterPoints", "children": [
                     {"name": "Lane%d" % l, "position": [out_lane_x(l, count), 1.0, -0.7]}
                     for l in range(1, count + 1)]}, world_obj]}
-    objects = frame_objects(world, 0, 1, env or {}, {"rotation": [50, -30, 0], "intensity": 1.1})
+    objects = frame_objects(world, 0, AMBIENCE_OUTDOOR, env or {}, {"rotation": [50, -30, 0], "intensity": 1.1})
     objects += [registry, player((out_lane_x(1, count), 1.0, -4.5))]
     return {"name": SCENE_NAME[world], "objects": objects}
 

@@ -1,4 +1,4 @@
-// The range itself: footsteps on gravel and grass, and the outdoor ambience loop.
+// The range itself: footsteps on gravel and grass, the outdoor ambience loop and the indoor hall's.
 #include <cmath>
 
 #include "sfx.h"
@@ -113,6 +113,58 @@ Buffer ambience() {
     return out;
 }
 
+// The indoor hall: the ventilation's steady air through the ducts with its fan's slow beat, the
+// mains hum of the light strips (50 Hz and its harmonics, the odd ones buzzier), the hall's own
+// low rumble, and now and then a duct ticking as it warms, all in a long concrete reverberation.
+// Every period divides the loop, so it repeats without a seam.
+Buffer indoorAmbience() {
+    const int rate = kLoopRate;
+    const float seconds = 20.0f;
+    const std::size_t n = frames(seconds, rate);
+    Rng rng(611);
+    const float tau = 6.2831853f;
+    // the fan turns the air in slow swells: 0.5 Hz blade beat on a 0.1 Hz drift
+    auto fan = [=](float t) { return 0.8f + 0.12f * std::sin(tau * 0.5f * t) + 0.08f * std::sin(tau * 0.1f * t + 1.1f); };
+    const Buffer airNoise = pinkNoise(n, rng);
+    Buffer air = periodic(n, airNoise, [&](Buffer& t) {
+        lowPass(t, rate, 900.0f);
+        highPass(t, rate, 60.0f);
+        peak(t, rate, 240.0f, 1.5f, 6.0f);  // the duct's body
+        shape(t, rate, fan);
+    });
+    const Buffer rumbleNoise = brownNoise(n, rng);
+    Buffer rumble = periodic(n, rumbleNoise, [&](Buffer& t) { lowPass(t, rate, 120.0f); });
+    // the light strips' hum: integer frequencies, so whole cycles fill the loop
+    Buffer tones(n, 0.0f);
+    const float partials[][2] = {{50, 0.5f}, {100, 1.0f}, {150, 0.35f}, {200, 0.3f}, {300, 0.12f}, {400, 0.06f}};
+    for (const auto& p : partials) {
+        const float f = p[0], a = p[1];
+        mix(tones, sine(seconds, rate, [=](float) { return f; }, [=](float t) { return a * (0.9f + 0.1f * std::sin(tau * 0.25f * t)); }), 0, rate);
+    }
+    Buffer hum = periodic(n, tones, [&](Buffer& t) {
+        saturate(t, 2.0f);  // the ballasts' buzz
+        lowPass(t, rate, 1500.0f);
+    });
+    // ducts ticking now and then
+    Buffer ticks(n, 0.0f);
+    for (int i = 0; i < 7; ++i) {
+        const float at = float(i) * seconds / 7.0f + rng.range(0.3f, 2.0f);
+        mix(ticks, metalClick(rng, rng.range(900.0f, 1600.0f), 0.02f, 0.2f), at, rate, rng.range(0.2f, 0.5f), true);
+    }
+    Buffer hall = periodic(n, ticks, [&](Buffer& t) {
+        lowPass(t, rate, 3500.0f);  // across the hall
+        reverb(t, rate, 0.9f, 0.5f, 0.7f);
+    });
+    normalise(air, 1.0f);
+    normalise(rumble, 1.0f);
+    normalise(hum, 1.0f);
+    normalise(hall, 1.0f);
+    Buffer out(n, 0.0f);
+    for (std::size_t i = 0; i < n; ++i) out[i] = 0.55f * air[i] + 0.25f * rumble[i] + 0.12f * hum[i] + 0.18f * hall[i];
+    normalise(out, 0.5f);
+    return out;
+}
+
 }  // namespace
 
 std::vector<Sound> outdoorSounds() {
@@ -122,6 +174,7 @@ std::vector<Sound> outdoorSounds() {
     for (int i = 0; i < 4; ++i)
         out.push_back({"footstep_grass_" + std::to_string(i + 1), kRate, footstep(710 + std::uint64_t(i), false)});
     out.push_back({"ambience_outdoor_loop", kLoopRate, ambience()});
+    out.push_back({"ambience_indoor_loop", kLoopRate, indoorAmbience()});
     return out;
 }
 

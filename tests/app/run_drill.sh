@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Plays the first lane's drill headless with a scripted player and checks, in the run report, that
-# the pistol was taken, the drill ran to its end over both magazines, the shots were booked and the
-# career recorded a rating of at least 4 (or MIN_RATING) for the level and paid for it (the scene starts the career
-# with 100). Arguments after the script go to the runner (--touch: the touch controls of a phone).
+# Plays level 1 of the indoor range headless with a scripted player and checks, in the run report,
+# that the pistol was taken, the drill ran to its end over both magazines, the shots were booked and
+# the career recorded a rating of at least 4 (or MIN_RATING) for the level and paid for it (the
+# scene starts the career with 100). Arguments after the script go to the runner (--touch: the touch controls of a phone).
 set -euo pipefail
 runner=$1 script=$2
 shift 2
-out=$("$runner" --scene 1 --frames 2400 --input "$script" "$@")
+out=$("$runner" --scene scenes/indoor_range.json --frames 2400 --input "$script" "$@")
 echo "$out" | grep 'message' | head -n 40
 report=$(echo "$out" | tail -n 1)
 echo "$report"

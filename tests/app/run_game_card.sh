@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Plays the first lane's drill in a real window on a virtual display of WIDTHxHEIGHT, skips the end
+# Plays the indoor range's level 1 in a real window on a virtual display of WIDTHxHEIGHT, skips the end
 # messages and keeps the picture of the results screen with the shot card beside the results: the
 # card's face must show the bullseye's red and yellow with the orange group circle on it, right of
 # the results panel, and the history file must hold the drill's card.
@@ -10,20 +10,20 @@ mkdir -p "$out"
 name="game_card_$size"
 log="$out/$name.log" shot="$out/$name.png" input="$out/$name.input" data="$out/${name}_data"
 rm -rf "$data"
-# the drill ends about 28 s in; E skips the final message and the drill's last words, then the
+# the drill ends about 29 s in; E skips the final message and the drill's last words, then the
 # results play their sounds and open their buttons
 {
   cat "$script"
-  for t in 31 32 33 34 35 36; do echo "$t.00 tap E"; done
+  for t in 32 33 34 35 36 37; do echo "$t.00 tap E"; done
 } >"$input"
-frames=2460
+frames=2520
 TARVEX_CONFIG_HOME="$out/${name}_config" TARVEX_DATA_HOME="$data" \
-xvfb-run -a -s "-screen 0 ${width}x${height}x24" "$game" --scene 1 --width "$width" --height "$height" \
+xvfb-run -a -s "-screen 0 ${width}x${height}x24" "$game" --scene scenes/indoor_range.json --width "$width" --height "$height" \
     --frames $frames --dt 0.0166667 --input "$input" --screenshot "$shot" >"$log" 2>&1 ||
     { cat "$log"; echo "the game failed"; exit 1; }
 tail -n 2 "$log"
 grep -q "^frames=$frames " "$log" || { echo "not every frame was drawn"; exit 1; }
-grep -q '"drill":"Outdoor Range/Lane1Counter"' "$data/shot_cards.jsonl" || { echo "no card in the history"; exit 1; }
+grep -q '"drill":"Indoor Range/Lane1Counter"' "$data/shot_cards.jsonl" || { echo "no card in the history"; exit 1; }
 got=$(identify -format '%wx%h' "$shot")
 [ "$got" = "$size" ] || { echo "screenshot is $got"; exit 1; }
 # the results panel is 420 px wide at the left; the card's face is at the top of the rest, below

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the game in a real window on a virtual display as a new player would: the splash logos,
-# the main menu, a click on New Game, then the first drill from lane 1's firing point. The picture
+# the main menu, a click on New Game, then level 1 of the indoor range from its lobby. The picture
 # taken behind the sights after the first magazine must show a scene (many colours), and the frame
 # loop must not stall.
 set -euo pipefail
@@ -9,8 +9,8 @@ mkdir -p "$out"
 log="$out/game_drill.log"
 input="$out/game_drill.input"
 # a new player's own empty settings: the language and difficulty panels come first (English,
-# Balanced); the menu is shown by 9.3 s; the range is open and playable about two seconds after
-# the click
+# Balanced); the menu is shown by 9.3 s; the indoor range is open and playable about two seconds
+# after the click
 config="$out/game_drill_config"
 rm -rf "$config"
 offset=11.3
@@ -23,7 +23,7 @@ offset=11.3
   echo "9.9 tap Mouse0"
   awk -v o=$offset '/^#/ || NF == 0 { print; next } { $1 = sprintf("%.2f", $1 + o); print }' "$script"
 } >"$input"
-frames=1638
+frames=1680
 TARVEX_CONFIG_HOME="$config" TARVEX_DATA_HOME="$out/game_drill_data" \
 xvfb-run -a -s '-screen 0 1280x720x24' "$game" --frames $frames --dt 0.0166667 --input "$input" \
     --screenshot "$out/game_drill.png" >"$log" 2>&1 || { cat "$log"; echo "the game failed"; exit 1; }

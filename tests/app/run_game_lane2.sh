@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Plays into the second lane's drill in a real window on a virtual display and keeps the picture
-# taken behind the pistol's sights at the 30 m target with a hit message shown: the console's band
+# Plays into the indoor range's level 1 in a real window on a virtual display and keeps the picture
+# taken behind the pistol's sights at the 10 m target with a hit message shown: the console's band
 # must be dark over the range, and the paper must sit on the front post at the sights' centre.
 set -euo pipefail
 game=$1 script=$2 out=$3
 mkdir -p "$out"
 log="$out/game_lane2.log" shot="$out/game_lane2.png"
-frames=785
-xvfb-run -a -s '-screen 0 1280x720x24' "$game" --scene 1 --frames $frames --dt 0.0166667 --input "$script" \
+frames=540
+xvfb-run -a -s '-screen 0 1280x720x24' "$game" --scene scenes/indoor_range.json --frames $frames --dt 0.0166667 --input "$script" \
     --screenshot "$shot" >"$log" 2>&1 || { cat "$log"; echo "the game failed"; exit 1; }
 tail -n 2 "$log"
 grep -q "^frames=$frames " "$log" || { echo "not every frame was drawn"; exit 1; }

@@ -14,6 +14,12 @@ echo "$out" | tail -n 1 | grep -q '"scene":"Outdoor Range"' || { echo "scene 1 i
 echo "$out" | tail -n 1 | grep -q '"player":\[-4.0,' || { echo "the player is not at lane 1"; exit 1; }
 echo "$out" | tail -n 1 | grep -q '"background":{"clip":"ambience_outdoor_loop.wav","playing":true,"mute":false}' ||
     { echo "the range plays no ambience"; exit 1; }
+# the career's ranges: the indoor hall hums with its ventilation, the others play the open air
+for scene in indoor_range:indoor plates_range:outdoor targets_range:outdoor outdoor_range:outdoor desert_range:outdoor; do
+  out=$("$runner" --scene "scenes/${scene%%:*}.json" --frames 60)
+  echo "$out" | tail -n 1 | grep -q "\"background\":{\"clip\":\"ambience_${scene#*:}_loop.wav\",\"playing\":true,\"mute\":false}" ||
+      { echo "${scene%%:*} does not play the ${scene#*:} ambience"; exit 1; }
+done
 if "$runner" --scene no/such/scene.json --frames 3 2>err.txt; then echo "a missing scene did not fail"; exit 1; fi
 grep -q "cannot read" err.txt || { cat err.txt; echo "no clear message for a missing scene"; exit 1; }
 if "$runner" --frames 3 2>/dev/null; then echo "missing --scene accepted"; exit 1; fi

@@ -25,19 +25,7 @@ is_open() {  # world level: open and not rated yet
 }
 counter_of() { echo "$report" | grep -o "{\"name\":\"Lane$1Counter\"[^}]*}"; }
 money_of() { echo "$report" | grep -o '"career":{"money":[0-9]*' | sed 's/.*://'; }
-# the lobby: back onto the pistol's pad, forward onto the pad of level 1
-lobby() { printf '1.00 lock\n1.10 down S\n1.30 up S\n2.00 down W\n2.60 up W\n'; }
-# level at T: skip its messages, end it with the chord (Delete held, F10 and F11 together, tapped on
-# every other frame so that the drill's check, every third frame, sees one), then Next
-chord_level() {
-  awk -v t="$1" 'BEGIN {
-    printf "%.2f lock\n", t - 0.5
-    for (i = 0; i < 6; i++) printf "%.2f tap E\n", t + 0.6 * i
-    printf "%.2f down Delete\n", t + 4.0
-    for (k = 0; k < 12; k++) { printf "%.3f tap F10\n%.3f tap F11\n", t + 4.1 + k * 0.0334, t + 4.1 + k * 0.0334 }
-    printf "%.2f up Delete\n%.2f unlock\n%.2f pointer 775 200\n%.2f tap Mouse0\n", t + 4.8, t + 14.0, t + 14.1, t + 14.2
-  }'
-}
+. "$(dirname "$0")/level_chain.sh"
 case "$case" in
 levels_1_2)
   script=$1

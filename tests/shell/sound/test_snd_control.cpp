@@ -27,9 +27,10 @@ TEST(SndTemplate, WiresTheSlotsTheLoopsAndBothSources) {
         ASSERT_NE(snd->sounds[i], nullptr) << i;
         EXPECT_NE(snd->sounds[i]->name().find(std::string(slots[i]) + ".wav"), std::string::npos) << i;
     }
-    ASSERT_EQ(snd->backgrounds.size(), 2u);
+    ASSERT_EQ(snd->backgrounds.size(), 3u);
     EXPECT_EQ(snd->backgrounds[0], nullptr);
     EXPECT_NE(nameOf(snd->backgrounds[1]).find("ambience_outdoor_loop.wav"), std::string::npos);
+    EXPECT_NE(nameOf(snd->backgrounds[2]).find("ambience_indoor_loop.wav"), std::string::npos);
     ASSERT_EQ(snd->musics.size(), 2u);
     EXPECT_EQ(snd->musics[0], nullptr);
     EXPECT_NE(nameOf(snd->musics[1]).find("music_menu_loop.wav"), std::string::npos);

@@ -353,13 +353,19 @@ TEST_F(Gl, TargetFacesHideTheirBoardsAtLaneDistanceBehindTheSights) {
         const char* name;
         Model model;
         MaterialHandle face;
-        float centreY, height;  ///< of the face, metres
+        float centreY, height;  ///< of the face at its own size, metres
         float distance;         ///< metres
+        float scale = 1;        ///< the model's size, grown about the face's centre
     };
     const Case cases[] = {
-        {"paper bullseye, lane 1", assets.paperTarget(), assets.materials.paperTarget, 1.3f, 0.5f, 10},
-        {"paper bullseye, lane 2", assets.paperTarget(), assets.materials.paperTarget, 1.3f, 0.5f, 30},
-        {"NATO silhouette, lane 3", assets.natoTarget(), assets.materials.nato, 0.7f, 1.0f, 100},
+        {"paper bullseye, indoor range level 1", assets.paperTarget(), assets.materials.paperTarget, 1.3f, 0.5f, 10},
+        {"paper bullseye, indoor range level 5", assets.paperTarget(), assets.materials.paperTarget, 1.3f, 0.5f, 30},
+        {"paper bullseye, indoor range level 7", assets.paperTarget(), assets.materials.paperTarget, 1.3f, 0.5f, 50},
+        {"paper bullseye at twice its size, indoor range level 11", assets.paperTarget(),
+         assets.materials.paperTarget, 1.3f, 0.5f, 100, 2},
+        {"NATO silhouette, targets range level 6", assets.natoTarget(), assets.materials.nato, 0.7f, 1.0f, 100},
+        {"NATO silhouette, the farthest of desert range level 5", assets.natoTarget(), assets.materials.nato, 0.7f,
+         1.0f, 500},
         {"IPSC silhouette", assets.ipscTarget(), assets.materials.ipsc, 0.85f, 1.0f, 25},
     };
     renderer->setShadowQuality(4);  // the board's shadow is not what is looked for
@@ -372,13 +378,15 @@ TEST_F(Gl, TargetFacesHideTheirBoardsAtLaneDistanceBehindTheSights) {
         faceFirst = faceOnly;
         for (const ModelPart& p : c.model.parts)
             if (p.material != c.face) faceFirst.parts.push_back(p);
+        // a larger face stands with its centre where the smaller one's is
+        const Mat4 place = trs({0, c.centreY * (1 - c.scale), 0}, {}, {c.scale, c.scale, c.scale});
         Camera cam;  // the eye of a standing shooter, looking at the face through a zoomed sight
         cam.position = {0, 1.72f, -c.distance};
         cam.rotation = quatLookRotation(Vec3{0, c.centreY, 0} - cam.position);
-        cam.fieldOfView = 2 * std::atan(0.6f * c.height / c.distance) * 57.29578f;
+        cam.fieldOfView = 2 * std::atan(0.6f * c.height * c.scale / c.distance) * 57.29578f;
         auto shot = [&](const Model& m) {
             RenderScene scene;
-            addModel(scene, m, Mat4{});
+            addModel(scene, m, place);
             return frame([&] { renderer->render(scene, cam); });
         };
         const TextureData face = shot(faceOnly);
@@ -405,12 +413,12 @@ TEST_F(Gl, TargetFacesHideTheirBoardsAtLaneDistanceBehindTheSights) {
         markMat.unlit = true;
         markMat.depthPull = 8;
         RenderScene scene;
-        addModel(scene, c.model, Mat4{});
+        addModel(scene, c.model, place);
         MeshInstance mark;
         mark.mesh = renderer->primitive(Primitive::Quad);
         mark.material = renderer->createMaterial(markMat);
-        const float side = c.height * 0.1f;
-        mark.world = trs({0, c.centreY, -0.005f - (c.face == assets.materials.paperTarget ? 0.0045f : 0.0f)},
+        const float side = c.height * c.scale * 0.1f;
+        mark.world = trs({0, c.centreY, -0.005f - (c.face == assets.materials.paperTarget ? 0.0045f * c.scale : 0.0f)},
                          {}, {side, side, 1});
         scene.addInstance(mark);
         const TextureData marked = frame([&] { renderer->render(scene, cam); });
