@@ -163,19 +163,6 @@ TextureData resampled(const TextureData& src, float x0, float y0, float x1, floa
     return out;
 }
 
-float tileableNoise(float x, float y, int period, int octaves, std::uint32_t seed) {
-    float sum = 0, amp = 0.5f, norm = 0;
-    for (int o = 0; o < octaves; ++o) {
-        sum += valueNoise(x, y, period, seed + std::uint32_t(o) * 101u) * amp;
-        norm += amp;
-        amp *= 0.5f;
-        x *= 2;
-        y *= 2;
-        period *= 2;
-    }
-    return sum / norm;
-}
-
 TextureData makeBullseyeTexture(int size) {
     // The printed zones are the scoring zones of the paper target (targets/paper_bullseye), as
     // radii over the face's side: Bullseye 0.023 m, Yellow 0.046 m, Black 0.092 m and Outer 0.23 m
