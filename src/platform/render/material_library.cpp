@@ -11,7 +11,7 @@ namespace tarvex::render {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 constexpr std::uintmax_t kMaxTableBytes = 4u << 20;
 

@@ -25,7 +25,7 @@ public:
     /// Reads the table. A bad texture or material is skipped with a line in `problems` naming it
     /// and the field (a material whose texture is missing or bad is skipped too); a table that is
     /// not of the expected form gives an empty library and one line.
-    static MaterialLibrary parse(const nlohmann::json& table, std::vector<std::string>& problems);
+    static MaterialLibrary parse(const nlohmann::ordered_json& table, std::vector<std::string>& problems);
     /// parse() of the file at `path` (at most 4 MB); a missing or unreadable file gives one line.
     static MaterialLibrary load(const std::filesystem::path& path, std::vector<std::string>& problems);
 

@@ -347,7 +347,7 @@ TextureData TextureRecipe::build(int w) const {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 /// Reads fields of one JSON object; the first problem is kept, naming the field.
 struct Fields {

@@ -73,7 +73,7 @@ public:
     };
 
     /// Reads a recipe; on bad data returns false with `error` naming the field.
-    static bool parse(const nlohmann::json& j, TextureRecipe& out, std::string& error);
+    static bool parse(const nlohmann::ordered_json& j, TextureRecipe& out, std::string& error);
 
     /// The picture `width` pixels wide (0: the recipe's own width); its height follows the recipe's
     /// proportions. An empty picture for a width outside 1..8192.

@@ -347,7 +347,9 @@ TEST_F(Gl, OutlinedTextReadsOverWhitePaperAndRingsAreHollow) {
 TEST_F(Gl, TargetFacesHideTheirBoardsAtLaneDistanceBehindTheSights) {
     // A zoomed view of each target at its lane distance: the face must look the same with and
     // without the board and posts behind it (any difference is the board fighting through).
-    RangeAssets assets(*renderer);
+    std::vector<std::string> problems;
+    RangeAssets assets(*renderer, MaterialLibrary::load(TARVEX_ASSETS_DIR "/render/materials.json", problems));
+    EXPECT_TRUE(problems.empty());
     struct Case {
         const char* name;
         Model model;
@@ -356,10 +358,10 @@ TEST_F(Gl, TargetFacesHideTheirBoardsAtLaneDistanceBehindTheSights) {
         float distance;         ///< metres
     };
     const Case cases[] = {
-        {"paper bullseye, lane 1", assets.paperTarget(), assets.materials.paperTarget, 1.3f, 0.5f, 10},
-        {"paper bullseye, lane 2", assets.paperTarget(), assets.materials.paperTarget, 1.3f, 0.5f, 30},
-        {"NATO silhouette, lane 3", assets.natoTarget(), assets.materials.nato, 0.7f, 1.0f, 100},
-        {"IPSC silhouette", assets.ipscTarget(), assets.materials.ipsc, 0.85f, 1.0f, 25},
+        {"paper bullseye, lane 1", assets.paperTarget(), assets.material("paperTarget"), 1.3f, 0.5f, 10},
+        {"paper bullseye, lane 2", assets.paperTarget(), assets.material("paperTarget"), 1.3f, 0.5f, 30},
+        {"NATO silhouette, lane 3", assets.natoTarget(), assets.material("nato"), 0.7f, 1.0f, 100},
+        {"IPSC silhouette", assets.ipscTarget(), assets.material("ipsc"), 0.85f, 1.0f, 25},
     };
     renderer->setShadowQuality(4);  // the board's shadow is not what is looked for
     for (const Case& c : cases) {
@@ -409,7 +411,7 @@ TEST_F(Gl, TargetFacesHideTheirBoardsAtLaneDistanceBehindTheSights) {
         mark.mesh = renderer->primitive(Primitive::Quad);
         mark.material = renderer->createMaterial(markMat);
         const float side = c.height * 0.1f;
-        mark.world = trs({0, c.centreY, -0.005f - (c.face == assets.materials.paperTarget ? 0.0045f : 0.0f)},
+        mark.world = trs({0, c.centreY, -0.005f - (c.face == assets.material("paperTarget") ? 0.0045f : 0.0f)},
                          {}, {side, side, 1});
         scene.addInstance(mark);
         const TextureData marked = frame([&] { renderer->render(scene, cam); });
