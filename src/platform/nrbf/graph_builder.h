@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/nrbf/object_graph.h"
-#include "platform/nrbf/result.h"
+#include "platform/core/result.h"
 #include "platform/nrbf/schema.h"
 #include "platform/nrbf/text.h"
 

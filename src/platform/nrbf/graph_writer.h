@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/nrbf/bytes.h"
-#include "platform/nrbf/result.h"
+#include "platform/core/result.h"
 #include "platform/nrbf/schema.h"
 #include "platform/nrbf/stream_writer.h"
 

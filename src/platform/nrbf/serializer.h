@@ -7,7 +7,7 @@
 
 #include "platform/nrbf/bytes.h"
 #include "platform/nrbf/codecs.h"
-#include "platform/nrbf/result.h"
+#include "platform/core/result.h"
 #include "platform/nrbf/stream_reader.h"
 
 namespace tarvex::nrbf {

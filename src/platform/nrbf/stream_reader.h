@@ -6,7 +6,7 @@
 #include <span>
 
 #include "platform/nrbf/object_graph.h"
-#include "platform/nrbf/result.h"
+#include "platform/core/result.h"
 #include "platform/nrbf/schema.h"
 
 namespace tarvex::nrbf {

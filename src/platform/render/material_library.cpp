@@ -93,10 +93,9 @@ MaterialLibrary MaterialLibrary::parse(const json& table, std::vector<std::strin
         return lib;
     }
     for (const auto& [name, j] : table["textures"].items()) {
-        TextureRecipe r;
-        std::string error;
-        if (TextureRecipe::parse(j, r, error)) lib.textures_.emplace_back(name, std::move(r));
-        else problems.push_back("texture '" + name + "' skipped: " + error);
+        Result<TextureRecipe> r = TextureRecipe::parse(j);
+        if (r) lib.textures_.emplace_back(name, std::move(*r));
+        else problems.push_back("texture '" + name + "' skipped: " + r.error());
     }
     for (const auto& [name, j] : table["materials"].items()) {
         Entry e;

@@ -44,8 +44,7 @@ int samplesForAntiAliasing(int level) {
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
-RendererResult Renderer::create(window::Window& window) {
-    RendererResult result;
+Result<std::unique_ptr<Renderer>> Renderer::create(window::Window& window) {
     std::unique_ptr<Renderer> r(new Renderer());
     Impl& d = *r->impl_;
     d.window = &window;
@@ -63,8 +62,7 @@ RendererResult Renderer::create(window::Window& window) {
     for (const Src& s : programs) {
         *s.out = buildProgram(s.vs, s.fs, s.name, error);
         if (!*s.out) {
-            result.error = "renderer: " + error;
-            return result;
+            return Status::failure("renderer: " + error);
         }
     }
     const GLuint lp = d.litProgram;
@@ -155,11 +153,9 @@ RendererResult Renderer::create(window::Window& window) {
     for (auto& s : d.textures.slots)
         if (s.live && s.value.owned) d.applyTextureLimits(s.value);
     if (glGetError() != GL_NO_ERROR) {
-        result.error = "renderer: OpenGL error while creating the shared resources";
-        return result;
+        return Status::failure("renderer: OpenGL error while creating the shared resources");
     }
-    result.renderer = std::move(r);
-    return result;
+    return r;
 }
 
 Renderer::~Renderer() {
@@ -700,8 +696,8 @@ bool writePng(const TextureData& image, const std::string& path, std::string* er
         if (error) *error = "png '" + path + "': cannot encode the image";
         return false;
     }
-    if (files::WriteResult w = files::writeAtomic(path, std::span<const std::uint8_t>(png)); !w) {
-        if (error) *error = "png '" + path + "': " + w.error;
+    if (Status w = files::writeAtomic(path, std::span<const std::uint8_t>(png)); !w) {
+        if (error) *error = "png '" + path + "': " + w.error();
         return false;
     }
     return true;

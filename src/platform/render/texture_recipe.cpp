@@ -690,12 +690,9 @@ bool parseOp(const json& j, TextureRecipe::Op& op, const std::string& where, std
 
 }  // namespace
 
-bool TextureRecipe::parse(const json& j, TextureRecipe& out, std::string& error) {
-    error.clear();
-    if (!j.is_object()) {
-        error = "is not an object";
-        return false;
-    }
+Result<TextureRecipe> TextureRecipe::parse(const json& j) {
+    if (!j.is_object()) return Status::failure("is not an object");
+    std::string error;
     TextureRecipe r;
     Fields f{j, "", error};
     f.whole("width", r.width, 1, 4096, true);
@@ -719,13 +716,10 @@ bool TextureRecipe::parse(const json& j, TextureRecipe& out, std::string& error)
         Op op;
         if (parseOp((*ops)[i], op, "ops[" + std::to_string(i) + "]: ", error)) r.ops.push_back(std::move(op));
     }
-    if (f.failed()) return false;
-    if (int(float(r.width) * r.heightPerWidth) < 1 || float(r.width) * r.heightPerWidth > 4096) {
-        error = "'heightPerWidth' gives a height outside 1..4096";
-        return false;
-    }
-    out = std::move(r);
-    return true;
+    if (f.failed()) return Status::failure(error);
+    if (int(float(r.width) * r.heightPerWidth) < 1 || float(r.width) * r.heightPerWidth > 4096)
+        return Status::failure("'heightPerWidth' gives a height outside 1..4096");
+    return r;
 }
 
 }  // namespace tarvex::render

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/result.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture_data.h"
 
@@ -72,8 +73,8 @@ public:
         float cellScale = 1;
     };
 
-    /// Reads a recipe; on bad data returns false with `error` naming the field.
-    static bool parse(const nlohmann::ordered_json& j, TextureRecipe& out, std::string& error);
+    /// Reads a recipe; bad data is refused with a reason naming the field.
+    static Result<TextureRecipe> parse(const nlohmann::ordered_json& j);
 
     /// The picture `width` pixels wide (0: the recipe's own width); its height follows the recipe's
     /// proportions. An empty picture for a width outside 1..8192.

@@ -9,6 +9,7 @@
 
 using namespace tarvex::render;
 using nlohmann::ordered_json;
+using tarvex::Result;
 
 namespace {
 
@@ -105,12 +106,9 @@ TEST(TextureRecipe, BadRecipesAreRefusedNamingTheField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        TextureRecipe r;
-        r.width = 77;
-        std::string error;
-        EXPECT_FALSE(TextureRecipe::parse(ordered_json::parse(c.json), r, error));
-        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
-        EXPECT_EQ(r.width, 77) << "a refused recipe leaves the target as it was";
+        const Result<TextureRecipe> r = TextureRecipe::parse(ordered_json::parse(c.json));
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.error().find(c.mentions), std::string::npos) << r.error();
     }
 }
 
@@ -120,10 +118,9 @@ TEST(TextureRecipe, OperationsPaintInOrder) {
         {"op": "fill", "colour": "#FFFFFF"},
         {"op": "disc", "colour": "#FF0000", "centre": [0.5, 0.5], "radius": 0.25},
         {"op": "label", "text": "1", "colour": "#000000", "cell": 0.0625, "at": [[0.5, 0.5]]}]})");
-    TextureRecipe r;
-    std::string error;
-    ASSERT_TRUE(TextureRecipe::parse(j, r, error)) << error;
-    const TextureData t = r.build();
+    const Result<TextureRecipe> r = TextureRecipe::parse(j);
+    ASSERT_TRUE(r) << r.error();
+    const TextureData t = r->build();
     ASSERT_EQ(t.width, 32);
     EXPECT_EQ(t.get(1, 1).g, 1) << "white outside the disc";
     const Color inDisc = t.get(10, 16);

@@ -24,14 +24,14 @@ protected:
         c.height = 240;
         c.hidden = true;
         auto w = window::Window::create(c);
-        ASSERT_TRUE(w) << w.error;
-        win = std::move(w.window);
+        ASSERT_TRUE(w) << w.error();
+        win = std::move(*w);
         auto r = Renderer::create(*win);
-        ASSERT_TRUE(r) << r.error;
-        renderer = std::move(r.renderer);
+        ASSERT_TRUE(r) << r.error();
+        renderer = std::move(*r);
         auto u = UiDraw::create(*win, *renderer);
-        ASSERT_TRUE(u) << u.error;
-        ui = std::move(u.ui);
+        ASSERT_TRUE(u) << u.error();
+        ui = std::move(*u);
     }
     static void TearDownTestSuite() {
         ui.reset();
