@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/nrbf/bytes.h"
 #include "platform/core/result.h"
+#include "platform/nrbf/bytes.h"
 #include "save/save_data.h"
 
 namespace tarvex {
