@@ -63,20 +63,20 @@ int main(int argc, char** argv) {
     config.hidden = hidden;
     auto win = window::Window::create(config);
     if (!win) {
-        std::fprintf(stderr, "render-demo: %s\n", win.error.c_str());
+        std::fprintf(stderr, "render-demo: %s\n", win.error().c_str());
         return 2;
     }
-    auto rend = render::Renderer::create(*win.window);
+    auto rend = render::Renderer::create(**win);
     if (!rend) {
-        std::fprintf(stderr, "render-demo: %s\n", rend.error.c_str());
+        std::fprintf(stderr, "render-demo: %s\n", rend.error().c_str());
         return 2;
     }
-    auto ui = render::UiDraw::create(*win.window, *rend.renderer);
+    auto ui = render::UiDraw::create(**win, **rend);
     if (!ui) {
-        std::fprintf(stderr, "render-demo: %s\n", ui.error.c_str());
+        std::fprintf(stderr, "render-demo: %s\n", ui.error().c_str());
         return 2;
     }
-    render::Renderer& renderer = *rend.renderer;
+    render::Renderer& renderer = **rend;
     renderer.setShadowQuality(shadowQuality);
     renderer.setAntiAliasing(aa);
     {
@@ -84,21 +84,21 @@ int main(int argc, char** argv) {
         std::vector<window::WindowEvent> events;
         double worst = 0, total = 0;
         int drawn = 0;
-        double last = win.window->seconds();
+        double last = (*win)->seconds();
         for (int f = 0; f < frames; ++f) {
-            win.window->pollEvents(events);
-            if (win.window->quitRequested()) break;
+            (*win)->pollEvents(events);
+            if ((*win)->quitRequested()) break;
             const bool capture = !screenshot.empty() && f == frames - 1;
             if (capture) renderer.requestCapture(scale);
             range.update(1.0f / 60);
             renderer.beginFrame();
             range.render(renderer);
-            ui.ui->beginFrame();
-            range.drawHud(*ui.ui, float(win.window->width()), float(win.window->height()));
-            ui.ui->endFrame();
+            (*ui)->beginFrame();
+            range.drawHud(**ui, float((*win)->width()), float((*win)->height()));
+            (*ui)->endFrame();
             renderer.endFrame();
-            win.window->swap();
-            const double now = win.window->seconds();
+            (*win)->swap();
+            const double now = (*win)->seconds();
             worst = std::max(worst, now - last);
             total += now - last;
             last = now;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/assets.h"
+
 namespace tarvex::demo {
 
 using namespace render;
@@ -24,7 +26,17 @@ struct Scatter {
 };
 }  // namespace
 
-RangeDemoScene::RangeDemoScene(Renderer& renderer) : renderer_(&renderer), assets_(renderer) {
+namespace {
+/// The game's material table; what it refuses is reported on stderr and left out.
+MaterialLibrary shippedMaterials() {
+    std::vector<std::string> problems;
+    MaterialLibrary lib = MaterialLibrary::load(Assets::resolve("render/materials.json"), problems);
+    for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+    return lib;
+}
+}  // namespace
+
+RangeDemoScene::RangeDemoScene(Renderer& renderer) : renderer_(&renderer), assets_(renderer, shippedMaterials()) {
     const RangeAssets& a = assets_;
     auto place = [&](const Model& m, Vec3 pos, float yawDegrees = 0, std::uint32_t layer = 1) {
         addModel(scene, m, trs(pos, quatAxisAngle({0, 1, 0}, yawDegrees)), layer);
@@ -53,19 +65,19 @@ RangeDemoScene::RangeDemoScene(Renderer& renderer) : renderer_(&renderer), asset
     scene.fog.density = 0.0022f;
 
     // ground: grass all round, sand on the range floor, concrete under the covered line
-    instance(meshOf(makePlane(900, 900, 8, 300)), a.materials.grass, translation({0, 0, 60}), false);
-    instance(meshOf(makePlane(18, 114, 4, 1)), a.materials.sand, trs({0, 0.01f, 57.5f}, {}, {1, 1, 1}), false);
-    if (Material* sand = renderer.material(a.materials.sand)) sand->uvScale = {4, 26};
-    instance(box, a.materials.concrete, trs({0, -0.04f, -1.4f}, {}, {20, 0.12f, 5.2f}));
-    if (Material* c = renderer.material(a.materials.concrete)) c->uvScale = {6, 2};
+    instance(meshOf(makePlane(900, 900, 8, 300)), a.material("grass"), translation({0, 0, 60}), false);
+    instance(meshOf(makePlane(18, 114, 4, 1)), a.material("sand"), trs({0, 0.01f, 57.5f}, {}, {1, 1, 1}), false);
+    if (Material* sand = renderer.material(a.material("sand"))) sand->uvScale = {4, 26};
+    instance(box, a.material("concrete"), trs({0, -0.04f, -1.4f}, {}, {20, 0.12f, 5.2f}));
+    if (Material* c = renderer.material(a.material("concrete"))) c->uvScale = {6, 2};
 
     // covered firing line: five booths, roof on posts, back wall
     for (int i = -2; i <= 2; ++i) place(a.booth(kLaneSpacing), {float(i) * kLaneSpacing, 0.02f, kFiringLine - 0.6f});
-    instance(box, a.materials.roof, trs({0, 2.75f, -1.3f}, quatAxisAngle({1, 0, 0}, -4), {16, 0.06f, 5.6f}));
-    instance(box, a.materials.darkWood, trs({0, 2.66f, 1.35f}, {}, {16, 0.18f, 0.12f}));
+    instance(box, a.material("roof"), trs({0, 2.75f, -1.3f}, quatAxisAngle({1, 0, 0}, -4), {16, 0.06f, 5.6f}));
+    instance(box, a.material("darkWood"), trs({0, 2.66f, 1.35f}, {}, {16, 0.18f, 0.12f}));
     for (float x : {-6.5f, -3.9f, -1.3f, 1.3f, 3.9f, 6.5f})
-        for (float z : {1.3f, -3.8f}) instance(cyl, a.materials.steel, trs({x, 1.35f, z}, {}, {0.12f, 2.7f, 0.12f}));
-    instance(box, a.materials.plywood, trs({0, 1.35f, -3.9f}, {}, {16, 2.7f, 0.08f}));
+        for (float z : {1.3f, -3.8f}) instance(cyl, a.material("steel"), trs({x, 1.35f, z}, {}, {0.12f, 2.7f, 0.12f}));
+    instance(box, a.material("plywood"), trs({0, 1.35f, -3.9f}, {}, {16, 2.7f, 0.08f}));
     place(a.bench(2.0f), {-2.6f, 0.02f, -2.6f});
     place(a.bench(2.0f), {2.6f, 0.02f, -2.6f});
 
@@ -79,12 +91,12 @@ RangeDemoScene::RangeDemoScene(Renderer& renderer) : renderer_(&renderer), asset
     place(a.natoTarget(0.9f), {6.0f, 0, kFiringLine + 60}, -5);
     // plate rack at 15 m and a gong at 50 m
     for (int i = 0; i < 5; ++i) place(a.steelPlate(0.22f, 0.85f), {1.5f + float(i) * 0.55f, 0, kFiringLine + 15});
-    instance(box, a.materials.wood, trs({2.6f, 0.04f, kFiringLine + 15.05f}, {}, {3.2f, 0.08f, 0.4f}));
+    instance(box, a.material("wood"), trs({2.6f, 0.04f, kFiringLine + 15.05f}, {}, {3.2f, 0.08f, 0.4f}));
     place(a.gong(0.6f), {-4.6f, 0, kFiringLine + 50});
     // lane markers: short white posts every 10 m along the lane edges
     for (int d = 10; d <= 100; d += 10)
         for (float x : {-1.5f * kLaneSpacing, 1.5f * kLaneSpacing})
-            instance(box, a.materials.paintedSteel, trs({x, 0.2f, kFiringLine + float(d)}, {}, {0.08f, 0.4f, 0.08f}));
+            instance(box, a.material("paintedSteel"), trs({x, 0.2f, kFiringLine + float(d)}, {}, {0.08f, 0.4f, 0.08f}));
 
     // berms, fence and trees
     for (float x : {-10.5f, 10.5f}) place(a.berm(118, 4.5f, 9), {x, 0, 57});
@@ -106,12 +118,12 @@ RangeDemoScene::RangeDemoScene(Renderer& renderer) : renderer_(&renderer), asset
                               {-0.06f, 0.05f},  {0.09f, -0.07f},  {-0.11f, -0.02f}, {0.004f, 0.062f}};
     int k = 0;
     for (const auto& h : holes)
-        scene.decals.add({xb + h[0], 1.35f + h[1], faceZ}, {0, 0, -1}, 0.02f, float(k++ * 47), a.materials.bulletHole);
+        scene.decals.add({xb + h[0], 1.35f + h[1], faceZ}, {0, 0, -1}, 0.02f, float(k++ * 47), a.material("bulletHole"));
     for (const auto& h : holes)
         if (std::abs(h[0]) > 0.02f)
             scene.decals.add({xa + h[0] * 1.8f, 1.35f + h[1] * 1.8f, kFiringLine + 30 - 0.005f}, {0, 0, -1}, 0.02f,
-                             float(k++ * 31), a.materials.bulletHole);
-    scene.decals.add({2.05f + 0.03f, 0.87f, kFiringLine + 15 - 0.008f}, {0, 0, -1}, 0.05f, 20, a.materials.bulletHoleSteel);
+                             float(k++ * 31), a.material("bulletHole"));
+    scene.decals.add({2.05f + 0.03f, 0.87f, kFiringLine + 15 - 0.008f}, {0, 0, -1}, 0.05f, 20, a.material("bulletHoleSteel"));
 
     // the shooter's view from lane A and the pistol in hand
     camera.position = {xb + 0.05f, 1.64f, -0.75f};

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     if (script) world.setInputScript(std::move(*script));
     Status loaded = isIndex ? world.loadSceneNow(static_cast<int>(*sceneIndex)) : world.loadSceneNow(scene);
     if (!loaded) {
-        std::fprintf(stderr, "tarvex-headless: %s\n", loaded.error.c_str());
+        std::fprintf(stderr, "tarvex-headless: %s\n", loaded.error().c_str());
         return 1;
     }
     const std::string sceneFile = isIndex ? world.scenePath(std::atoi(scene.c_str())) : scene;
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> written;
         Status s = SceneAuthoring::author(sceneFile, *owner, command, &written);
         if (!s) {
-            std::fprintf(stderr, "tarvex-headless: %s: %s\n", job.c_str(), s.error.c_str());
+            std::fprintf(stderr, "tarvex-headless: %s: %s\n", job.c_str(), s.error().c_str());
             return 1;
         }
         std::string list;
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     if (recorder) {
         world.setInputRecorder(nullptr);
         if (auto saved = recorder->save(record); !saved) {
-            std::fprintf(stderr, "tarvex-headless: the recording was not saved: %s\n", saved.error.c_str());
+            std::fprintf(stderr, "tarvex-headless: the recording was not saved: %s\n", saved.error().c_str());
             return 1;
         }
     }

@@ -106,19 +106,19 @@ int main(int argc, char** argv) {
 
     auto win = window::Window::create({"Tarvex Range", o.width, o.height, true, o.fullscreen, true, false});
     if (!win) {
-        std::fprintf(stderr, "tarvex-range: cannot open a window: %s\n", win.error.c_str());
+        std::fprintf(stderr, "tarvex-range: cannot open a window: %s\n", win.error().c_str());
         return 1;
     }
-    window::Window& window = *win.window;
+    window::Window& window = **win;
     auto rend = render::Renderer::create(window);
     if (!rend) {
-        std::fprintf(stderr, "tarvex-range: cannot start the renderer: %s\n", rend.error.c_str());
+        std::fprintf(stderr, "tarvex-range: cannot start the renderer: %s\n", rend.error().c_str());
         return 1;
     }
-    render::Renderer& renderer = *rend.renderer;
+    render::Renderer& renderer = **rend;
     auto ui = render::UiDraw::create(window, renderer);
     if (!ui) {
-        std::fprintf(stderr, "tarvex-range: cannot start the interface drawing: %s\n", ui.error.c_str());
+        std::fprintf(stderr, "tarvex-range: cannot start the interface drawing: %s\n", ui.error().c_str());
         return 1;
     }
     Log::openFile(files::dataDir() / "tarvex.log");
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = o.seed ? o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     World world(WorldOptions{.headless = false, .seed = seed, .settingsFile = (files::configDir() / "settings.json").string()});
     world.input().setScreenSize({static_cast<float>(window.width()), static_cast<float>(window.height())});
-    world.system<GraphicsSystem>().attach(window, renderer, ui.ui.get());
+    world.system<GraphicsSystem>().attach(window, renderer, (*ui).get());
     UiRenderer::install(world);
 
     // F3: frame time, draw calls and live rounds in the top left corner
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
                     : sceneIsIndex  ? world.loadSceneNow(static_cast<int>(*sceneIndex))
                                     : world.loadSceneNow(o.scene);
     if (!loaded) {
-        std::fprintf(stderr, "tarvex-range: %s\n", loaded.error.c_str());
+        std::fprintf(stderr, "tarvex-range: %s\n", loaded.error().c_str());
         return 1;
     }
 
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
     if (recorder) {
         world.setInputRecorder(nullptr);
         if (auto saved = recorder->save(o.record); !saved) {
-            std::fprintf(stderr, "tarvex-range: the recording was not saved: %s\n", saved.error.c_str());
+            std::fprintf(stderr, "tarvex-range: the recording was not saved: %s\n", saved.error().c_str());
             return 1;
         }
     }

@@ -57,7 +57,7 @@ int index(int argc, char** argv) {
         return 0;
     }
     if (tarvex::Status s = tarvex::writeIndexing(assets, r.value()); !s) {
-        std::fprintf(stderr, "tarvex-save: %s\n", s.error.c_str());
+        std::fprintf(stderr, "tarvex-save: %s\n", s.error().c_str());
         return 1;
     }
     std::printf("indexed %zu objects, stamp %d; %zu scene files and %s written\n", r->objects.size(), r->stamp,
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         } else if (argc != 3) {
             return usage();
         }
-        tarvex::nrbf::Status s = tarvex::writeSaveFile(file, tarvex::newGameSaveData(objects));
+        tarvex::Status s = tarvex::writeSaveFile(file, tarvex::newGameSaveData(objects));
         if (!s) {
             std::fprintf(stderr, "tarvex-save: %s\n", s.error().c_str());
             return 1;

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
             const auto bytes = encodeWav16(pcm, 1, s.rate);
             const auto path = out / (s.name + ".wav");
             if (auto r = files::writeAtomic(path, bytes); !r) {
-                std::fprintf(stderr, "tarvex-sfx: %s: %s\n", path.c_str(), r.error.c_str());
+                std::fprintf(stderr, "tarvex-sfx: %s: %s\n", path.c_str(), r.error().c_str());
                 ++failures;
                 continue;
             }

@@ -54,22 +54,22 @@ Context* context() {
         cfg.resizable = false;
         auto w = window::Window::create(cfg);
         if (!w) {
-            std::fprintf(stderr, "bench_render: %s\n", w.error.c_str());
+            std::fprintf(stderr, "bench_render: %s\n", w.error().c_str());
             return std::unique_ptr<Context>();
         }
-        ctx->window = std::move(w.window);
+        ctx->window = std::move(*w);
         auto r = render::Renderer::create(*ctx->window);
         if (!r) {
-            std::fprintf(stderr, "bench_render: %s\n", r.error.c_str());
+            std::fprintf(stderr, "bench_render: %s\n", r.error().c_str());
             return std::unique_ptr<Context>();
         }
-        ctx->renderer = std::move(r.renderer);
+        ctx->renderer = std::move(*r);
         auto u = render::UiDraw::create(*ctx->window, *ctx->renderer);
         if (!u) {
-            std::fprintf(stderr, "bench_render: %s\n", u.error.c_str());
+            std::fprintf(stderr, "bench_render: %s\n", u.error().c_str());
             return std::unique_ptr<Context>();
         }
-        ctx->ui = std::move(u.ui);
+        ctx->ui = std::move(*u);
         ctx->range = std::make_unique<demo::RangeDemoScene>(*ctx->renderer);
         std::fprintf(stderr, "bench_render: %s\n", ctx->renderer->info().glRenderer.c_str());
         return ctx;
@@ -105,7 +105,7 @@ World* rangeWorld(Context& c) {
     UiRenderer::install(*w);
     Status loaded = w->loadSceneNow(kIndoorRangeScene);
     if (!loaded) {
-        std::fprintf(stderr, "bench_render: %s\n", loaded.error.c_str());
+        std::fprintf(stderr, "bench_render: %s\n", loaded.error().c_str());
         return nullptr;
     }
     auto run = [&](int frames) {

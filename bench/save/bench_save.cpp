@@ -55,7 +55,7 @@ void BM_SaveWrite(benchmark::State& state) {
     auto objects = static_cast<int>(state.range(0));
     nrbf::Bytes out;
     for (auto _ : state) {
-        nrbf::Status s = encodeSaveData(sample(objects), out);
+        Status s = encodeSaveData(sample(objects), out);
         benchmark::DoNotOptimize(out.data());
         if (!s) state.SkipWithError(s.error().c_str());
     }
@@ -69,7 +69,7 @@ void BM_SaveRead(benchmark::State& state) {
     (void)encodeSaveData(sample(objects), in);
     SaveData out = sample(objects);
     for (auto _ : state) {
-        nrbf::Status s = nrbf::readInto(in.span(), out);
+        Status s = nrbf::readInto(in.span(), out);
         benchmark::DoNotOptimize(&out);
         if (!s) state.SkipWithError(s.error().c_str());
     }
@@ -84,7 +84,7 @@ void BM_SaveParse(benchmark::State& state) {
     nrbf::Bytes in;
     (void)encodeSaveData(sample(objects), in);
     for (auto _ : state) {
-        nrbf::Status s = nrbf::parseStream(in.span(), nrbf::schemaSetOf<SaveData>(), nrbf::scratchGraph());
+        Status s = nrbf::parseStream(in.span(), nrbf::schemaSetOf<SaveData>(), nrbf::scratchGraph());
         if (!s) state.SkipWithError(s.error().c_str());
     }
 }

@@ -13,12 +13,12 @@ int main() {
     const auto started = std::chrono::steady_clock::now();
     auto w = window::Window::create({"Tarvex Range", 1280, 720, true, false, true, false});
     if (!w) {
-        std::fprintf(stderr, "start_empty_window: cannot open a window: %s\n", w.error.c_str());
+        std::fprintf(stderr, "start_empty_window: cannot open a window: %s\n", w.error().c_str());
         return 1;
     }
     std::vector<window::WindowEvent> events;
-    w.window->pollEvents(events);
-    w.window->swap();
+    (*w)->pollEvents(events);
+    (*w)->swap();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     std::printf("start_ms=%.1f\n", ms);
     return 0;

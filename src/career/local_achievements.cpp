@@ -80,7 +80,7 @@ void LocalAchievements::write() {
     doc["achievements"] = unlocked_;
     doc["scores"] = nlohmann::json::object();
     for (const auto& [board, value] : scores_) doc["scores"][board] = value;
-    if (auto r = files::writeAtomic(file_, doc.dump(1)); !r) Log::warn("achievements: not written: " + r.error);
+    if (auto r = files::writeAtomic(file_, doc.dump(1)); !r) Log::warn("achievements: not written: " + r.error());
 }
 
 }  // namespace tarvex

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/core/world.h"
+#include "platform/graphics/graphics_system.h"
 #include "platform/render/range_assets.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
@@ -89,7 +90,7 @@ Text* text(World& w, const char* name, GameObject* parent, TextAnchor align) {
 const render::TextureData& printOf(const std::string& picture) {
     static std::map<std::string, render::TextureData, std::less<>> made;
     auto it = made.find(picture);
-    if (it == made.end()) it = made.emplace(picture, render::RangeAssets::facePicture(picture, 1024)).first;
+    if (it == made.end()) it = made.emplace(picture, render::RangeAssets::facePicture(GraphicsSystem::materialLibrary(), picture, 1024)).first;
     return it->second;
 }
 

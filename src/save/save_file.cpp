@@ -15,45 +15,45 @@ bool isSaveSlot(std::string_view slot) {
     return slot.size() == 1 || slot[0] != '0';
 }
 
-nrbf::Result<SaveSlotFiles> saveSlotFiles(const std::filesystem::path& savePath, std::string_view saveName,
+Result<SaveSlotFiles> saveSlotFiles(const std::filesystem::path& savePath, std::string_view saveName,
                                           std::string_view slot) {
     if (!isSaveSlot(slot))
-        return nrbf::Status::failure("save slot \"" + std::string(slot) + "\" is not \"Quick\" or a number 0 to 99");
+        return Status::failure("save slot \"" + std::string(slot) + "\" is not \"Quick\" or a number 0 to 99");
     std::string base = std::string(saveName.empty() ? kDefaultSaveName : saveName) + "Save" + std::string(slot);
     if (!files::isPlainFileName(base + ".sav"))
-        return nrbf::Status::failure("save name \"" + std::string(saveName) + "\" does not give a plain file name");
+        return Status::failure("save name \"" + std::string(saveName) + "\" does not give a plain file name");
     // the slot's files are written through temporary files whose names are longer still
     if (!files::isAtomicFileName(base + ".sav"))
-        return nrbf::Status::failure("save name \"" + std::string(saveName) + "\" makes a file name longer than " +
+        return Status::failure("save name \"" + std::string(saveName) + "\" makes a file name longer than " +
                                      std::to_string(files::kMaxAtomicFileName) + " bytes");
     return SaveSlotFiles{savePath / (base + ".sav"), savePath / (base + ".png")};
 }
 
-nrbf::Status encodeSaveData(const SaveData& data, nrbf::Bytes& out) { return nrbf::write(data, out); }
+Status encodeSaveData(const SaveData& data, nrbf::Bytes& out) { return nrbf::write(data, out); }
 
-nrbf::Status writeSaveFile(const std::filesystem::path& file, const SaveData& data) {
+Status writeSaveFile(const std::filesystem::path& file, const SaveData& data) {
     nrbf::Bytes bytes;
-    if (nrbf::Status s = encodeSaveData(data, bytes); !s)
-        return nrbf::Status::failure(file.string() + ": not written: " + s.error());
+    if (Status s = encodeSaveData(data, bytes); !s)
+        return Status::failure(file.string() + ": not written: " + s.error());
     if (bytes.size() > kMaxSaveFileBytes)
-        return nrbf::Status::failure(file.string() + ": not written: " + std::to_string(bytes.size()) +
+        return Status::failure(file.string() + ": not written: " + std::to_string(bytes.size()) +
                                      " bytes is more than a save file may hold (" + std::to_string(kMaxSaveFileBytes) +
                                      ")");
-    files::WriteResult w = files::writeAtomic(file, bytes.span());
-    if (!w) return nrbf::Status::failure(file.string() + ": not written: " + w.error);
+    Status w = files::writeAtomic(file, bytes.span());
+    if (!w) return Status::failure(file.string() + ": not written: " + w.error());
     return {};
 }
 
-nrbf::Result<SaveData> readSaveFile(const std::filesystem::path& file) {
+Result<SaveData> readSaveFile(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return nrbf::Status::failure(file.string() + ": no such save file");
+    if (!std::filesystem::is_regular_file(file, ec)) return Status::failure(file.string() + ": no such save file");
     auto size = std::filesystem::file_size(file, ec);
     if (!ec && size > kMaxSaveFileBytes)
-        return nrbf::Status::failure(file.string() + ": " + std::to_string(size) + " bytes is too large for a save file");
+        return Status::failure(file.string() + ": " + std::to_string(size) + " bytes is too large for a save file");
     auto bytes = files::readAll(file, kMaxSaveFileBytes);
-    if (!bytes) return nrbf::Status::failure(file.string() + ": cannot be read");
-    nrbf::Result<SaveData> r = nrbf::read<SaveData>(*bytes);
-    if (!r) return nrbf::Status::failure(file.string() + ": " + r.error());
+    if (!bytes) return Status::failure(file.string() + ": cannot be read");
+    Result<SaveData> r = nrbf::read<SaveData>(*bytes);
+    if (!r) return Status::failure(file.string() + ": " + r.error());
     return r;
 }
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/core/result.h"
 #include "platform/nrbf/bytes.h"
-#include "platform/nrbf/result.h"
 #include "save/save_data.h"
 
 namespace tarvex {
@@ -26,16 +26,16 @@ bool isSaveSlot(std::string_view slot);
 /// The file names of `slot` in `savePath`; an empty `saveName` means kDefaultSaveName. Refuses any
 /// slot but "Quick" and "0".."99", and a saveName that would not give a plain file name short enough
 /// for an atomic write.
-nrbf::Result<SaveSlotFiles> saveSlotFiles(const std::filesystem::path& savePath, std::string_view saveName,
+Result<SaveSlotFiles> saveSlotFiles(const std::filesystem::path& savePath, std::string_view saveName,
                                           std::string_view slot);
 
 /// Encodes `data` as a save stream into `out` (its storage is reused).
-nrbf::Status encodeSaveData(const SaveData& data, nrbf::Bytes& out);
+Status encodeSaveData(const SaveData& data, nrbf::Bytes& out);
 /// Writes `data` to `file` atomically: on any failure the previous file is left as it was. A record
 /// that would take more than kMaxSaveFileBytes is refused, as the reader would refuse it.
-nrbf::Status writeSaveFile(const std::filesystem::path& file, const SaveData& data);
+Status writeSaveFile(const std::filesystem::path& file, const SaveData& data);
 /// Reads a save file; the message names the file and what was wrong.
-nrbf::Result<SaveData> readSaveFile(const std::filesystem::path& file);
+Result<SaveData> readSaveFile(const std::filesystem::path& file);
 
 /// The save record of a new game: the record's defaults, a default arsenal record, a career record
 /// at the current version with the full default table, and `objectCount` default object entries.

@@ -289,7 +289,7 @@ bool SaveGameControl::saveGame(const std::string& slotString) {
 }
 
 bool SaveGameControl::writeRecord(const std::string& slot) {
-    nrbf::Status s = writeSaveFile(saveFilePath(slot), saveGameData->currentSaveData);
+    Status s = writeSaveFile(saveFilePath(slot), saveGameData->currentSaveData);
     if (!s) {
         Log::error("Save failed: " + s.error());
         return false;
@@ -329,8 +329,8 @@ Routine SaveGameControl::screenshotRoutine(std::string slot) {
             Log::error("Save screenshot " + file + " not taken");
             return;
         }
-        files::WriteResult w = files::writeAtomic(file, std::span<const std::uint8_t>(png));
-        if (!w) Log::error("Save screenshot " + file + " not written: " + w.error);
+        Status w = files::writeAtomic(file, std::span<const std::uint8_t>(png));
+        if (!w) Log::error("Save screenshot " + file + " not written: " + w.error());
     });
 }
 
@@ -347,7 +347,7 @@ bool SaveGameControl::loadGame(const std::string& slotString, int sceneOverride)
         return false;
     }
     // the whole file is read and checked before anything of the running game is reset
-    nrbf::Result<SaveData> r = readSaveFile(saveFilePath(slot));
+    Result<SaveData> r = readSaveFile(saveFilePath(slot));
     std::string why;
     if (!r) why = r.error();
     else if (r->indexID != saveGameData->indexID || r->saveObjData.size() != saveGameData->currentSaveData.saveObjData.size())

@@ -310,16 +310,16 @@ Result<SceneIndexing> indexScenes(const std::filesystem::path& assetsRoot, const
 
 Status writeIndexing(const std::filesystem::path& assetsRoot, const SceneIndexing& indexing, const std::string& assetPath) {
     for (const auto& [file, text] : indexing.changedScenes) {
-        files::WriteResult w = files::writeAtomic(file, std::string_view(text));
-        if (!w) return Status::failure(file.string() + ": " + w.error);
+        Status w = files::writeAtomic(file, std::string_view(text));
+        if (!w) return Status::failure(file.string() + ": " + w.error());
     }
     if (indexing.assetChanged) {
         auto p = under(assetsRoot, assetPath);
         if (!p) return Status::failure(p.error());
         std::error_code ec;
         std::filesystem::create_directories(p.value().parent_path(), ec);
-        files::WriteResult w = files::writeAtomic(p.value(), std::string_view(indexing.assetText));
-        if (!w) return Status::failure(p.value().string() + ": " + w.error);
+        Status w = files::writeAtomic(p.value(), std::string_view(indexing.assetText));
+        if (!w) return Status::failure(p.value().string() + ": " + w.error());
     }
     return Status::success();
 }

@@ -122,7 +122,7 @@ void SceneControl::debugLoadAdditiveScene() {
         Log::error("SceneControl: no scene with build index " + std::to_string(sceneIndex) + " to add");
         return;
     }
-    if (Status s = world().addSceneObjects(path); !s) Log::error("SceneControl: " + s.error);
+    if (Status s = world().addSceneObjects(path); !s) Log::error("SceneControl: " + s.error());
 }
 
 void SceneControl::fadeOutScreen() { ScreenFade::FadeOut(kFadeSpeed, false, false); }

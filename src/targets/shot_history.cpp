@@ -17,9 +17,9 @@ bool isCard(const nlohmann::json& j) {
 
 bool ShotHistory::Append(std::string_view cardJson) {
     if (file.empty()) return true;
-    const files::WriteResult r = files::appendLine(file, cardJson);
-    if (!r) Log::warn("shot history not kept: " + r.error);
-    return r.ok;
+    const Status r = files::appendLine(file, cardJson);
+    if (!r) Log::warn("shot history not kept: " + r.error());
+    return r.ok();
 }
 
 ShotHistory::Read ShotHistory::ReadAll(const std::filesystem::path& path) {

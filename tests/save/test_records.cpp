@@ -206,7 +206,7 @@ TEST(SaveRecords, WriterRefusesWhatTheReaderWouldRefuse) {
     nrbf::Bytes bytes;
     GameObjSaveData g;
     g.leftIcon = static_cast<ActionIcon>(42);
-    nrbf::Status s = nrbf::write(g, bytes);
+    Status s = nrbf::write(g, bytes);
     EXPECT_FALSE(s);
     EXPECT_NE(s.error().find("42 is not a Tarvex.GuiControl+ActionIcon"), std::string::npos) << s.error();
     EXPECT_EQ(bytes.size(), 0u);

@@ -91,7 +91,7 @@ TEST(SaveFile, TheWriterRefusesWhatTheReaderWouldRefuse) {
     ASSERT_TRUE(atLimit) << atLimit.error();
     EXPECT_EQ(atLimit->saveObjData.size(), static_cast<std::size_t>(fits));
 
-    nrbf::Status over = writeSaveFile(file, newGameSaveData(fits + 1));
+    Status over = writeSaveFile(file, newGameSaveData(fits + 1));
     EXPECT_FALSE(over);
     EXPECT_NE(over.error().find("more than a save file may hold"), std::string::npos) << over.error();
     EXPECT_EQ(fs::file_size(file), encodedSize(fits)) << "the previous save is kept";
@@ -131,7 +131,7 @@ TEST(SaveFile, InterruptedWriteLeavesThePreviousSave) {
     second.saveDateTime.emplace("second");
     for (long long cut : {0LL, 1LL, 17LL, 4096LL, size / 2, size - 1}) {
         files::setWriteFailureAfterBytesForTesting(cut);
-        nrbf::Status s = writeSaveFile(file, second);
+        Status s = writeSaveFile(file, second);
         files::setWriteFailureAfterBytesForTesting(-1);
         EXPECT_FALSE(s) << "cut at " << cut;
         EXPECT_NE(s.error().find("not written"), std::string::npos) << s.error();

@@ -9,10 +9,10 @@ namespace tarvex::test {
 template <class T>
 T roundTrip(const T& in) {
     nrbf::Bytes bytes;
-    nrbf::Status w = nrbf::write(in, bytes);
+    Status w = nrbf::write(in, bytes);
     EXPECT_TRUE(w) << T::kClassName << ": " << w.error();
     T out;
-    nrbf::Status r = nrbf::readInto(bytes.span(), out);
+    Status r = nrbf::readInto(bytes.span(), out);
     EXPECT_TRUE(r) << T::kClassName << ": " << r.error();
     return out;
 }

@@ -32,22 +32,22 @@ AudioClip::~AudioClip() {
 
 std::filesystem::path AudioClip::resolve(std::string_view path) { return Assets::resolve(std::string(path)); }
 
-AudioClip::Result AudioClip::decode(std::span<const std::uint8_t> bytes, std::string name) {
-    DecodeResult d = decodeAudio(bytes);
-    if (!d) return {nullptr, name + ": " + d.error};
-    return {fromPcm(std::move(name), std::move(*d.pcm)), {}};
+Result<std::shared_ptr<AudioClip>> AudioClip::decode(std::span<const std::uint8_t> bytes, std::string name) {
+    Result<PcmData> d = decodeAudio(bytes);
+    if (!d) return Status::failure(name + ": " + d.error());
+    return fromPcm(std::move(name), std::move(*d));
 }
 
-AudioClip::Result AudioClip::loadFile(const std::filesystem::path& path) {
+Result<std::shared_ptr<AudioClip>> AudioClip::loadFile(const std::filesystem::path& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return {nullptr, path.string() + ": file not found"};
+    if (!std::filesystem::is_regular_file(path, ec)) return Status::failure(path.string() + ": file not found");
     const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return {nullptr, path.string() + ": cannot read its size"};
-    if (size > kMaxFileBytes) return {nullptr, path.string() + ": file too large"};
+    if (ec) return Status::failure(path.string() + ": cannot read its size");
+    if (size > kMaxFileBytes) return Status::failure(path.string() + ": file too large");
     std::vector<std::uint8_t> bytes(size);
     std::ifstream in(path, std::ios::binary);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
-        return {nullptr, path.string() + ": cannot read the file"};
+        return Status::failure(path.string() + ": cannot read the file");
     return decode(bytes, path.string());
 }
 
@@ -55,13 +55,14 @@ std::shared_ptr<AudioClip> AudioClip::load(std::string_view path) {
     auto& c = cache();
     if (auto it = c.find(path); it != c.end()) return it->second;
     const std::filesystem::path full = resolve(path);
-    Result r = full.empty() ? Result{nullptr, std::string(path) + ": path leaves the assets folder"} : loadFile(full);
+    Result<std::shared_ptr<AudioClip>> r =
+        full.empty() ? Status::failure(std::string(path) + ": path leaves the assets folder") : loadFile(full);
     if (!r) {
-        audio_detail::logWarn("audio clip refused: " + r.error);
+        audio_detail::logWarn("audio clip refused: " + r.error());
         return nullptr;
     }
-    c.emplace(std::string(path), r.clip);
-    return r.clip;
+    c.emplace(std::string(path), *r);
+    return *r;
 }
 
 void AudioClip::clearCache() { cache().clear(); }

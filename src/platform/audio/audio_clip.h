@@ -16,22 +16,15 @@ class AudioDevice;
 
 class AudioClip {
 public:
-    /// A loaded clip, or the reason it was refused (naming file and field).
-    struct Result {
-        std::shared_ptr<AudioClip> clip;
-        std::string error;
-        explicit operator bool() const { return clip != nullptr; }
-    };
-
     /// The clip at `path` (relative to the assets folder, or absolute), from the cache when it
     /// was loaded before. Null, with one log line naming the file, when it is missing or bad.
     static std::shared_ptr<AudioClip> load(std::string_view path);
     /// As load: how clip fields of components (and lists of them) are read from scene data.
     static std::shared_ptr<AudioClip> loadAsset(const std::string& path) { return load(path); }
     /// Reads and decodes a WAV or OGG file without the cache; the error names the file.
-    static Result loadFile(const std::filesystem::path& path);
+    static Result<std::shared_ptr<AudioClip>> loadFile(const std::filesystem::path& path);
     /// Decodes WAV or OGG bytes held in memory; `name` is used in errors and as the clip's name.
-    static Result decode(std::span<const std::uint8_t> bytes, std::string name);
+    static Result<std::shared_ptr<AudioClip>> decode(std::span<const std::uint8_t> bytes, std::string name);
     /// A clip made from float samples in [-1, 1] (interleaved when stereo). Null, with a log
     /// line, when channels is not 1 or 2 or the rate is outside 1 000..192 000 Hz.
     static std::shared_ptr<AudioClip> fromSamples(std::string name, std::span<const float> interleaved,

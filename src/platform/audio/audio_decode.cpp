@@ -16,7 +16,7 @@ std::uint32_t le32(const std::uint8_t* p) {
 }
 std::uint16_t le16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 
-DecodeResult fail(std::string text) { return {std::nullopt, std::move(text)}; }
+Result<PcmData> fail(std::string text) { return Result<PcmData>::failure(std::move(text)); }
 
 std::string checkLayout(int channels, long long frequency) {
     if (channels != 1 && channels != 2)
@@ -32,7 +32,7 @@ constexpr std::uint8_t kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80
 
 }  // namespace
 
-DecodeResult decodeWav(std::span<const std::uint8_t> bytes) {
+Result<PcmData> decodeWav(std::span<const std::uint8_t> bytes) {
     const std::size_t n = bytes.size();
     const std::uint8_t* b = bytes.data();
     if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
@@ -105,7 +105,7 @@ DecodeResult decodeWav(std::span<const std::uint8_t> bytes) {
             pcm.samples[i] = std::int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
         }
     }
-    return {std::move(pcm), {}};
+    return pcm;
 }
 
 namespace {
@@ -136,7 +136,7 @@ long tellCb(void* src) { return long(static_cast<MemoryReader*>(src)->pos); }
 
 }  // namespace
 
-DecodeResult decodeOgg(std::span<const std::uint8_t> bytes) {
+Result<PcmData> decodeOgg(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0)
         return fail("header: not an OGG file");
     MemoryReader reader{bytes};
@@ -173,10 +173,10 @@ DecodeResult decodeOgg(std::span<const std::uint8_t> bytes) {
     }
     if (pcm.samples.empty()) return fail("stream: no samples");
     pcm.samples.resize(pcm.samples.size() - pcm.samples.size() % std::size_t(pcm.channels));
-    return {std::move(pcm), {}};
+    return pcm;
 }
 
-DecodeResult decodeAudio(std::span<const std::uint8_t> bytes) {
+Result<PcmData> decodeAudio(std::span<const std::uint8_t> bytes) {
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return decodeWav(bytes);
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return decodeOgg(bytes);
     return fail("header: neither a WAV nor an OGG file");

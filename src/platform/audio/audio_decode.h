@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result.h"
+
 namespace tarvex {
 
 /// Interleaved 16-bit samples with their layout.
@@ -16,13 +18,6 @@ struct PcmData {
     std::int64_t frames() const { return channels > 0 ? std::int64_t(samples.size()) / channels : 0; }
 };
 
-/// Decoded data, or the reason the bytes were refused.
-struct DecodeResult {
-    std::optional<PcmData> pcm;
-    std::string error;
-    explicit operator bool() const { return pcm.has_value(); }
-};
-
 /// Limits on what a decoder accepts, so a hostile header cannot ask for gigabytes.
 inline constexpr int kMinFrequency = 1000;
 inline constexpr int kMaxFrequency = 192000;
@@ -30,11 +25,11 @@ inline constexpr std::int64_t kMaxFrames = std::int64_t(48000) * 60 * 20;  ///< 
 
 /// RIFF/WAVE: PCM 8-bit unsigned, 16-bit signed, 32-bit float (also in the extensible
 /// layout), mono or stereo. Every chunk size is checked against the bytes present.
-DecodeResult decodeWav(std::span<const std::uint8_t> bytes);
+Result<PcmData> decodeWav(std::span<const std::uint8_t> bytes);
 /// OGG Vorbis, mono or stereo.
-DecodeResult decodeOgg(std::span<const std::uint8_t> bytes);
+Result<PcmData> decodeOgg(std::span<const std::uint8_t> bytes);
 /// Picks the decoder by the file's magic bytes ("RIFF" or "OggS").
-DecodeResult decodeAudio(std::span<const std::uint8_t> bytes);
+Result<PcmData> decodeAudio(std::span<const std::uint8_t> bytes);
 
 /// A complete 16-bit PCM WAV file of the given interleaved samples.
 std::vector<std::uint8_t> encodeWav16(std::span<const std::int16_t> interleaved, int channels,

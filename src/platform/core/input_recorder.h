@@ -23,7 +23,7 @@ public:
 
     const std::string& text() const { return text_; }
     /// Writes the recording to `path` (atomically).
-    files::WriteResult save(const std::filesystem::path& path) const { return files::writeAtomic(path, text_); }
+    Status save(const std::filesystem::path& path) const { return files::writeAtomic(path, text_); }
 
 private:
     void line(long long frame, const std::string& rest);

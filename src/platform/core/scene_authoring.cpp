@@ -183,8 +183,8 @@ Status SceneAuthoring::writeFields(const std::string& sceneFile, const Component
     }
     std::string out = doc.dump(1, ' ', false);
     if (!text->empty() && text->back() == '\n') out += '\n';
-    files::WriteResult w = files::writeAtomic(file, out);
-    return w ? Status::success() : Status::failure("cannot write " + sceneFile + ": " + w.error);
+    Status w = files::writeAtomic(file, out);
+    return w ? Status::success() : Status::failure("cannot write " + sceneFile + ": " + w.error());
 }
 
 }  // namespace tarvex

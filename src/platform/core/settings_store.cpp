@@ -134,8 +134,8 @@ bool SettingsStore::save() {
     }
     // texts that are not valid UTF-8 are written with replacement characters rather than thrown at
     auto r = files::writeAtomic(file_, std::string_view(doc.dump(1, ' ', false, json::error_handler_t::replace)));
-    if (!r) Log::error("cannot save the settings: " + r.error);
-    return r.ok;
+    if (!r) Log::error("cannot save the settings: " + r.error());
+    return r.ok();
 }
 
 }  // namespace tarvex

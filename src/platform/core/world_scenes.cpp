@@ -127,7 +127,7 @@ void World::applyPendingScene() {
     if (!op->allowSceneActivation) return;
     pendingLoad_.reset();
     Status s = activateScene(*p.data, op->buildIndex_);
-    op->error_ = s.error;
+    op->error_ = s.error();
     op->progress_ = 1;
     op->done_ = true;
 }

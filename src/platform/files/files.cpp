@@ -156,19 +156,19 @@ int removeStaleTemporariesIn(const std::filesystem::path& folder) {
     return removed;
 }
 
-WriteResult writeAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+Status writeAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     namespace fs = std::filesystem;
     const fs::path folder = folderOf(path);
     if (!isAtomicFileName(path.filename().string()))
-        return {false, "cannot write " + path.string() + ": the name is not a plain file name of at most " +
-                           std::to_string(kMaxAtomicFileName) + " bytes"};
+        return Status::failure("cannot write " + path.string() + ": the name is not a plain file name of at most " +
+                           std::to_string(kMaxAtomicFileName) + " bytes");
     removeStaleTemporaries(path);
     std::string tmpName;
     int fd = createTemporary(path, tmpName);
-    if (fd < 0) return {false, "cannot create a temporary file in " + folder.string() + ": " + std::strerror(errno)};
+    if (fd < 0) return Status::failure("cannot create a temporary file in " + folder.string() + ": " + std::strerror(errno));
     const fs::path tmp = tmpName;
     auto fail = [&](const std::string& what) {
-        WriteResult r{false, what + ": " + std::strerror(errno)};
+        Status r = Status::failure(what + ": " + std::strerror(errno));
         std::error_code ec;
         fs::remove(tmp, ec);
         ::close(fd);
@@ -181,17 +181,17 @@ WriteResult writeAtomic(const std::filesystem::path& path, std::span<const std::
     if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace " + path.string());
     ::close(fd);  // the data is synced: a late close error has nothing left to lose
     syncFolder(folder);
-    return {true, {}};
+    return Status::success();
 }
 
-WriteResult writeAtomic(const std::filesystem::path& path, std::string_view text) {
+Status writeAtomic(const std::filesystem::path& path, std::string_view text) {
     return writeAtomic(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-WriteResult appendLine(const std::filesystem::path& path, std::string_view line) {
-    if (line.find('\n') != std::string_view::npos) return {false, "a line to append must not contain a line break"};
+Status appendLine(const std::filesystem::path& path, std::string_view line) {
+    if (line.find('\n') != std::string_view::npos) return Status::failure("a line to append must not contain a line break");
     int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return {false, "cannot open " + path.string() + ": " + std::strerror(errno)};
+    if (fd < 0) return Status::failure("cannot open " + path.string() + ": " + std::strerror(errno));
     std::string out;
     out.reserve(line.size() + 2);
     struct stat st {};
@@ -201,10 +201,10 @@ WriteResult appendLine(const std::filesystem::path& path, std::string_view line)
     }
     out.append(line);
     out += '\n';
-    WriteResult r{true, {}};
+    Status r;
     if (!writeFully(fd, reinterpret_cast<const std::uint8_t*>(out.data()), out.size()))
-        r = {false, "cannot write " + path.string() + ": " + std::strerror(errno)};
-    else if (::fsync(fd) != 0) r = {false, "cannot sync " + path.string() + ": " + std::strerror(errno)};
+        r = Status::failure("cannot write " + path.string() + ": " + std::strerror(errno));
+    else if (::fsync(fd) != 0) r = Status::failure("cannot sync " + path.string() + ": " + std::strerror(errno));
     ::close(fd);
     return r;
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/result.h"
+
 namespace tarvex::files {
 
 /// The per-user data folder ($TARVEX_DATA_HOME, else $XDG_DATA_HOME/tarvex-range, else
@@ -37,24 +39,17 @@ int removeStaleTemporaries(const std::filesystem::path& target);
 /// The same for every target in `folder`, for start-up.
 int removeStaleTemporariesIn(const std::filesystem::path& folder);
 
-/// Outcome of a write: ok, or the reason it failed (the previous file is then unchanged).
-struct WriteResult {
-    bool ok = false;
-    std::string error;
-    explicit operator bool() const { return ok; }
-};
-
 /// Replaces `path` atomically: writes a temporary file in the same folder (held locked while it is
 /// written), flushes and syncs it, renames it over `path` and syncs the folder. On failure the old
 /// file is left as it was and the temporary file is removed; a temporary file left by a process
 /// that died while writing is removed by the next write of the same file.
-WriteResult writeAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-WriteResult writeAtomic(const std::filesystem::path& path, std::string_view text);
+Status writeAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+Status writeAtomic(const std::filesystem::path& path, std::string_view text);
 
 /// Appends one line (a '\n' is added) to `path`, creating it, in a single write that is then
 /// synced. A file whose last line was torn (it does not end in '\n') gets a '\n' first, so the new
 /// line never joins the torn one. The line itself must not contain '\n'.
-WriteResult appendLine(const std::filesystem::path& path, std::string_view line);
+Status appendLine(const std::filesystem::path& path, std::string_view line);
 
 /// The whole file, or nothing when it cannot be read. `maxBytes` refuses larger files.
 std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path,

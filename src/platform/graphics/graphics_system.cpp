@@ -26,11 +26,23 @@ GraphicsSystem::~GraphicsSystem() = default;
 
 GraphicsSystem* GraphicsSystem::of(World* world) { return world ? world->findSystem<GraphicsSystem>() : nullptr; }
 
+const render::MaterialLibrary& GraphicsSystem::materialLibrary() {
+    static const render::MaterialLibrary library = [] {
+        std::vector<std::string> problems;
+        render::MaterialLibrary lib = render::MaterialLibrary::load(Assets::resolve("render/materials.json"), problems);
+        for (const std::string& p : problems) Log::error(p);
+        return lib;
+    }();
+    return library;
+}
+
 void GraphicsSystem::attach(window::Window& window, render::Renderer& renderer, render::UiDraw* ui) {
     window_ = &window;
     renderer_ = &renderer;
     ui_ = ui;
-    assets_ = std::make_unique<render::RangeAssets>(renderer);
+    assets_ = std::make_unique<render::RangeAssets>(renderer, materialLibrary());
+    markMaterial_ = assets_->material("bulletHole");
+    steelMarkMaterial_ = assets_->material("bulletHoleSteel");
     // renderers created before the window was attached
     for (MeshRenderer* r : world_.findObjectsOfType<MeshRenderer>())
         if (r->isActiveAndEnabled()) add(*r);
@@ -131,28 +143,6 @@ bool primitiveOf(const std::string& name, render::Primitive& p) {
     return false;
 }
 
-render::MaterialHandle namedMaterial(const render::RangeAssets& a, const std::string& name) {
-    const auto& m = a.materials;
-    static const std::pair<const char*, render::MaterialHandle render::RangeAssets::Materials::*> table[] = {
-        {"paperTarget", &render::RangeAssets::Materials::paperTarget}, {"ipsc", &render::RangeAssets::Materials::ipsc},
-        {"nato", &render::RangeAssets::Materials::nato}, {"cardboard", &render::RangeAssets::Materials::cardboard},
-        {"wood", &render::RangeAssets::Materials::wood}, {"darkWood", &render::RangeAssets::Materials::darkWood},
-        {"plywood", &render::RangeAssets::Materials::plywood}, {"steel", &render::RangeAssets::Materials::steel},
-        {"paintedSteel", &render::RangeAssets::Materials::paintedSteel},
-        {"orangeSteel", &render::RangeAssets::Materials::orangeSteel},
-        {"gunMetal", &render::RangeAssets::Materials::gunMetal}, {"polymer", &render::RangeAssets::Materials::polymer},
-        {"rubber", &render::RangeAssets::Materials::rubber}, {"brass", &render::RangeAssets::Materials::brass},
-        {"sand", &render::RangeAssets::Materials::sand}, {"earth", &render::RangeAssets::Materials::earth},
-        {"grass", &render::RangeAssets::Materials::grass}, {"gravel", &render::RangeAssets::Materials::gravel},
-        {"concrete", &render::RangeAssets::Materials::concrete}, {"roof", &render::RangeAssets::Materials::roof},
-        {"bark", &render::RangeAssets::Materials::bark}, {"leaves", &render::RangeAssets::Materials::leaves},
-        {"pine", &render::RangeAssets::Materials::pine}, {"bulletHole", &render::RangeAssets::Materials::bulletHole},
-    };
-    for (auto& [n, member] : table)
-        if (name == n) return m.*member;
-    return {};
-}
-
 bool modelOf(const render::RangeAssets& a, const std::string& name, float s, render::Model& out) {
     if (name == "pistol") out = a.pistol();
     else if (name == "revolver") out = a.revolver();
@@ -186,7 +176,7 @@ void GraphicsSystem::syncInstances() {
             render::Model model;
             render::Primitive prim;
             if (primitiveOf(r->mesh, prim)) {
-                render::MaterialHandle mat = namedMaterial(*assets_, r->material);
+                render::MaterialHandle mat = assets_->material(r->material);
                 if (!r->material.empty() && !mat.valid())
                     Log::warn("no material named '" + r->material + "' (on '" + r->gameObject().name + "')");
                 render::Material m;
@@ -421,8 +411,7 @@ void GraphicsSystem::Emit(EffectKind kind, Vec3 position, Vec3 direction) {
 void GraphicsSystem::AddMark(Vec3 position, Vec3 normal, float size, bool steel) {
     GraphicsSystem* g = of(World::current());
     if (!g || !g->renderer_) return;
-    g->scene_->decals.add(to(position), to(normal), size, 0,
-                          steel ? g->assets_->materials.bulletHoleSteel : g->assets_->materials.bulletHole);
+    g->scene_->decals.add(to(position), to(normal), size, 0, steel ? g->steelMarkMaterial_ : g->markMaterial_);
 }
 
 void GraphicsSystem::ClearMarks() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/render/render_handles.h"
 
 namespace tarvex {
 
@@ -19,6 +20,7 @@ class Window;
 namespace render {
 class Renderer;
 class RenderScene;
+class MaterialLibrary;
 class RangeAssets;
 class UiDraw;
 struct Camera;
@@ -46,6 +48,9 @@ public:
     render::Renderer* renderer() const { return renderer_; }
     render::RenderScene& scene() { return *scene_; }
     render::RangeAssets* assets() const { return assets_.get(); }
+    /// The textures and materials of render/materials.json, read once; entries it refuses are
+    /// named in the engine log and left out.
+    static const render::MaterialLibrary& materialLibrary();
     render::UiDraw* ui() const { return ui_; }
     window::Window* window() const { return window_; }
 
@@ -96,6 +101,7 @@ private:
     render::UiDraw* ui_ = nullptr;
     std::unique_ptr<render::RenderScene> scene_;
     std::unique_ptr<render::RangeAssets> assets_;
+    render::MaterialHandle markMaterial_, steelMarkMaterial_;
     std::vector<Ref<MeshRenderer>> renderers_;
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<PointLight>> lights_;

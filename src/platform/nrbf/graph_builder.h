@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/nrbf/object_graph.h"
-#include "platform/nrbf/result.h"
 #include "platform/nrbf/schema.h"
 #include "platform/nrbf/text.h"
 

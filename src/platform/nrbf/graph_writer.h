@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/nrbf/bytes.h"
-#include "platform/nrbf/result.h"
 #include "platform/nrbf/schema.h"
 #include "platform/nrbf/stream_writer.h"
 

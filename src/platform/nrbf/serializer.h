@@ -5,9 +5,9 @@
 #include <span>
 #include <string_view>
 
+#include "platform/core/result.h"
 #include "platform/nrbf/bytes.h"
 #include "platform/nrbf/codecs.h"
-#include "platform/nrbf/result.h"
 #include "platform/nrbf/stream_reader.h"
 
 namespace tarvex::nrbf {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/nrbf/result.h"
+#include "platform/core/result.h"
 #include "platform/nrbf/schema.h"
 #include "platform/nrbf/text.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/core/result.h"
 #include "platform/nrbf/object_graph.h"
-#include "platform/nrbf/result.h"
 #include "platform/nrbf/schema.h"
 
 namespace tarvex::nrbf {

@@ -1,10 +1,13 @@
 #pragma once
-// The shooting range's stock of textures, materials and models built from primitives.
-// Models are in metres; weapons point along +z with +y up, origin at the hand on the grip;
+// The shooting range's models built from primitives, drawn with the textures and materials of a
+// MaterialLibrary made in one renderer. Models are in metres; weapons point along +z with +y up, origin at the hand on the grip;
 // targets face -z (towards a shooter further down -z) with their origin on the ground.
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "platform/render/material_library.h"
 #include "platform/render/model.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture_data.h"
@@ -13,21 +16,11 @@ namespace tarvex::render {
 
 class RangeAssets {
 public:
-    /// Makes the textures and materials in `renderer` (which must outlive this).
-    explicit RangeAssets(Renderer& renderer);
+    /// Makes the library's textures and materials in `renderer` (which must outlive this).
+    RangeAssets(Renderer& renderer, const MaterialLibrary& library);
 
-    struct Textures {
-        TextureHandle bullseye, ipsc, nato, wood, steel, sand, grass, gravel, concrete, bulletHole;
-    } textures;
-
-    struct Materials {
-        MaterialHandle paperTarget, ipsc, nato, cardboard;
-        MaterialHandle wood, darkWood, plywood, steel, paintedSteel, orangeSteel, gunMetal, polymer, rubber, brass;
-        MaterialHandle lens, scopeBody, glass;
-        MaterialHandle sand, earth, grass, gravel, concrete, roof;
-        MaterialHandle bark, leaves, pine;
-        MaterialHandle bulletHole, bulletHoleSteel;
-    } materials;
+    /// The material of the library named `name`, or an empty handle.
+    MaterialHandle material(std::string_view name) const;
 
     // weapons
     Model pistol() const;
@@ -49,9 +42,9 @@ public:
     /// The print of "paperTarget", "ipscTarget" or "natoTarget" as those models are built; none for
     /// any other model.
     static std::optional<FacePrint> facePrint(std::string_view model);
-    /// The picture printed on that face, `pixels` wide (rows bottom-up, +x to the model's +x); an
-    /// empty picture for any other model.
-    static TextureData facePicture(std::string_view model, int pixels);
+    /// The picture printed on that face, `pixels` wide (rows bottom-up, +x to the model's +x), from
+    /// the texture of the face's material in `library`; an empty picture for any other model.
+    static TextureData facePicture(const MaterialLibrary& library, std::string_view model, int pixels);
     /// A round steel plate of `diameter` on a post, face centre `height` above the ground.
     Model steelPlate(float diameter = 0.25f, float height = 0.9f) const;
     /// A gong hanging from a frame.
@@ -72,6 +65,7 @@ public:
 
 private:
     Renderer* renderer_;
+    std::map<std::string, MaterialHandle, std::less<>> materials_;
     MeshHandle bermMesh_;
 };
 

@@ -65,8 +65,7 @@ bool Renderer::Impl::buildOpaqueLitProgram(std::string& error) {
     return litOpaqueProgram != 0;
 }
 
-RendererResult Renderer::create(window::Window& window) {
-    RendererResult result;
+Result<std::unique_ptr<Renderer>> Renderer::create(window::Window& window) {
     std::unique_ptr<Renderer> r(new Renderer());
     Impl& d = *r->impl_;
     d.window = &window;
@@ -84,14 +83,10 @@ RendererResult Renderer::create(window::Window& window) {
     for (const Src& s : programs) {
         *s.out = buildProgram(s.vs, s.fs, s.name, error);
         if (!*s.out) {
-            result.error = "renderer: " + error;
-            return result;
+            return Status::failure("renderer: " + error);
         }
     }
-    if (!d.buildOpaqueLitProgram(error)) {
-        result.error = "renderer: " + error;
-        return result;
-    }
+    if (!d.buildOpaqueLitProgram(error)) return Status::failure("renderer: " + error);
     d.lit = d.litCutout = litUniformsOf(d.litProgram);
     d.litOpaque = litUniformsOf(d.litOpaqueProgram);
     d.shadowMvp = glGetUniformLocation(d.shadowProgram, "uMvp");
@@ -175,11 +170,9 @@ RendererResult Renderer::create(window::Window& window) {
     for (auto& s : d.textures.slots)
         if (s.live && s.value.owned) d.applyTextureLimits(s.value);
     if (glGetError() != GL_NO_ERROR) {
-        result.error = "renderer: OpenGL error while creating the shared resources";
-        return result;
+        return Status::failure("renderer: OpenGL error while creating the shared resources");
     }
-    result.renderer = std::move(r);
-    return result;
+    return r;
 }
 
 Renderer::~Renderer() {
@@ -723,8 +716,8 @@ bool writePng(const TextureData& image, const std::string& path, std::string* er
         if (error) *error = "png '" + path + "': cannot encode the image";
         return false;
     }
-    if (files::WriteResult w = files::writeAtomic(path, std::span<const std::uint8_t>(png)); !w) {
-        if (error) *error = "png '" + path + "': " + w.error;
+    if (Status w = files::writeAtomic(path, std::span<const std::uint8_t>(png)); !w) {
+        if (error) *error = "png '" + path + "': " + w.error();
         return false;
     }
     return true;

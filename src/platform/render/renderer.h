@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_data.h"
@@ -82,17 +83,11 @@ struct RendererInfo {
     bool software = false;    ///< a CPU rasteriser (llvmpipe, softpipe): anisotropic filtering stays off
 };
 
-class Renderer;
-struct RendererResult {
-    std::unique_ptr<Renderer> renderer;
-    std::string error;
-    explicit operator bool() const { return renderer != nullptr; }
-};
-
 class Renderer {
 public:
     /// Compiles the shaders and makes the shared resources in the window's GL context.
-    static RendererResult create(window::Window& window);
+    /// Fails with a one-line reason when a shader does not build or GL reports an error.
+    static Result<std::unique_ptr<Renderer>> create(window::Window& window);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
-// RGBA8 images on the CPU side and the textures the game paints in code.
+// RGBA8 images on the CPU side, and the soft particle the renderer paints for itself.
+// The textures of scenes are painted from recipes in data (texture_recipe.h).
 #include <cstdint>
 #include <vector>
 
@@ -25,27 +26,7 @@ struct TextureData {
 /// which is `outside` there), sampled bilinearly into a picture of w × h.
 TextureData resampled(const TextureData& src, float x0, float y0, float x1, float y1, int w, int h, Color outside);
 
-/// Paper precision target in the four scoring zones of the paper target: a red bull, a yellow ring,
-/// a black ring and a white outer ring with its edge line, on buff card; the points 3, 2 and 1
-/// printed on the rings to the left, right, top and bottom.
-TextureData makeBullseyeTexture(int size = 512);
-/// Practical-shooting cardboard silhouette with its A, C and D zone lines; transparent outside.
-/// Aspect 1 : 1.5 (width : height).
-TextureData makeIpscTexture(int width = 256);
-/// Green figure-11 style head-and-torso silhouette; transparent outside. Aspect 1 : 1.
-TextureData makeNatoTexture(int size = 256);
-TextureData makeWoodTexture(int size = 256);
-TextureData makeBrushedSteelTexture(int size = 256);
-TextureData makeSandTexture(int size = 256);
-TextureData makeGrassTexture(int size = 256);
-TextureData makeGravelTexture(int size = 256);
-TextureData makeConcreteTexture(int size = 256);
-/// Impact mark: dark hole with a torn ring, transparent outside.
-TextureData makeBulletHoleTexture(int size = 64);
 /// Soft round blob for particles: white, alpha falling off from the centre.
 TextureData makeSoftParticleTexture(int size = 64);
-
-/// Value noise in 0..1 with period `period` cells (tiles seamlessly), fBm over `octaves`.
-float tileableNoise(float x, float y, int period, int octaves, std::uint32_t seed);
 
 }  // namespace tarvex::render

@@ -82,19 +82,15 @@ struct UiDraw::Impl {
 
 UiDraw::UiDraw() : impl_(std::make_unique<Impl>()) {}
 
-UiResult UiDraw::create(window::Window& window, Renderer& renderer, const UiConfig& config) {
-    UiResult result;
+Result<std::unique_ptr<UiDraw>> UiDraw::create(window::Window& window, Renderer& renderer, const UiConfig& config) {
     if (ImGui::GetCurrentContext()) {
-        result.error = "ui: widget drawing is already set up for a window";
-        return result;
+        return Status::failure("ui: widget drawing is already set up for a window");
     }
     if (!std::ifstream(config.fontPath, std::ios::binary).good()) {
-        result.error = "ui: cannot read the font file '" + config.fontPath + "'";
-        return result;
+        return Status::failure("ui: cannot read the font file '" + config.fontPath + "'");
     }
     if (config.fontSizes.empty()) {
-        result.error = "ui: no font sizes given";
-        return result;
+        return Status::failure("ui: no font sizes given");
     }
     std::unique_ptr<UiDraw> ui(new UiDraw());
     Impl& d = *ui->impl_;
@@ -115,8 +111,7 @@ UiResult UiDraw::create(window::Window& window, Renderer& renderer, const UiConf
         if (!f) {
             ImGui::DestroyContext(d.context);
             d.context = nullptr;
-            result.error = "ui: cannot load the font '" + config.fontPath + "'";
-            return result;
+            return Status::failure("ui: cannot load the font '" + config.fontPath + "'");
         }
         d.fonts.emplace_back(s, f);
     }
@@ -124,11 +119,9 @@ UiResult UiDraw::create(window::Window& window, Renderer& renderer, const UiConf
         !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         ImGui::DestroyContext(d.context);
         d.context = nullptr;
-        result.error = "ui: cannot set up the widget drawing backends";
-        return result;
+        return Status::failure("ui: cannot set up the widget drawing backends");
     }
-    result.ui = std::move(ui);
-    return result;
+    return ui;
 }
 
 UiDraw::~UiDraw() {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/render/math3d.h"
 #include "platform/render/render_handles.h"
 
@@ -61,18 +62,11 @@ struct UiConfig {
     std::vector<float> fontSizes{14, 18, 24, 32, 48};  ///< sizes baked; others scale the next larger
 };
 
-class UiDraw;
-struct UiResult {
-    std::unique_ptr<UiDraw> ui;
-    std::string error;
-    explicit operator bool() const { return ui != nullptr; }
-};
-
 class UiDraw {
 public:
     /// Sets up the widget drawing for a window and renderer (one at a time). Fails with a
     /// message when the font cannot be loaded.
-    static UiResult create(window::Window& window, Renderer& renderer, const UiConfig& config = {});
+    static Result<std::unique_ptr<UiDraw>> create(window::Window& window, Renderer& renderer, const UiConfig& config = {});
     ~UiDraw();
     UiDraw(const UiDraw&) = delete;
     UiDraw& operator=(const UiDraw&) = delete;

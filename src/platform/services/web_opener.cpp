@@ -78,11 +78,11 @@ Status RecordingWebOpener::launch(const std::string& url) {
 Status openWebPage(std::string_view url) {
     Status s = checkWebAddress(url);
     if (!s) {
-        Log::warn("web page not opened: " + s.error);
+        Log::warn("web page not opened: " + s.error());
         return s;
     }
     s = webOpener().launch(std::string(url));
-    if (!s) Log::warn("web page not opened: " + s.error);
+    if (!s) Log::warn("web page not opened: " + s.error());
     return s;
 }
 

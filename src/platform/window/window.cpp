@@ -28,23 +28,19 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-WindowResult Window::create(const WindowConfig& config) {
-    WindowResult result;
+Result<std::unique_ptr<Window>> Window::create(const WindowConfig& config) {
     if (config.width <= 0 || config.height <= 0) {
-        result.error = "window: size must be positive, got " + std::to_string(config.width) + "x" +
-                       std::to_string(config.height);
-        return result;
+        return Status::failure("window: size must be positive, got " + std::to_string(config.width) + "x" +
+                       std::to_string(config.height));
     }
 #ifdef __linux__
     // No X or Wayland display and no driver asked for: say so before SDL probes (and prints) anything.
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
-        result.error = "window: no display available (set DISPLAY, or run under a virtual display such as xvfb-run)";
-        return result;
+        return Status::failure("window: no display available (set DISPLAY, or run under a virtual display such as xvfb-run)");
     }
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        result.error = std::string("window: no display available (SDL video: ") + SDL_GetError() + ")";
-        return result;
+        return Status::failure(std::string("window: no display available (SDL video: ") + SDL_GetError() + ")");
     }
     // Without a display SDL falls back to drawing off screen, which nobody would see: that is
     // "no display" too, unless that driver was asked for by name.
@@ -53,8 +49,7 @@ WindowResult Window::create(const WindowConfig& config) {
     if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
         !(wanted && SDL_strcmp(wanted, driver) == 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        result.error = "window: no display available (set DISPLAY, or run under a virtual display such as xvfb-run)";
-        return result;
+        return Status::failure("window: no display available (set DISPLAY, or run under a virtual display such as xvfb-run)");
     }
     // From here on the destructor undoes whatever was made.
     std::unique_ptr<Window> w(new Window());
@@ -71,24 +66,20 @@ WindowResult Window::create(const WindowConfig& config) {
     w->impl_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         config.width, config.height, flags);
     if (!w->impl_->window) {
-        result.error = std::string("window: cannot create the window (") + SDL_GetError() + ")";
-        return result;
+        return Status::failure(std::string("window: cannot create the window (") + SDL_GetError() + ")");
     }
     w->impl_->context = SDL_GL_CreateContext(w->impl_->window);
     if (!w->impl_->context) {
-        result.error = std::string("window: no OpenGL 3.3 core context (") + SDL_GetError() + ")";
-        return result;
+        return Status::failure(std::string("window: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
     }
     SDL_GL_MakeCurrent(w->impl_->window, w->impl_->context);
     if (epoxy_gl_version() < 33) {
-        result.error = "window: OpenGL 3.3 needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) +
-                       "." + std::to_string(epoxy_gl_version() % 10);
-        return result;
+        return Status::failure("window: OpenGL 3.3 needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) +
+                       "." + std::to_string(epoxy_gl_version() % 10));
     }
     w->setVSync(config.vsync);
     w->impl_->startCounter = SDL_GetPerformanceCounter();
-    result.window = std::move(w);
-    return result;
+    return w;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/window/window_event.h"
 
 namespace tarvex::window {
@@ -27,20 +28,11 @@ struct DisplayMode {
     int refreshRate = 0;  ///< Hz, 0 when unknown
 };
 
-class Window;
-
-/// A window, or the one-line reason it could not be opened.
-struct WindowResult {
-    std::unique_ptr<Window> window;
-    std::string error;
-    explicit operator bool() const { return window != nullptr; }
-};
-
 class Window {
 public:
     /// Opens a window with an OpenGL 3.3 core context made current on this thread. Fails (with a
     /// one-line error, never a crash) when there is no display or no suitable GL driver.
-    static WindowResult create(const WindowConfig& config);
+    static Result<std::unique_ptr<Window>> create(const WindowConfig& config);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

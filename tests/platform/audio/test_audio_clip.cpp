@@ -17,16 +17,16 @@ TEST(AudioClip, DecodesWavLayouts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int frames = c.frequency / 4;
-        AudioClip::Result r = AudioClip::decode(sineWav(c.bits, c.channels, c.frequency, frames, c.extensible), c.what);
-        ASSERT_TRUE(r) << r.error;
-        EXPECT_EQ(r.clip->channels(), c.channels);
-        EXPECT_EQ(r.clip->frequency(), c.frequency);
-        EXPECT_EQ(r.clip->frames(), frames);
-        EXPECT_NEAR(r.clip->length(), 0.25f, 1e-4f);
-        EXPECT_NEAR(peakOf(r.clip->samples()), 0.5f, 0.02f);
+        auto r = AudioClip::decode(sineWav(c.bits, c.channels, c.frequency, frames, c.extensible), c.what);
+        ASSERT_TRUE(r) << r.error();
+        EXPECT_EQ((*r)->channels(), c.channels);
+        EXPECT_EQ((*r)->frequency(), c.frequency);
+        EXPECT_EQ((*r)->frames(), frames);
+        EXPECT_NEAR((*r)->length(), 0.25f, 1e-4f);
+        EXPECT_NEAR(peakOf((*r)->samples()), 0.5f, 0.02f);
         // the second channel was written inverted: the layout must come out interleaved
         if (c.channels == 2) {
-            auto s = r.clip->samples();
+            auto s = (*r)->samples();
             EXPECT_NEAR(s[20] + s[21], 0, 300);
         }
     }
@@ -34,12 +34,12 @@ TEST(AudioClip, DecodesWavLayouts) {
 
 TEST(AudioClip, DecodesOggVorbis) {
     for (int channels : {1, 2}) {
-        AudioClip::Result r = AudioClip::decode(sineOgg(channels, 22050, 11025), "tone.ogg");
-        ASSERT_TRUE(r) << r.error;
-        EXPECT_EQ(r.clip->channels(), channels);
-        EXPECT_EQ(r.clip->frequency(), 22050);
-        EXPECT_NEAR(r.clip->length(), 0.5f, 0.01f);
-        EXPECT_NEAR(rmsOf(r.clip->samples()), 0.5f / std::sqrt(2.0f), 0.03f);
+        auto r = AudioClip::decode(sineOgg(channels, 22050, 11025), "tone.ogg");
+        ASSERT_TRUE(r) << r.error();
+        EXPECT_EQ((*r)->channels(), channels);
+        EXPECT_EQ((*r)->frequency(), 22050);
+        EXPECT_NEAR((*r)->length(), 0.5f, 0.01f);
+        EXPECT_NEAR(rmsOf((*r)->samples()), 0.5f / std::sqrt(2.0f), 0.03f);
     }
 }
 
@@ -76,10 +76,10 @@ TEST(AudioClip, RefusesBadFiles) {
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AudioClip::Result r = AudioClip::decode(c.bytes, "bad.sound");
+        auto r = AudioClip::decode(c.bytes, "bad.sound");
         EXPECT_FALSE(r);
-        EXPECT_NE(r.error.find("bad.sound: "), std::string::npos) << r.error;
-        EXPECT_NE(r.error.find(c.field), std::string::npos) << r.error;
+        EXPECT_NE(r.error().find("bad.sound: "), std::string::npos) << r.error();
+        EXPECT_NE(r.error().find(c.field), std::string::npos) << r.error();
     }
 }
 

@@ -142,8 +142,8 @@ TEST(Scenes, BadFilesAreRefusedWithOneClearMessage) {
         ASSERT_TRUE(w.loadSceneNow(0));
         Status s = w.loadSceneNow(1);
         EXPECT_FALSE(s) << c.text;
-        EXPECT_NE(s.error.find(c.expect), std::string::npos) << "message: " << s.error << "\nfor: " << c.text;
-        EXPECT_NE(s.error.find("bad.json"), std::string::npos) << s.error;
+        EXPECT_NE(s.error().find(c.expect), std::string::npos) << "message: " << s.error() << "\nfor: " << c.text;
+        EXPECT_NE(s.error().find("bad.json"), std::string::npos) << s.error();
         // the running scene is untouched and nothing of the bad file is left
         EXPECT_NE(w.find("keeper"), nullptr) << c.text;
         w.step(1 / 60.0f);
@@ -190,12 +190,12 @@ TEST(Scenes, DeepNestingIsRefusedNamingTheFile) {
         ASSERT_TRUE(w.loadSceneNow(0));
         Status s = w.loadSceneNow(1);
         if (!*c.expect) {
-            EXPECT_TRUE(s) << s.error;
+            EXPECT_TRUE(s) << s.error();
             continue;
         }
         EXPECT_FALSE(s) << c.expect;
-        EXPECT_NE(s.error.find(c.expect), std::string::npos) << s.error.substr(0, 300);
-        EXPECT_NE(s.error.find(c.file), std::string::npos) << s.error.substr(0, 300);
+        EXPECT_NE(s.error().find(c.expect), std::string::npos) << s.error().substr(0, 300);
+        EXPECT_NE(s.error().find(c.file), std::string::npos) << s.error().substr(0, 300);
         EXPECT_NE(w.find("keeper"), nullptr);
         w.step(1 / 60.0f);
         EXPECT_EQ(w.objectCount(), 1u) << c.expect;

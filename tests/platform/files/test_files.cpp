@@ -62,7 +62,7 @@ TEST(Files, InterruptedWriteKeepsThePreviousFile) {
         auto r = files::writeAtomic(p, std::string_view("new contents that never land"));
         files::setWriteFailureAfterBytesForTesting(-1);
         EXPECT_FALSE(r) << cut;
-        EXPECT_FALSE(r.error.empty());
+        EXPECT_FALSE(r.error().empty());
         EXPECT_EQ(files::readText(p).value_or(""), "old contents") << cut;
     }
     int n = 0;
@@ -92,7 +92,7 @@ TEST(Files, TemporaryNamesAreRecognisedForTheirTargetOnly) {
     EXPECT_TRUE(files::writeAtomic(d.path / longest, std::string_view("x")));
     auto tooLong = files::writeAtomic(d.path / (longest + "b"), std::string_view("x"));
     EXPECT_FALSE(tooLong);
-    EXPECT_NE(tooLong.error.find("at most 244 bytes"), std::string::npos) << tooLong.error;
+    EXPECT_NE(tooLong.error().find("at most 244 bytes"), std::string::npos) << tooLong.error();
 }
 
 TEST(Files, AWriteRemovesTheStaleTemporariesOfItsTargetOnly) {
@@ -152,7 +152,7 @@ TEST(Files, AWriterKilledMidWriteLeavesTheOldFileAndItsLeftoverGoesAtTheNextWrit
 TEST(Files, WriteIntoMissingFolderFails) {
     auto r = files::writeAtomic("/nonexistent-folder-xyz/file", std::string_view("x"));
     EXPECT_FALSE(r);
-    EXPECT_NE(r.error.find("nonexistent"), std::string::npos);
+    EXPECT_NE(r.error().find("nonexistent"), std::string::npos);
 }
 
 TEST(Files, UserFoldersFollowOverrides) {

@@ -153,11 +153,11 @@ template <class T>
 void expectGolden(const char* name, std::string_view body, const T& value) {
     std::vector<std::uint8_t> golden = bytesOf(std::string(kStart) + std::string(body));
     nrbf::Bytes written;
-    nrbf::Status w = nrbf::write(value, written);
+    Status w = nrbf::write(value, written);
     ASSERT_TRUE(w) << name << ": " << w.error();
     EXPECT_EQ(std::vector<std::uint8_t>(written.data(), written.data() + written.size()), golden) << name;
     T read{};
-    nrbf::Status r = nrbf::readInto(std::span<const std::uint8_t>(golden), read);
+    Status r = nrbf::readInto(std::span<const std::uint8_t>(golden), read);
     ASSERT_TRUE(r) << name << ": " << r.error();
     EXPECT_EQ(read, value) << name;
 }

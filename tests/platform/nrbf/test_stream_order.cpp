@@ -104,7 +104,7 @@ TEST(NrbfStreamOrder, OtherOrdersThanTheWritersAreRead) {
         c.body(w);
         w.messageEnd();
         Holder read;
-        nrbf::Status s = nrbf::readInto(b.span(), read);
+        Status s = nrbf::readInto(b.span(), read);
         ASSERT_TRUE(s) << c.name << ": " << s.error();
         EXPECT_EQ(read, c.expected) << c.name;
     }

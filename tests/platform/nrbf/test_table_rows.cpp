@@ -103,7 +103,7 @@ TEST(NrbfTableRows, ReadingAgainIntoTheSameRecord) {
     Table t;
     for (const nrbf::Bytes* b : {&inOrder, &inOrder, &reversed, &inOrder}) {
         std::fill(t.cube.values.begin(), t.cube.values.end(), 7.0f);
-        nrbf::Status s = nrbf::readInto(b->span(), t);
+        Status s = nrbf::readInto(b->span(), t);
         ASSERT_TRUE(s) << s.error();
         EXPECT_EQ(t.cube, expectedCube());
     }
@@ -174,7 +174,7 @@ TEST(NrbfTableRows, RecordClaimingTheIdOfARowInTheRunIsRefused) {
 }
 
 template <bool Before>
-nrbf::Status readShared(const Layout& l) {
+Status readShared(const Layout& l) {
     nrbf::Bytes b = tableStream<TableAndFloats<Before>>(l, kFirstRow + 4);
     TableAndFloats<Before> t;
     return nrbf::readInto(b.span(), t);
@@ -184,7 +184,7 @@ TEST(NrbfTableRows, RowSharedWithAnotherFieldIsRefused) {
     // the float list refers to a row of the table, read before or after the table
     struct Case {
         const char* name;
-        std::function<nrbf::Status()> read;
+        std::function<Status()> read;
         const char* message;
     } cases[] = {
         {"list first, row in the run", [] { return readShared<true>({}); },
@@ -195,7 +195,7 @@ TEST(NrbfTableRows, RowSharedWithAnotherFieldIsRefused) {
          "TableThenFloats.floats: object 14 is referenced more than once (shared and cyclic references are refused)"},
     };
     for (const Case& c : cases) {
-        nrbf::Status s = c.read();
+        Status s = c.read();
         ASSERT_FALSE(s) << c.name;
         EXPECT_EQ(s.error(), c.message) << c.name;
     }

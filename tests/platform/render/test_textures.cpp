@@ -5,12 +5,27 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/render/material_library.h"
 #include "platform/render/texture_data.h"
+#include "platform/render/texture_recipe.h"
 
 using namespace tarvex::render;
 
 namespace {
 float luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+/// A texture of the shipped material table, `size` pixels wide.
+TextureData shipped(const char* name, int size) {
+    static const MaterialLibrary lib = [] {
+        std::vector<std::string> problems;
+        MaterialLibrary l = MaterialLibrary::load(TARVEX_ASSETS_DIR "/render/materials.json", problems);
+        for (const auto& p : problems) ADD_FAILURE() << p;
+        return l;
+    }();
+    const TextureRecipe* r = lib.texture(name);
+    if (!r) ADD_FAILURE() << "no texture " << name;
+    return r ? r->build(size) : TextureData{};
+}
 }  // namespace
 
 TEST(Textures, BullseyeShowsTheZonesItsTargetScores) {
@@ -41,7 +56,7 @@ TEST(Textures, BullseyeShowsTheZonesItsTargetScores) {
     const Zone zones[] = {{"Bullseye", "", isRed}, {"Yellow", "Bullseye", isYellow},
                           {"Black", "Yellow", isBlack}, {"Outer", "Black", isWhite}};
     const int n = 1024;
-    const TextureData t = makeBullseyeTexture(n);
+    const TextureData t = shipped("bullseye", n);
     ASSERT_TRUE(t.valid());
     const float pxPerMetre = float(n) / faceSide;
     for (const Zone& z : zones) {
@@ -62,14 +77,14 @@ TEST(Textures, BullseyeShowsTheZonesItsTargetScores) {
 }
 
 TEST(Textures, SilhouettesAreTransparentOutsideAndOpaqueInside) {
-    const TextureData ipsc = makeIpscTexture(128);
+    const TextureData ipsc = shipped("ipsc", 128);
     EXPECT_EQ(ipsc.height, 192);
     EXPECT_EQ(ipsc.get(0, ipsc.height - 1).a, 0) << "beside the head";
     EXPECT_EQ(ipsc.get(ipsc.width / 2, ipsc.height / 3).a, 1) << "body";
-    const TextureData nato = makeNatoTexture(128);
+    const TextureData nato = shipped("nato", 128);
     EXPECT_EQ(nato.get(2, 126).a, 0);
     EXPECT_EQ(nato.get(64, 30).a, 1);
-    const TextureData hole = makeBulletHoleTexture(64);
+    const TextureData hole = shipped("bulletHole", 64);
     EXPECT_EQ(hole.get(0, 0).a, 0);
     EXPECT_GT(hole.get(32, 32).a, 0.95f);
     EXPECT_LT(luminance(hole.get(32, 32)), 0.1f);
@@ -77,8 +92,8 @@ TEST(Textures, SilhouettesAreTransparentOutsideAndOpaqueInside) {
 
 TEST(Textures, SurfaceTexturesTileSeamlessly) {
     // the first and last columns must be neighbours in the noise, i.e. close in colour
-    const TextureData surfaces[] = {makeSandTexture(128), makeGrassTexture(128), makeConcreteTexture(128),
-                                    makeBrushedSteelTexture(128)};
+    const TextureData surfaces[] = {shipped("sand", 128), shipped("grass", 128), shipped("concrete", 128),
+                                    shipped("steel", 128)};
     for (const TextureData& t : surfaces) {
         ASSERT_TRUE(t.valid());
         float edge = 0, inner = 0;

@@ -32,8 +32,8 @@ void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y, const window
 
 TEST(TouchWindow, FingerEventsReachAStick) {
     auto win = window::Window::create({"touch", 1280, 720, false, false, false, true});
-    if (!win) GTEST_SKIP() << win.error;
-    window::Window& window = *win.window;
+    if (!win) GTEST_SKIP() << win.error();
+    window::Window& window = **win;
 
     MainControl::ResetStatics();
     MainControl::GameMode(1);

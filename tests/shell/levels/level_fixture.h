@@ -80,7 +80,7 @@ struct LevelWorld {
         dir = tarvex::test::makeTempDir("levels");
         std::ofstream(dir / "levels.json") << levelScene(withLoader);
         world = std::make_unique<World>(WorldOptions{.scenes = {(dir / "levels.json").string()}});
-        if (Status s = world->loadSceneNow(0); !s) log.push_back("load failed: " + s.error);
+        if (Status s = world->loadSceneNow(0); !s) log.push_back("load failed: " + s.error());
         settle();
     }
     ~LevelWorld() {

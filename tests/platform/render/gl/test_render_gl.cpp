@@ -25,14 +25,14 @@ protected:
         c.height = 240;
         c.hidden = true;
         auto w = window::Window::create(c);
-        ASSERT_TRUE(w) << w.error;
-        win = std::move(w.window);
+        ASSERT_TRUE(w) << w.error();
+        win = std::move(*w);
         auto r = Renderer::create(*win);
-        ASSERT_TRUE(r) << r.error;
-        renderer = std::move(r.renderer);
+        ASSERT_TRUE(r) << r.error();
+        renderer = std::move(*r);
         auto u = UiDraw::create(*win, *renderer);
-        ASSERT_TRUE(u) << u.error;
-        ui = std::move(u.ui);
+        ASSERT_TRUE(u) << u.error();
+        ui = std::move(*u);
     }
     static void TearDownTestSuite() {
         ui.reset();
@@ -348,7 +348,9 @@ TEST_F(Gl, OutlinedTextReadsOverWhitePaperAndRingsAreHollow) {
 TEST_F(Gl, TargetFacesHideTheirBoardsAtLaneDistanceBehindTheSights) {
     // A zoomed view of each target at its lane distance: the face must look the same with and
     // without the board and posts behind it (any difference is the board fighting through).
-    RangeAssets assets(*renderer);
+    std::vector<std::string> problems;
+    RangeAssets assets(*renderer, MaterialLibrary::load(TARVEX_ASSETS_DIR "/render/materials.json", problems));
+    EXPECT_TRUE(problems.empty());
     struct Case {
         const char* name;
         Model model;
@@ -358,15 +360,15 @@ TEST_F(Gl, TargetFacesHideTheirBoardsAtLaneDistanceBehindTheSights) {
         float scale = 1;        ///< the model's size, grown about the face's centre
     };
     const Case cases[] = {
-        {"paper bullseye, indoor range level 1", assets.paperTarget(), assets.materials.paperTarget, 1.3f, 0.5f, 10},
-        {"paper bullseye, indoor range level 5", assets.paperTarget(), assets.materials.paperTarget, 1.3f, 0.5f, 30},
-        {"paper bullseye, indoor range level 7", assets.paperTarget(), assets.materials.paperTarget, 1.3f, 0.5f, 50},
+        {"paper bullseye, indoor range level 1", assets.paperTarget(), assets.material("paperTarget"), 1.3f, 0.5f, 10},
+        {"paper bullseye, indoor range level 5", assets.paperTarget(), assets.material("paperTarget"), 1.3f, 0.5f, 30},
+        {"paper bullseye, indoor range level 7", assets.paperTarget(), assets.material("paperTarget"), 1.3f, 0.5f, 50},
         {"paper bullseye at twice its size, indoor range level 11", assets.paperTarget(),
-         assets.materials.paperTarget, 1.3f, 0.5f, 100, 2},
-        {"NATO silhouette, targets range level 6", assets.natoTarget(), assets.materials.nato, 0.7f, 1.0f, 100},
-        {"NATO silhouette, the farthest of desert range level 5", assets.natoTarget(), assets.materials.nato, 0.7f,
+         assets.material("paperTarget"), 1.3f, 0.5f, 100, 2},
+        {"NATO silhouette, targets range level 6", assets.natoTarget(), assets.material("nato"), 0.7f, 1.0f, 100},
+        {"NATO silhouette, the farthest of desert range level 5", assets.natoTarget(), assets.material("nato"), 0.7f,
          1.0f, 500},
-        {"IPSC silhouette", assets.ipscTarget(), assets.materials.ipsc, 0.85f, 1.0f, 25},
+        {"IPSC silhouette", assets.ipscTarget(), assets.material("ipsc"), 0.85f, 1.0f, 25},
     };
     renderer->setShadowQuality(4);  // the board's shadow is not what is looked for
     for (const Case& c : cases) {
@@ -418,7 +420,7 @@ TEST_F(Gl, TargetFacesHideTheirBoardsAtLaneDistanceBehindTheSights) {
         mark.mesh = renderer->primitive(Primitive::Quad);
         mark.material = renderer->createMaterial(markMat);
         const float side = c.height * c.scale * 0.1f;
-        mark.world = trs({0, c.centreY, -0.005f - (c.face == assets.materials.paperTarget ? 0.0045f * c.scale : 0.0f)},
+        mark.world = trs({0, c.centreY, -0.005f - (c.face == assets.material("paperTarget") ? 0.0045f * c.scale : 0.0f)},
                          {}, {side, side, 1});
         scene.addInstance(mark);
         const TextureData marked = frame([&] { renderer->render(scene, cam); });

@@ -35,16 +35,16 @@ struct SkyWorld {
         c.hidden = true;
         auto made = window::Window::create(c);
         if (!made) {
-            ADD_FAILURE() << made.error;
+            ADD_FAILURE() << made.error();
             return;
         }
-        win = std::move(made.window);
+        win = std::move(*made);
         auto r = render::Renderer::create(*win);
         if (!r) {
-            ADD_FAILURE() << r.error;
+            ADD_FAILURE() << r.error();
             return;
         }
-        renderer = std::move(r.renderer);
+        renderer = std::move(*r);
         RenderSettings::Reset();
         w = std::make_unique<World>(WorldOptions{.headless = false});
         w->input().setScreenSize({320, 240});
