@@ -179,9 +179,17 @@ constexpr EnglishRow kEnglish[] = {
     {901, "Wind"},
     {902, "zero"},
     {903, "m/s wind from the left"},
-    {904, "   m     drop cm    mil    MOA    wind cm    mil    MOA    come-up"},
+    {904, "drop"},
     {905, "out of reach"},
     {906, "No sight on the weapon in hand."},
+    {907, "m"},
+    {908, "cm"},
+    {909, "mil"},
+    {910, "MOA"},
+    {911, "wind"},
+    {912, "come-up"},
+    {913, "clicks"},
+    {914, "Range card"},
     {290, "Achievement unlocked: "},
 };
 

@@ -8,6 +8,8 @@
 #include "hud_world.h"
 #include "platform/core/transform.h"
 #include "platform/physics/scene/collider.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/text.h"
 #include "platform/ui/vector_graphic.h"
 #include "weapons/range_card.h"
 #include "weapons/sight.h"
@@ -71,6 +73,15 @@ struct SightRange {
         return c * k;
     }
 };
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out(1);
+    for (char ch : text) {
+        if (ch == '\n') out.emplace_back();
+        else out.back() += ch;
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -211,12 +222,54 @@ TEST(RangeCard, ItsDropAndWindDriftAreWhereTheShotsGo) {
     const Vec2 low = swap.group(3);
     ASSERT_EQ(swap.face->points.size(), 3u);
     EXPECT_NEAR(low.y, -other[0].drop, 0.02f);
-    // the whole card: a line per range, the ones the projectile cannot reach said so
-    SightRange pistol(1, 15);
-    ASSERT_NE(pistol.sight, nullptr);
-    const std::string card = RangeCard::cardText(*pistol.sight, 3, 50, 600, 50);
-    EXPECT_EQ(std::count(card.begin(), card.end(), '\n'), 2 + 12) << card;
-    EXPECT_NE(card.find("zero 15 m"), std::string::npos) << card;
+}
+
+TEST(RangeCard, ItsTableIsOneRightAlignedCellPerColumnWithALinePerRange) {
+    SightRange r(1, 15);
+    ASSERT_NE(r.sight, nullptr);
+    Transform* root = r.w.hud ? r.w.hud->transform().find("RangeCard") : nullptr;
+    RangeCard* card = root ? root->gameObject().getComponent<RangeCard>() : nullptr;
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->shown());
+    r.w.script("f1 tap K");
+    r.w.frames(3);
+    ASSERT_TRUE(card->shown());
+    EXPECT_NE(card->cardUI->text.find("zero 15 m"), std::string::npos) << card->cardUI->text;
+    const Transform* table = root->find("Panel/Table");
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->childCount(), RangeCard::kColumns);
+    const auto rows = RangeCard::rows(*r.sight, card->windSpeed, 50, 600, 50);
+    std::vector<std::vector<std::string>> cells;
+    float left = -1;
+    for (int i = 0; i < table->childCount(); ++i) {
+        const GameObject& cell = table->child(i)->gameObject();
+        const Text* t = cell.getComponent<Text>();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->alignment, TextAnchor::UpperRight) << i;
+        // two header lines and a line per range, so the cells of a row share a line
+        cells.push_back(lines(t->text));
+        EXPECT_EQ(cells.back().size(), 2u + 12) << i << ": " << t->text;
+        const float x = screenRectOf(cell).min().x;
+        EXPECT_GT(x, left) << "the columns stand side by side, " << i;
+        left = x;
+    }
+    ASSERT_EQ(cells[0].size(), 14u);
+    EXPECT_EQ(cells[0][1], "m");
+    EXPECT_EQ(cells[0][13], "600");
+    char drop[16];
+    std::snprintf(drop, sizeof drop, "%.1f", static_cast<double>(rows[0].drop) * 100);
+    EXPECT_EQ(cells[1][0], "drop");
+    EXPECT_EQ(cells[1][2], drop);
+    // a range the projectile does not get to reads "-" in every cell but its range
+    std::vector<RangeCard::Row> far(1);
+    far[0].range = 2500;
+    const auto cols = RangeCard::columns(far, *r.sight);
+    ASSERT_EQ(cols.size(), static_cast<size_t>(RangeCard::kColumns));
+    EXPECT_EQ(lines(cols[0]).back(), "2500");
+    for (size_t i = 1; i < cols.size(); ++i) EXPECT_EQ(lines(cols[i]).back(), "-") << i;
+    r.w.script("f1 tap K");
+    r.w.frames(3);
+    EXPECT_FALSE(card->shown());
 }
 
 TEST(SightPicture, FirstFocalPlaneMarksGrowWithThePowerSecondFocalPlaneMarksKeepTheirSize) {

@@ -142,6 +142,15 @@ Model RangeAssets::revolver() const {
     m.add(B, materials.steel, box({0, 0.09f, 0.2f}, {0.004f, 0.018f, 0.012f}));                // front sight
     for (float sx : {-1.0f, 1.0f})                                                               // rear notch
         m.add(B, materials.steel, box({sx * 0.0065f, 0.0965f, -0.03f}, {0.007f, 0.005f, 0.01f}));
+    // a 2x long-eye-relief scope on a base over the top strap and the barrel
+    m.add(B, materials.scopeBody, box({0, 0.097f, 0.03f}, {0.014f, 0.006f, 0.16f}));            // base
+    for (float z : {-0.01f, 0.1f}) m.add(B, materials.scopeBody, box({0, 0.108f, z}, {0.024f, 0.024f, 0.012f}));  // rings
+    m.add(C, materials.scopeBody, cylZ({0, 0.128f, 0.06f}, 0.022f, 0.2f));                     // tube
+    m.add(C, materials.scopeBody, cylZ({0, 0.128f, 0.17f}, 0.03f, 0.03f));                     // objective
+    m.add(C, materials.scopeBody, cylZ({0, 0.128f, -0.05f}, 0.03f, 0.03f));                    // eyepiece
+    m.add(C, materials.lens, cylZ({0, 0.128f, 0.186f}, 0.026f, 0.003f));
+    m.add(C, materials.scopeBody, cylY({0, 0.142f, 0.06f}, 0.02f, 0.014f));                    // turrets
+    m.add(C, materials.scopeBody, trs({0.014f, 0.128f, 0.06f}, quatAxisAngle({0, 0, 1}, 90), {0.02f, 0.014f, 0.02f}));
     return m;
 }
 
@@ -230,6 +239,14 @@ Model RangeAssets::shotgun() const {
     m.add(S, materials.brass, box({0, 0.106f, 0.835f}, {0.007f, 0.007f, 0.007f}));             // bead sight
     for (float sx : {-1.0f, 1.0f})                                                               // rear notch
         m.add(B, materials.gunMetal, box({sx * 0.0065f, 0.10525f, 0.14f}, {0.007f, 0.0085f, 0.01f}));
+    // a 1.5-5x scope in rings on the receiver
+    for (float z : {0.0f, 0.12f}) m.add(B, materials.scopeBody, box({0, 0.118f, z}, {0.03f, 0.028f, 0.015f}));  // rings
+    m.add(C, materials.scopeBody, cylZ({0, 0.145f, 0.06f}, 0.026f, 0.24f));                    // tube
+    m.add(C, materials.scopeBody, cylZ({0, 0.145f, 0.22f}, 0.044f, 0.07f));                    // objective bell
+    m.add(C, materials.scopeBody, cylZ({0, 0.145f, -0.09f}, 0.038f, 0.06f));                   // eyepiece
+    m.add(C, materials.lens, cylZ({0, 0.145f, 0.256f}, 0.038f, 0.003f));
+    m.add(C, materials.scopeBody, cylY({0, 0.166f, 0.06f}, 0.024f, 0.03f));                    // turrets
+    m.add(C, materials.scopeBody, trs({0.02f, 0.145f, 0.06f}, quatAxisAngle({0, 0, 1}, 90), {0.024f, 0.028f, 0.024f}));
     return m;
 }
 
