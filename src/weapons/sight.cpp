@@ -96,15 +96,20 @@ void Sight::takeDefaultDistance() {
     WepGUI* hud = WepGUI::instance;
     // a measured laser range is not a sight distance: it stays
     if (!(zeroDefault > 0) || !hud || hud->laserMode) return;
-    distanceHud_ = hud;
-    hudDistance_ = hud->aimDistance;
+    if (!distanceOwner_ || distanceHud_ != hud) {
+        distanceHud_ = hud;
+        hudDistance_ = hud->aimDistance;
+    }
+    distanceOwner_ = this;
     hud->aimDistance = zeroDefault;
     hud->stepAimPoint();
 }
 
 void Sight::giveBackDistance() {
-    WepGUI* hud = WepGUI::instance;
+    if (distanceOwner_ != this) return;
+    distanceOwner_ = nullptr;
     // the weapons without a default of their own find the HUD's distance as they left it
+    WepGUI* hud = WepGUI::instance;
     if (hud && hud == distanceHud_ && !hud->laserMode) {
         hud->aimDistance = hudDistance_;
         hud->stepAimPoint();

@@ -123,8 +123,11 @@ private:
     float sightDistance() const;
     Ref<WeaponFPS> weapon_;
     Vec3 lineDir_{0, 0, 1};
-    const void* distanceHud_ = nullptr;  ///< the HUD whose distance was set to the default
-    float hudDistance_ = 0;              ///< and its distance before
+    /// The sight whose default holds the HUD's distance now, the HUD, and the HUD's own distance to
+    /// give back. Shared: a weapon taken in place of another wakes before the old one is gone.
+    static inline const Sight* distanceOwner_ = nullptr;
+    static inline const void* distanceHud_ = nullptr;
+    static inline float hudDistance_ = 0;
     /// The touch buttons' flags seen last frame (elevation up, down, windage right, left, power up, down).
     bool touchLast_[6] = {};
 };

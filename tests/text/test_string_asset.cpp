@@ -251,7 +251,7 @@ constexpr FullRow kQuoted[] = {
 };
 
 // Rows whose Portuguese text is the English one on purpose (names and variants kept as they stand).
-const std::set<int> kPortugueseAsEnglish = {0, 68, 69, 70, 71, 72, 82, 371, 372, 374};
+const std::set<int> kPortugueseAsEnglish = {0, 68, 69, 70, 71, 72, 82, 371, 372, 374, 907, 908, 909, 910};
 
 class GameStringTable : public ::testing::Test {
 protected:
@@ -276,7 +276,7 @@ TEST_F(GameStringTable, HoldsEveryIdWithItsEnglishText) {
         EXPECT_TRUE(table->has(row.id, kEn)) << "id " << row.id;
         EXPECT_EQ(table->lookup(row.id, kEn).text, row.en) << "id " << row.id;
     }
-    ASSERT_EQ(want.size(), 161u);
+    ASSERT_EQ(want.size(), 169u);
     want.insert(666);
     const auto ids = table->ids();
     EXPECT_EQ(std::set<int>(ids.begin(), ids.end()), want);

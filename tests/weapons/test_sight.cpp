@@ -11,6 +11,9 @@
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/text.h"
 #include "platform/ui/vector_graphic.h"
+#include "player/enable_android_gui.h"
+#include "player/input_android_gui.h"
+#include "text/settings_control.h"
 #include "weapons/range_card.h"
 #include "weapons/sight.h"
 
@@ -297,4 +300,107 @@ TEST(SightPicture, FirstFocalPlaneMarksGrowWithThePowerSecondFocalPlaneMarksKeep
         if (plane == 1) { EXPECT_NEAR(high / low, 4, 0.05f); }
         else EXPECT_NEAR(high, low, 0.01f);
     }
+}
+
+TEST(Sight, ADefaultZeroIsTheSightDistanceWhileItsWeaponIsHeldAndTheKeysStillStepIt) {
+    HudWorld w;
+    ASSERT_NE(w.arsenal(5), nullptr);
+    const Sight* scope = w.wc->currentWeapon->getComponent<Sight>();
+    ASSERT_NE(scope, nullptr);
+    EXPECT_FLOAT_EQ(w.hud->aimDistance, scope->zeroDefault);
+    EXPECT_FLOAT_EQ(scope->zeroDistance, scope->zeroDefault);
+    w.script("f1 down Equals\nf4 up Equals");
+    w.frames(30);
+    EXPECT_FLOAT_EQ(w.hud->aimDistance, scope->zeroDefault + 50);
+    // the weapons without a default of their own find the HUD's distance as they left it
+    struct Case {
+        int index;
+        float distance;
+    };
+    for (Case k : {Case{1, 15}, Case{3, 30}, Case{4, 15}, Case{6, 30}, Case{5, 100}}) {
+        WeaponControl::CreateWeapon(k.index, false);
+        w.frames(20);
+        ASSERT_NE(w.wc->currentWeapon.get(), nullptr) << k.index;
+        EXPECT_FLOAT_EQ(w.hud->aimDistance, k.distance) << k.index;
+        const Sight* s = w.wc->currentWeapon->getComponent<Sight>();
+        ASSERT_NE(s, nullptr) << k.index;
+        EXPECT_FLOAT_EQ(s->zeroDistance, k.distance) << k.index;
+    }
+}
+
+TEST(Sight, TheTouchButtonsClickTheTurretsHoldTheBreathStepThePowerAndOpenTheCard) {
+    SightRange r(5, 100);
+    ASSERT_NE(r.sight, nullptr);
+    Sight& s = *r.sight;
+    SettingsControl::android = true;
+    r.w.world.instantiate(Template::load("ui/touch_controls"));
+    ASSERT_NE(InputAndroidGUI::instance, nullptr);
+    GameObject* inPlay = r.w.world.createObject("TouchInPlay");
+    inPlay->setActive(false);
+    auto* e = inPlay->addComponent<EnableAndroidGUI>();
+    e->axisGUI = {-1};
+    e->buttonsGUI = {-1};
+    inPlay->setActive(true);
+    r.w.frames(8);
+    ASSERT_TRUE(e->isOn);
+    Transform& touch = InputAndroidGUI::instance->transform();
+    auto button = [&](const char* path) -> GameObject& { return touch.find(path)->gameObject(); };
+    int finger = 1;
+    // taps each listed button in turn, two frames down and two up
+    auto tap = [&](std::initializer_list<const char*> paths) {
+        std::string lines;
+        int f = 1;
+        for (const char* p : paths) {
+            const Vec2 c = screenRectOf(button(p)).center();
+            const std::string at = std::to_string(c.x) + " " + std::to_string(c.y);
+            lines += "f" + std::to_string(f) + " touch " + std::to_string(finger) + " began " + at + "\n";
+            lines += "f" + std::to_string(f + 2) + " touch " + std::to_string(finger) + " ended " + at + "\n";
+            ++finger;
+            f += 4;
+        }
+        r.w.script(lines);
+        r.w.frames(f + 2);
+    };
+    for (const char* p : {"SightButtons/ElevUp", "SightButtons/WindLeft", "SightButtons/Breath", "SightButtons/PowerUp", "Card"})
+        EXPECT_TRUE(button(p).activeInHierarchy()) << p;
+    tap({"SightButtons/ElevUp", "SightButtons/ElevUp", "SightButtons/ElevDown", "SightButtons/WindRight",
+         "SightButtons/WindRight", "SightButtons/WindRight", "SightButtons/WindLeft"});
+    EXPECT_EQ(s.elevationClicks, 1);
+    EXPECT_EQ(s.windageClicks, 2);
+    tap({"SightButtons/PowerUp", "SightButtons/PowerUp", "SightButtons/PowerDown"});
+    EXPECT_FLOAT_EQ(s.power, s.magnification + s.powerStep);
+    // hold breath: steady while the finger rests, breathing again when it lifts
+    const Vec2 b = screenRectOf(button("SightButtons/Breath")).center();
+    const std::string at = std::to_string(b.x) + " " + std::to_string(b.y);
+    r.w.script("f1 touch 40 began " + at + "\nf60 touch 40 ended " + at);
+    r.w.frames(30);
+    EXPECT_TRUE(s.holdingBreath);
+    EXPECT_FLOAT_EQ(r.wep->swayScale, s.breathSteady);
+    r.w.frames(40);
+    EXPECT_FALSE(s.holdingBreath);
+    EXPECT_LT(s.breath, 1);
+    // the card button opens the card over the view
+    Transform* cardRoot = r.w.hud->transform().find("RangeCard");
+    RangeCard* card = cardRoot ? cardRoot->gameObject().getComponent<RangeCard>() : nullptr;
+    ASSERT_NE(card, nullptr);
+    tap({"Card"});
+    EXPECT_TRUE(card->shown());
+    // a fixed power has no power buttons; without aiming only the card's button stays
+    s.magnificationMax = 0;
+    r.w.frames(2);
+    EXPECT_FALSE(button("SightButtons/PowerUp").activeSelf());
+    EXPECT_TRUE(button("SightButtons/ElevUp").activeSelf());
+    r.wep->setAiming(false);
+    r.w.frames(60);
+    for (const char* p : {"SightButtons/ElevUp", "SightButtons/WindLeft", "SightButtons/Breath"})
+        EXPECT_FALSE(button(p).activeInHierarchy()) << p;
+    EXPECT_TRUE(button("Card").activeInHierarchy());
+    // and nothing clicks the turrets then
+    const int clicks = s.elevationClicks;
+    tap({"Card"});
+    EXPECT_FALSE(card->shown());
+    EXPECT_EQ(s.elevationClicks, clicks);
+    SettingsControl::android = false;
+    inPlay->setActive(false);
+    InputAndroidGUI::instance->gameObject().setActive(false);
 }
