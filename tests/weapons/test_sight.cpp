@@ -88,12 +88,12 @@ std::vector<std::string> lines(const std::string& text) {
 
 }  // namespace
 
-TEST(Sight, FiveShotGroupCentresOnTheReticleAtTheZeroForEveryRifle) {
+TEST(Sight, FiveShotGroupCentresOnTheReticleAtTheZeroForTheRiflesAndTheRevolversScope) {
     struct Case {
         int index;
         float zero;
     };
-    for (Case k : {Case{3, 50}, Case{3, 100}, Case{3, 300}, Case{5, 15}, Case{5, 100}, Case{5, 300}}) {
+    for (Case k : {Case{3, 50}, Case{3, 100}, Case{3, 300}, Case{5, 15}, Case{5, 100}, Case{5, 300}, Case{2, 30}}) {
         SightRange r(k.index, k.zero);
         ASSERT_NE(r.sight, nullptr) << k.index;
         EXPECT_FLOAT_EQ(r.sight->zeroDistance, k.zero);
@@ -115,7 +115,8 @@ TEST(Sight, TheComeUpForALongerDistanceAndWindageClicksMoveTheGroup) {
         float tolerance; ///< m
     };
     for (Case k : {Case{5, 100, 300, true, 0, 0.02f}, Case{3, 100, 300, true, 0, 0.02f}, Case{5, 100, 100, false, 10, 0.005f},
-                   Case{5, 100, 100, false, -25, 0.005f}, Case{3, 50, 50, false, 8, 0.005f}}) {
+                   Case{5, 100, 100, false, -25, 0.005f}, Case{3, 50, 50, false, 8, 0.005f},
+                   Case{2, 30, 30, false, 12, 0.005f}}) {
         SightRange r(k.index, k.zero);
         ASSERT_NE(r.sight, nullptr) << k.index;
         const int up = k.comeUp ? r.sight->comeUpClicks(k.distance) : 0;
