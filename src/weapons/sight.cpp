@@ -280,12 +280,15 @@ void Sight::takeInput(bool play) {
             setPower(power + (scroll > 0 ? notches : -notches) * powerStep);
         }
         if (variable && (tap[4] || tap[5])) setPower(power + (tap[4] ? powerStep : -powerStep));
-        int e = elevationClicks, a = windageClicks;
-        if (in.getKeyDown(Inputs::U) || tap[0]) ++e;
-        if (in.getKeyDown(Inputs::J) || tap[1]) --e;
-        if (in.getKeyDown(Inputs::M) || tap[2]) ++a;
-        if (in.getKeyDown(Inputs::N) || tap[3]) --a;
-        if (e != elevationClicks || a != windageClicks) dial(e, a);
+        // iron sights have no turrets (and the HUD shows none for them)
+        if (kind() != Kind::Iron) {
+            int e = elevationClicks, a = windageClicks;
+            if (in.getKeyDown(Inputs::U) || tap[0]) ++e;
+            if (in.getKeyDown(Inputs::J) || tap[1]) --e;
+            if (in.getKeyDown(Inputs::M) || tap[2]) ++a;
+            if (in.getKeyDown(Inputs::N) || tap[3]) --a;
+            if (e != elevationClicks || a != windageClicks) dial(e, a);
+        }
     }
     breathStep(play && (in.getKey(Inputs::LeftAlt) || (touch && InputAndroid::Breath)), deltaTime());
 }

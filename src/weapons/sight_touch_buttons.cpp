@@ -26,7 +26,7 @@ void SightTouchButtons::lateUpdate() {
     const bool editing = InputAndroidGUI::instance && InputAndroidGUI::instance->editing();
     const Sight* s = Sight::aimed;
     const bool aiming = editing || s;
-    show(turrets, aiming);
+    show(turrets, editing || (s && s->kind() != Sight::Kind::Iron));
     if (GameObject* g = breath.get(); g && g->activeSelf() != aiming) g->setActive(aiming);
     show(power, editing || (s && s->magnificationMax > s->magnification));
     // the layout editor keeps its own order

@@ -1,6 +1,7 @@
 #pragma once
-// The sight's touch buttons, a group on the touch canvas: the turret clicks and the hold-breath
-// button are shown while a sight is aimed through, the power buttons only for a variable scope; all
+// The sight's touch buttons, a group on the touch canvas: the hold-breath button is shown while a
+// sight is aimed through, the turret clicks for a dot or a scope, the power buttons only for a
+// variable scope; all
 // of them while the layout is edited. The touch canvas shows and hides the group itself. While a
 // sight is aimed through, the touch canvas is drawn over the HUD, so the scope's dark mask does not
 // cover the buttons; it goes back under it when the aim ends.

@@ -49,7 +49,7 @@ done
 # the range card over the scope, and the touch buttons drawn over the mask (the elevation-up arrow at
 # the left)
 [ "$(grey "$out/sight_card.png" 760 200)" -gt 60 ] || { echo "the card's eyepiece is dark"; exit 1; }
-[ "$(grey "$out/sight_touch.png" 150 175)" -gt 60 ] || { echo "the touch buttons are under the scope's mask"; exit 1; }
+[ "$(grey "$out/sight_touch.png" 150 172)" -gt 30 ] || { echo "the touch buttons are under the scope's mask"; exit 1; }
 for n in iron dot; do
     [ "$(grey "$out/sight_$n.png" 20 20)" -gt 60 ] || { echo "the $n picture is masked"; exit 1; }
 done

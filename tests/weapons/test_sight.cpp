@@ -153,6 +153,11 @@ TEST(Sight, ItsMagnificationSetsTheAimingZoomAndTheScrollWheelTheScopesPower) {
     pistol.w.script("f2 scroll 1\nf4 scroll 1");
     pistol.w.frames(10);
     EXPECT_FLOAT_EQ(pistol.sight->power, pistol.sight->magnification);
+    // nor turrets: the turret keys leave iron sights as they are
+    pistol.w.script("f2 tap U\nf4 tap M");
+    pistol.w.frames(10);
+    EXPECT_EQ(pistol.sight->elevationClicks, 0);
+    EXPECT_EQ(pistol.sight->windageClicks, 0);
 }
 
 TEST(Sight, HoldingTheBreathSteadiesForAWhileThenTheSwayComesBackStrongerUntilItRecovers) {
