@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the touch controls' sprites (white, tinted by the images' colours) into assets/ui/touch:
-a stick's ring, its knob and a round button, anti-aliased, as 8-bit RGBA PNG files."""
+a stick's ring, its knob, a round button and round buttons with an arrow (the sight's turrets),
+anti-aliased, as 8-bit RGBA PNG files."""
 import math
 import os
 import struct
@@ -44,8 +45,25 @@ def button(r, border):
     return a
 
 
+def arrow_button(r, border, dx, dy):
+    # the round button with a solid triangle pointing along (dx, dy), y down as in the image
+    base = button(r, border)
+    tip, back, half = 0.42 * r, 0.22 * r, 0.36 * r
+
+    def a(x, y):
+        along = x * dx + y * dy        # towards the tip
+        across = -x * dy + y * dx
+        # inside the triangle: behind the tip's two edges and ahead of its base, with a soft edge
+        slope = half / (tip + back)
+        edge = min(tip - along - abs(across) / slope, along + back) * slope + 0.5
+        return max(base(x, y), min(edge, 1.0))
+    return a
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     png(os.path.join(OUT, "ring.png"), 128, ring(62, 6))
     png(os.path.join(OUT, "knob.png"), 128, disc(60))
     png(os.path.join(OUT, "button.png"), 128, button(62, 5))
+    for name, dx, dy in (("up", 0, -1), ("down", 0, 1), ("left", -1, 0), ("right", 1, 0)):
+        png(os.path.join(OUT, "button_" + name + ".png"), 128, arrow_button(62, 5, dx, dy))

@@ -55,6 +55,14 @@ void InputAndroid::sendInput(KeyButton key, bool active) {
         case KeyButton::LookZ: LookZ = active; break;
         case KeyButton::LookX: LookX = active; break;
         case KeyButton::GetWep: GetWep = active; break;
+        case KeyButton::ElevUp: ElevUp = active; break;
+        case KeyButton::ElevDown: ElevDown = active; break;
+        case KeyButton::WindRight: WindRight = active; break;
+        case KeyButton::WindLeft: WindLeft = active; break;
+        case KeyButton::Breath: Breath = active; break;
+        case KeyButton::PowerUp: PowerUp = active; break;
+        case KeyButton::PowerDown: PowerDown = active; break;
+        case KeyButton::RangeCard: RangeCard = active; break;
         case KeyButton::Crouch: withLast(Crouch, Crouch_Last); break;
         case KeyButton::Run: withLast(Run, Run_Last); break;
         case KeyButton::Fire: withLast(Fire, Fire_Last); break;
@@ -83,7 +91,8 @@ void InputAndroid::resetAll() {
                     &Target, &LeftAction, &RightAction, &Inventory, &LookZ, &LookX, &GetWep, &inputTest_Last,
                     &Crouch_Last, &Run_Last, &Jump_Last, &Fire_Last, &Reload_Last, &Aim_Last, &Flashlight_Last,
                     &Switch_Last, &Bolt_Last, &LaserSpot_Last, &Target_Last, &LeftAction_Last, &RightAction_Last,
-                    &Inventory_Last})
+                    &Inventory_Last, &ElevUp, &ElevDown, &WindRight, &WindLeft, &Breath, &PowerUp, &PowerDown,
+                    &RangeCard})
         *f = false;
 }
 

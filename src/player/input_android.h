@@ -21,6 +21,9 @@ public:
         None = 0, inputTest = 1, Crouch = 2, Run = 3, Jump = 4, Fire = 5, Reload = 6, Aim = 7, Flashlight = 8,
         Switch = 9, LaserSpot = 10, Target = 11, LeftAction = 12, RightAction = 13, Inventory = 14, Bolt = 15,
         ClearTarget = 16, LookZ = 17, LookX = 18, GetWep = 19,
+        // the sight's controls: turret clicks, hold breath, scope power and the range card
+        ElevUp = 20, ElevDown = 21, WindRight = 22, WindLeft = 23, Breath = 24, PowerUp = 25, PowerDown = 26,
+        RangeCard = 27,
     };
 
     static inline InputAndroid* anyInstance = nullptr;
@@ -37,6 +40,10 @@ public:
                        Aim = false, Flashlight = false, Switch = false, Bolt = false, LaserSpot = false,
                        Target = false, LeftAction = false, RightAction = false, Inventory = false, LookZ = false,
                        LookX = false, GetWep = false;
+    /// The sight's buttons; the sight and the range card act on a flag's rising edge, so a pulse of
+    /// any length is one click.
+    static inline bool ElevUp = false, ElevDown = false, WindRight = false, WindLeft = false, Breath = false,
+                       PowerUp = false, PowerDown = false, RangeCard = false;
     static inline bool inputTest_Last = false, Crouch_Last = false, Run_Last = false, Jump_Last = false,
                        Fire_Last = false, Reload_Last = false, Aim_Last = false, Flashlight_Last = false,
                        Switch_Last = false, Bolt_Last = false, LaserSpot_Last = false, Target_Last = false,

@@ -28,7 +28,12 @@ InputAndroid* stickOf(const Ref<GameObject>& g) {
     GameObject* o = g.get();
     return o ? o->getComponentInChildren<InputAndroid>(true) : nullptr;
 }
-ButtonAndroid* buttonOf(const Ref<GameObject>& g) { return g ? g->getComponent<ButtonAndroid>() : nullptr; }
+/// The buttons of one entry: the button itself, or the buttons of a group that shows and hides them.
+std::vector<ButtonAndroid*> buttonsOf(const Ref<GameObject>& g) {
+    std::vector<ButtonAndroid*> out;
+    if (GameObject* o = g.get()) o->getComponentsInChildren(out, true);
+    return out;
+}
 }  // namespace
 
 void InputAndroidGUI::setActive(const Ref<GameObject>& g, bool on) {
@@ -104,7 +109,7 @@ void InputAndroidGUI::setToDefault() {
     for (auto& a : axisGUI)
         if (InputAndroid* s = stickOf(a)) s->loadPos(true);
     for (auto& b : buttonsGUI)
-        if (ButtonAndroid* s = buttonOf(b)) s->loadPos(true);
+        for (ButtonAndroid* s : buttonsOf(b)) s->loadPos(true);
     updateDualStickMode();
 }
 
@@ -115,7 +120,7 @@ void InputAndroidGUI::enableConfig(bool active) {
         setActive(a, active);
     }
     for (auto& b : buttonsGUI) {
-        if (ButtonAndroid* s = buttonOf(b)) s->editMode(active);
+        for (ButtonAndroid* s : buttonsOf(b)) s->editMode(active);
         setActive(b, active);
     }
     std::vector<DragObj*> handles;

@@ -8,9 +8,11 @@
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/physics/scene/physics_system.h"
+#include "player/input_android.h"
 #include "player/inputs.h"
 #include "shell/cam_control.h"
 #include "shell/main_control.h"
+#include "text/settings_control.h"
 #include "weapons/weapon_fps.h"
 #include "weapons/wep_gui.h"
 
@@ -23,7 +25,7 @@ void Sight::describe(ClassInfo<Sight>& c) {
      .field("magnification", &Sight::magnification).field("magnificationMax", &Sight::magnificationMax)
      .field("powerStep", &Sight::powerStep).field("objective", &Sight::objective)
      .field("reticle", &Sight::reticle).field("focalPlane", &Sight::focalPlane).field("dotSize", &Sight::dotSize)
-     .field("clickUnit", &Sight::clickUnit).field("maxClicks", &Sight::maxClicks)
+     .field("clickUnit", &Sight::clickUnit).field("maxClicks", &Sight::maxClicks).field("zeroDefault", &Sight::zeroDefault)
      .field("breathHold", &Sight::breathHold).field("breathSteady", &Sight::breathSteady)
      .field("breathShaky", &Sight::breathShaky).field("breathRecover", &Sight::breathRecover)
      .field("dotColor", &Sight::dotColor).field("reticleColor", &Sight::reticleColor)
@@ -75,18 +77,45 @@ void Sight::awake() {
 
 void Sight::onEnable() {
     if (!weapon_) return;
+    takeDefaultDistance();
     setPower(power);
     const float d = sightDistance();
     if (!(d > 0) || !zeroAt(d)) applyPose();
 }
 
 void Sight::onDisable() {
+    giveBackDistance();
     if (aimed == this) aimed = nullptr;
     if (WeaponFPS* w = weapon_.get()) w->swayScale = 1;
     holdingBreath = false;
 }
 
 // ---- zero and pose ------------------------------------------------------------------------------
+
+void Sight::takeDefaultDistance() {
+    WepGUI* hud = WepGUI::instance;
+    // a measured laser range is not a sight distance: it stays
+    if (!(zeroDefault > 0) || !hud || hud->laserMode) return;
+    if (!distanceOwner_ || distanceHud_ != hud) {
+        distanceHud_ = hud;
+        hudDistance_ = hud->aimDistance;
+    }
+    distanceOwner_ = this;
+    hud->aimDistance = zeroDefault;
+    hud->stepAimPoint();
+}
+
+void Sight::giveBackDistance() {
+    if (distanceOwner_ != this) return;
+    distanceOwner_ = nullptr;
+    // the weapons without a default of their own find the HUD's distance as they left it
+    WepGUI* hud = WepGUI::instance;
+    if (hud && hud == distanceHud_ && !hud->laserMode) {
+        hud->aimDistance = hudDistance_;
+        hud->stepAimPoint();
+    }
+    distanceHud_ = nullptr;
+}
 
 float Sight::sightDistance() const {
     const WepGUI* hud = WepGUI::instance;
@@ -229,6 +258,41 @@ void Sight::breathStep(bool held, float dt) {
 
 // ---- frame update -------------------------------------------------------------------------------
 
+void Sight::takeInput(bool play) {
+    WeaponFPS* w = weapon_.get();
+    const Input& in = input();
+    const bool touch = SettingsControl::android;
+    // a touch button counts on its flag's rising edge; the edges are followed while not aiming too,
+    // so a button held while the aim begins does not click
+    const bool flags[6] = {InputAndroid::ElevUp, InputAndroid::ElevDown, InputAndroid::WindRight,
+                           InputAndroid::WindLeft, InputAndroid::PowerUp, InputAndroid::PowerDown};
+    bool tap[6];
+    for (int i = 0; i < 6; ++i) {
+        tap[i] = touch && flags[i] && !touchLast_[i];
+        touchLast_[i] = flags[i];
+    }
+    if (play) {
+        const bool variable = magnificationMax > magnification && w->t >= 1;
+        const float scroll = in.getAxis(Inputs::axisW);
+        if (scroll != 0 && variable) {
+            // the axis gives a tenth per notch; notches that came together in one frame all count
+            const float notches = std::max(1.0f, std::round(std::fabs(scroll) * 10));
+            setPower(power + (scroll > 0 ? notches : -notches) * powerStep);
+        }
+        if (variable && (tap[4] || tap[5])) setPower(power + (tap[4] ? powerStep : -powerStep));
+        // iron sights have no turrets (and the HUD shows none for them)
+        if (kind() != Kind::Iron) {
+            int e = elevationClicks, a = windageClicks;
+            if (in.getKeyDown(Inputs::U) || tap[0]) ++e;
+            if (in.getKeyDown(Inputs::J) || tap[1]) --e;
+            if (in.getKeyDown(Inputs::M) || tap[2]) ++a;
+            if (in.getKeyDown(Inputs::N) || tap[3]) --a;
+            if (e != elevationClicks || a != windageClicks) dial(e, a);
+        }
+    }
+    breathStep(play && (in.getKey(Inputs::LeftAlt) || (touch && InputAndroid::Breath)), deltaTime());
+}
+
 void Sight::update() {
     WeaponFPS* w = weapon_.get();
     if (!w) return;
@@ -241,22 +305,7 @@ void Sight::update() {
     if (aiming) aimed = this;
     else if (aimed == this) aimed = nullptr;
     const bool play = aiming && MainControl::gameMode == 1 && MainControl::IsInteractable;
-    const Input& in = input();
-    if (play) {
-        const float scroll = in.getAxis(Inputs::axisW);
-        if (scroll != 0 && magnificationMax > magnification && w->t >= 1) {
-            // the axis gives a tenth per notch; notches that came together in one frame all count
-            const float notches = std::max(1.0f, std::round(std::fabs(scroll) * 10));
-            setPower(power + (scroll > 0 ? notches : -notches) * powerStep);
-        }
-        int e = elevationClicks, a = windageClicks;
-        if (in.getKeyDown(Inputs::U)) ++e;
-        if (in.getKeyDown(Inputs::J)) --e;
-        if (in.getKeyDown(Inputs::M)) ++a;
-        if (in.getKeyDown(Inputs::N)) --a;
-        if (e != elevationClicks || a != windageClicks) dial(e, a);
-    }
-    breathStep(play && in.getKey(Inputs::LeftAlt), deltaTime());
+    takeInput(play);
     w->swayScale = breathFactor();
 }
 

@@ -41,6 +41,9 @@ public:
     float dotSize = 3;              ///< MOA, the red dot's diameter
     std::string clickUnit = "mil";  ///< "mil": clicks of 0.1 mil; "moa": clicks of 1/4 MOA
     int maxClicks = 200;            ///< turret travel each way from the zero, clicks
+    /// m, the sight distance set on the HUD when the weapon is taken (and given back when it is put
+    /// away); 0 leaves the HUD's distance alone
+    float zeroDefault = 0;
     float breathHold = 4;           ///< s the breath can be held
     float breathSteady = 0.15f;     ///< sway scale while the breath is held
     float breathShaky = 2.2f;       ///< sway scale after the breath ran out, until it has recovered
@@ -108,6 +111,11 @@ public:
     static void describe(ClassInfo<Sight>& c);
 
 private:
+    /// The turret, power and breath inputs of this frame from the keys and the touch buttons.
+    void takeInput(bool play);
+    /// Sets the HUD's sight distance to `zeroDefault`, keeping the HUD's own for `giveBackDistance`.
+    void takeDefaultDistance();
+    void giveBackDistance();
     void applyPose();
     /// The weapon's projectile flight in a crosswind (nothing without a projectile).
     std::optional<Trajectory> flight(float windRight) const;
@@ -115,6 +123,13 @@ private:
     float sightDistance() const;
     Ref<WeaponFPS> weapon_;
     Vec3 lineDir_{0, 0, 1};
+    /// The sight whose default holds the HUD's distance now, the HUD, and the HUD's own distance to
+    /// give back. Shared: a weapon taken in place of another wakes before the old one is gone.
+    static inline const Sight* distanceOwner_ = nullptr;
+    static inline const void* distanceHud_ = nullptr;
+    static inline float hudDistance_ = 0;
+    /// The touch buttons' flags seen last frame (elevation up, down, windage right, left, power up, down).
+    bool touchLast_[6] = {};
 };
 
 }  // namespace tarvex

@@ -192,10 +192,16 @@ void SightPicture::drawReticle(const Sight& s, Vec2 c, float mil, float reach) {
         g.rect({c.x - h, c.y - to}, {c.x + h, c.y - from}, col);
     };
     switch (s.reticleKind()) {
-        case Sight::Reticle::Duplex:
-            cross(0, std::min(reach, 4 * mil), thin);
-            cross(4 * mil, reach, thick);
+        case Sight::Reticle::Duplex: {
+            // the posts begin four mils out; in the second focal plane of a low-power scope, where
+            // four mils sit in the middle of the view, at a share of the eyepiece instead
+            const bool shareOfView = s.focalPlane != 1;
+            const float inner = shareOfView ? std::max(4 * mil, 0.22f * reach) : 4 * mil;
+            const float post = shareOfView ? std::max(thick, std::round(0.012f * reach)) : thick;
+            cross(0, std::min(reach, inner), thin);
+            cross(inner, reach, post);
             break;
+        }
         case Sight::Reticle::MilDot: {
             // four dots a mil apart each way, the posts from five mils
             cross(0, std::min(reach, 5 * mil), thin);
@@ -210,13 +216,19 @@ void SightPicture::drawReticle(const Sight& s, Vec2 c, float mil, float reach) {
             break;
         }
         case Sight::Reticle::MoaHash: {
+            // fifteen hash marks each way, every 2 MOA, or every 5 or 10 where 2 MOA would run
+            // together on the screen; a long mark every fifth, the posts beyond the last
             const float moa = kMoaInMil * mil;
-            cross(0, std::min(reach, 30 * moa), thin);
-            cross(30 * moa, reach, thick);
-            for (int k = 2; k <= 30; k += 2) {
-                const float d = static_cast<float>(k) * moa;
+            float step = 2;
+            for (float k : {5.0f, 10.0f})
+                if (step * moa < 5) step = k;
+            const float gap = step * moa;
+            cross(0, std::min(reach, 15 * gap), thin);
+            cross(15 * gap, reach, thick);
+            for (int k = 1; k <= 15; ++k) {
+                const float d = static_cast<float>(k) * gap;
                 if (d > reach) break;
-                const float len = (k % 10 == 0 ? 1.6f : 0.8f) * moa * 0.5f + 1;
+                const float len = (k % 5 == 0 ? 0.8f : 0.4f) * gap + 1;
                 const float h = thin * 0.5f;
                 g.rect({c.x + d - h, c.y - len}, {c.x + d + h, c.y + len}, col);
                 g.rect({c.x - d - h, c.y - len}, {c.x - d + h, c.y + len}, col);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The sight pictures in a real window on a virtual display: the pistol's iron sights at 10 m, the
-# rifle's red dot at 30 m and the bolt rifle's scope at 50 m at its lowest and highest power (kept as
-# artifacts); then the scope turned down to the bare sand in a 1920x1080 window at 3x, 6x and 12x, where the
+# rifle's red dot at 30 m, the bolt rifle's scope at 50 m at its lowest and highest power, the range
+# card over the scope and the sight's touch buttons (kept as artifacts); then the scope turned down to the bare sand in a 1920x1080 window at 3x, 6x and 12x, where the
 # gap between the reticle's posts, which begin five mils from its centre, is measured on the frame:
 # in the first focal plane it spans ten mils of the view at every power.
 set -euo pipefail
@@ -10,13 +10,13 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 cd "$out"
 
-shoot() {  # name weapon distance width height script
-    local name=$1 weapon=$2 distance=$3 w=$4 h=$5 script=$6
+shoot() {  # name weapon distance width height script [game options]
+    local name=$1 weapon=$2 distance=$3 w=$4 h=$5 script=$6 extra=${7:-}
     bash "$here/sight_lane.sh" "$out/sight_lane_$name.json" "$weapon" "$distance"
     printf '%b' "$script" >"$out/sight_$name.input"
     TARVEX_DATA_HOME="$out/sight_data_$name" TARVEX_CONFIG_HOME="$out/sight_config_$name" \
     xvfb-run -a -s "-screen 0 ${w}x${h}x24" "$game" --scene "$out/sight_lane_$name.json" --width "$w" --height "$h" \
-        --frames 300 --dt 0.0166667 --input "$out/sight_$name.input" --screenshot "$out/sight_$name.png" \
+        --frames 300 --dt 0.0166667 --input "$out/sight_$name.input" --screenshot "$out/sight_$name.png" $extra \
         >"$out/sight_$name.log" 2>&1 || { cat "$out/sight_$name.log"; echo "the game failed ($name)"; exit 1; }
     grep -q "^frames=300 " "$out/sight_$name.log" || { echo "not every frame was drawn ($name)"; exit 1; }
     [ "$(identify -format '%wx%h' "$out/sight_$name.png")" = "${w}x${h}" ] || { echo "screenshot size ($name)"; exit 1; }
@@ -30,16 +30,23 @@ shoot iron 1 10 1280 720 "$aim"
 shoot dot 3 30 1280 720 "$aim"
 shoot scope 5 50 1280 720 "$aim"
 shoot scope12 5 50 1280 720 "${aim}$(for i in $(seq 9); do printf '3.%d scroll 1\\n' "$i"; done)"
+shoot card 5 50 1280 720 "${aim}3.5 tap K\n"
+# on a phone: the free mouse is a finger, the aim button (bottom right) raises the scope
+shoot touch 5 50 1280 720 '1.0 pointer 960 110\n1.2 down Mouse0\n1.3 up Mouse0\n' --touch
 
-for n in iron dot scope scope12; do
+for n in iron dot scope scope12 card touch; do
     colours=$(identify -format '%k' "$out/sight_$n.png")
     [ "$colours" -gt 100 ] || { echo "the $n picture has only $colours colours"; exit 1; }
 done
 # the eyepiece: a round view in a black mask; the iron sights and the dot leave the corners alone
-for n in scope scope12; do
+for n in scope scope12 touch; do
     [ "$(grey "$out/sight_$n.png" 20 20)" -lt 10 ] || { echo "no mask round the $n eyepiece"; exit 1; }
     [ "$(grey "$out/sight_$n.png" 560 200)" -gt 60 ] || { echo "the $n eyepiece is dark"; exit 1; }
 done
+# the range card over the scope, and the touch buttons drawn over the mask (the elevation-up arrow at
+# the left)
+[ "$(grey "$out/sight_card.png" 760 200)" -gt 60 ] || { echo "the card's eyepiece is dark"; exit 1; }
+[ "$(grey "$out/sight_touch.png" 150 172)" -gt 30 ] || { echo "the touch buttons are under the scope's mask"; exit 1; }
 for n in iron dot; do
     [ "$(grey "$out/sight_$n.png" 20 20)" -gt 60 ] || { echo "the $n picture is masked"; exit 1; }
 done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes a small lane for the sight checks to $1: the player stands on a pad that hands over weapon
-# $2 of the arsenal and looks down a sand lane at a paper bullseye $3 metres away, at eye height.
+# $2 of the arsenal and looks down a sand lane at a paper bullseye $3 metres away, at eye height;
+# with touch controls on, they all show in play.
 set -euo pipefail
 out=$1 weapon=$2 distance=$3
 cat >"$out" <<JSON
@@ -11,6 +12,7 @@ cat >"$out" <<JSON
   { "template": "ui/console", "name": "Console" },
   { "template": "weapons/hud", "name": "WeaponHUD" },
   { "name": "StartPlay", "components": [ { "type": "GameMode", "modeReceiver": 2, "gameModeTo": 1 } ] },
+  { "name": "Touch", "components": [ { "type": "EnableAndroidGUI", "axisGUI": [-1], "buttonsGUI": [-1] } ] },
   { "name": "Environment", "components": [ { "type": "Environment" } ] },
   { "name": "Sun", "rotation": [50, -30, 0], "components": [ { "type": "Light", "intensity": 1.1 } ] },
   { "name": "Ground", "position": [0, -0.1, 90], "components": [

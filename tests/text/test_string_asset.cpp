@@ -179,9 +179,17 @@ constexpr EnglishRow kEnglish[] = {
     {901, "Wind"},
     {902, "zero"},
     {903, "m/s wind from the left"},
-    {904, "   m     drop cm    mil    MOA    wind cm    mil    MOA    come-up"},
+    {904, "drop"},
     {905, "out of reach"},
     {906, "No sight on the weapon in hand."},
+    {907, "m"},
+    {908, "cm"},
+    {909, "mil"},
+    {910, "MOA"},
+    {911, "wind"},
+    {912, "come-up"},
+    {913, "clicks"},
+    {914, "Range card"},
     {290, "Achievement unlocked: "},
 };
 
@@ -243,7 +251,7 @@ constexpr FullRow kQuoted[] = {
 };
 
 // Rows whose Portuguese text is the English one on purpose (names and variants kept as they stand).
-const std::set<int> kPortugueseAsEnglish = {0, 68, 69, 70, 71, 72, 82, 371, 372, 374};
+const std::set<int> kPortugueseAsEnglish = {0, 68, 69, 70, 71, 72, 82, 371, 372, 374, 907, 908, 909, 910};
 
 class GameStringTable : public ::testing::Test {
 protected:
@@ -268,7 +276,7 @@ TEST_F(GameStringTable, HoldsEveryIdWithItsEnglishText) {
         EXPECT_TRUE(table->has(row.id, kEn)) << "id " << row.id;
         EXPECT_EQ(table->lookup(row.id, kEn).text, row.en) << "id " << row.id;
     }
-    ASSERT_EQ(want.size(), 161u);
+    ASSERT_EQ(want.size(), 169u);
     want.insert(666);
     const auto ids = table->ids();
     EXPECT_EQ(std::set<int>(ids.begin(), ids.end()), want);

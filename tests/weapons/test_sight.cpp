@@ -8,7 +8,12 @@
 #include "hud_world.h"
 #include "platform/core/transform.h"
 #include "platform/physics/scene/collider.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/text.h"
 #include "platform/ui/vector_graphic.h"
+#include "player/enable_android_gui.h"
+#include "player/input_android_gui.h"
+#include "text/settings_control.h"
 #include "weapons/range_card.h"
 #include "weapons/sight.h"
 
@@ -72,9 +77,18 @@ struct SightRange {
     }
 };
 
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out(1);
+    for (char ch : text) {
+        if (ch == '\n') out.emplace_back();
+        else out.back() += ch;
+    }
+    return out;
+}
+
 }  // namespace
 
-TEST(Sight, FiveShotGroupCentresOnTheReticleAtTheZeroForEveryRifle) {
+TEST(Sight, FiveShotGroupCentresOnTheReticleAtTheZeroForTheRifles) {
     struct Case {
         int index;
         float zero;
@@ -138,6 +152,11 @@ TEST(Sight, ItsMagnificationSetsTheAimingZoomAndTheScrollWheelTheScopesPower) {
     pistol.w.script("f2 scroll 1\nf4 scroll 1");
     pistol.w.frames(10);
     EXPECT_FLOAT_EQ(pistol.sight->power, pistol.sight->magnification);
+    // nor turrets: the turret keys leave iron sights as they are
+    pistol.w.script("f2 tap U\nf4 tap M");
+    pistol.w.frames(10);
+    EXPECT_EQ(pistol.sight->elevationClicks, 0);
+    EXPECT_EQ(pistol.sight->windageClicks, 0);
 }
 
 TEST(Sight, HoldingTheBreathSteadiesForAWhileThenTheSwayComesBackStrongerUntilItRecovers) {
@@ -211,12 +230,54 @@ TEST(RangeCard, ItsDropAndWindDriftAreWhereTheShotsGo) {
     const Vec2 low = swap.group(3);
     ASSERT_EQ(swap.face->points.size(), 3u);
     EXPECT_NEAR(low.y, -other[0].drop, 0.02f);
-    // the whole card: a line per range, the ones the projectile cannot reach said so
-    SightRange pistol(1, 15);
-    ASSERT_NE(pistol.sight, nullptr);
-    const std::string card = RangeCard::cardText(*pistol.sight, 3, 50, 600, 50);
-    EXPECT_EQ(std::count(card.begin(), card.end(), '\n'), 2 + 12) << card;
-    EXPECT_NE(card.find("zero 15 m"), std::string::npos) << card;
+}
+
+TEST(RangeCard, ItsTableIsOneRightAlignedCellPerColumnWithALinePerRange) {
+    SightRange r(1, 15);
+    ASSERT_NE(r.sight, nullptr);
+    Transform* root = r.w.hud ? r.w.hud->transform().find("RangeCard") : nullptr;
+    RangeCard* card = root ? root->gameObject().getComponent<RangeCard>() : nullptr;
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->shown());
+    r.w.script("f1 tap K");
+    r.w.frames(3);
+    ASSERT_TRUE(card->shown());
+    EXPECT_NE(card->cardUI->text.find("zero 15 m"), std::string::npos) << card->cardUI->text;
+    const Transform* table = root->find("Panel/Table");
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->childCount(), RangeCard::kColumns);
+    const auto rows = RangeCard::rows(*r.sight, card->windSpeed, 50, 600, 50);
+    std::vector<std::vector<std::string>> cells;
+    float left = -1;
+    for (int i = 0; i < table->childCount(); ++i) {
+        const GameObject& cell = table->child(i)->gameObject();
+        const Text* t = cell.getComponent<Text>();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->alignment, TextAnchor::UpperRight) << i;
+        // two header lines and a line per range, so the cells of a row share a line
+        cells.push_back(lines(t->text));
+        EXPECT_EQ(cells.back().size(), 2u + 12) << i << ": " << t->text;
+        const float x = screenRectOf(cell).min().x;
+        EXPECT_GT(x, left) << "the columns stand side by side, " << i;
+        left = x;
+    }
+    ASSERT_EQ(cells[0].size(), 14u);
+    EXPECT_EQ(cells[0][1], "m");
+    EXPECT_EQ(cells[0][13], "600");
+    char drop[16];
+    std::snprintf(drop, sizeof drop, "%.1f", static_cast<double>(rows[0].drop) * 100);
+    EXPECT_EQ(cells[1][0], "drop");
+    EXPECT_EQ(cells[1][2], drop);
+    // a range the projectile does not get to reads "-" in every cell but its range
+    std::vector<RangeCard::Row> far(1);
+    far[0].range = 2500;
+    const auto cols = RangeCard::columns(far, *r.sight);
+    ASSERT_EQ(cols.size(), static_cast<size_t>(RangeCard::kColumns));
+    EXPECT_EQ(lines(cols[0]).back(), "2500");
+    for (size_t i = 1; i < cols.size(); ++i) EXPECT_EQ(lines(cols[i]).back(), "-") << i;
+    r.w.script("f1 tap K");
+    r.w.frames(3);
+    EXPECT_FALSE(card->shown());
 }
 
 TEST(SightPicture, FirstFocalPlaneMarksGrowWithThePowerSecondFocalPlaneMarksKeepTheirSize) {
@@ -244,4 +305,107 @@ TEST(SightPicture, FirstFocalPlaneMarksGrowWithThePowerSecondFocalPlaneMarksKeep
         if (plane == 1) { EXPECT_NEAR(high / low, 4, 0.05f); }
         else EXPECT_NEAR(high, low, 0.01f);
     }
+}
+
+TEST(Sight, ADefaultZeroIsTheSightDistanceWhileItsWeaponIsHeldAndTheKeysStillStepIt) {
+    HudWorld w;
+    ASSERT_NE(w.arsenal(5), nullptr);
+    const Sight* scope = w.wc->currentWeapon->getComponent<Sight>();
+    ASSERT_NE(scope, nullptr);
+    EXPECT_FLOAT_EQ(w.hud->aimDistance, scope->zeroDefault);
+    EXPECT_FLOAT_EQ(scope->zeroDistance, scope->zeroDefault);
+    w.script("f1 down Equals\nf4 up Equals");
+    w.frames(30);
+    EXPECT_FLOAT_EQ(w.hud->aimDistance, scope->zeroDefault + 50);
+    // the weapons without a default of their own find the HUD's distance as they left it
+    struct Case {
+        int index;
+        float distance;
+    };
+    for (Case k : {Case{1, 15}, Case{3, 30}, Case{4, 15}, Case{6, 15}, Case{5, 100}}) {
+        WeaponControl::CreateWeapon(k.index, false);
+        w.frames(20);
+        ASSERT_NE(w.wc->currentWeapon.get(), nullptr) << k.index;
+        EXPECT_FLOAT_EQ(w.hud->aimDistance, k.distance) << k.index;
+        const Sight* s = w.wc->currentWeapon->getComponent<Sight>();
+        ASSERT_NE(s, nullptr) << k.index;
+        EXPECT_FLOAT_EQ(s->zeroDistance, k.distance) << k.index;
+    }
+}
+
+TEST(Sight, TheTouchButtonsClickTheTurretsHoldTheBreathStepThePowerAndOpenTheCard) {
+    SightRange r(5, 100);
+    ASSERT_NE(r.sight, nullptr);
+    Sight& s = *r.sight;
+    SettingsControl::android = true;
+    r.w.world.instantiate(Template::load("ui/touch_controls"));
+    ASSERT_NE(InputAndroidGUI::instance, nullptr);
+    GameObject* inPlay = r.w.world.createObject("TouchInPlay");
+    inPlay->setActive(false);
+    auto* e = inPlay->addComponent<EnableAndroidGUI>();
+    e->axisGUI = {-1};
+    e->buttonsGUI = {-1};
+    inPlay->setActive(true);
+    r.w.frames(8);
+    ASSERT_TRUE(e->isOn);
+    Transform& touch = InputAndroidGUI::instance->transform();
+    auto button = [&](const char* path) -> GameObject& { return touch.find(path)->gameObject(); };
+    int finger = 1;
+    // taps each listed button in turn, two frames down and two up
+    auto tap = [&](std::initializer_list<const char*> paths) {
+        std::string lines;
+        int f = 1;
+        for (const char* p : paths) {
+            const Vec2 c = screenRectOf(button(p)).center();
+            const std::string at = std::to_string(c.x) + " " + std::to_string(c.y);
+            lines += "f" + std::to_string(f) + " touch " + std::to_string(finger) + " began " + at + "\n";
+            lines += "f" + std::to_string(f + 2) + " touch " + std::to_string(finger) + " ended " + at + "\n";
+            ++finger;
+            f += 4;
+        }
+        r.w.script(lines);
+        r.w.frames(f + 2);
+    };
+    for (const char* p : {"SightButtons/ElevUp", "SightButtons/WindLeft", "SightButtons/Breath", "SightButtons/PowerUp", "Card"})
+        EXPECT_TRUE(button(p).activeInHierarchy()) << p;
+    tap({"SightButtons/ElevUp", "SightButtons/ElevUp", "SightButtons/ElevDown", "SightButtons/WindRight",
+         "SightButtons/WindRight", "SightButtons/WindRight", "SightButtons/WindLeft"});
+    EXPECT_EQ(s.elevationClicks, 1);
+    EXPECT_EQ(s.windageClicks, 2);
+    tap({"SightButtons/PowerUp", "SightButtons/PowerUp", "SightButtons/PowerDown"});
+    EXPECT_FLOAT_EQ(s.power, s.magnification + s.powerStep);
+    // hold breath: steady while the finger rests, breathing again when it lifts
+    const Vec2 b = screenRectOf(button("SightButtons/Breath")).center();
+    const std::string at = std::to_string(b.x) + " " + std::to_string(b.y);
+    r.w.script("f1 touch 40 began " + at + "\nf60 touch 40 ended " + at);
+    r.w.frames(30);
+    EXPECT_TRUE(s.holdingBreath);
+    EXPECT_FLOAT_EQ(r.wep->swayScale, s.breathSteady);
+    r.w.frames(40);
+    EXPECT_FALSE(s.holdingBreath);
+    EXPECT_LT(s.breath, 1);
+    // the card button opens the card over the view
+    Transform* cardRoot = r.w.hud->transform().find("RangeCard");
+    RangeCard* card = cardRoot ? cardRoot->gameObject().getComponent<RangeCard>() : nullptr;
+    ASSERT_NE(card, nullptr);
+    tap({"Card"});
+    EXPECT_TRUE(card->shown());
+    // a fixed power has no power buttons; without aiming only the card's button stays
+    s.magnificationMax = 0;
+    r.w.frames(2);
+    EXPECT_FALSE(button("SightButtons/PowerUp").activeSelf());
+    EXPECT_TRUE(button("SightButtons/ElevUp").activeSelf());
+    r.wep->setAiming(false);
+    r.w.frames(60);
+    for (const char* p : {"SightButtons/ElevUp", "SightButtons/WindLeft", "SightButtons/Breath"})
+        EXPECT_FALSE(button(p).activeInHierarchy()) << p;
+    EXPECT_TRUE(button("Card").activeInHierarchy());
+    // and nothing clicks the turrets then
+    const int clicks = s.elevationClicks;
+    tap({"Card"});
+    EXPECT_FALSE(card->shown());
+    EXPECT_EQ(s.elevationClicks, clicks);
+    SettingsControl::android = false;
+    inPlay->setActive(false);
+    InputAndroidGUI::instance->gameObject().setActive(false);
 }
