@@ -50,11 +50,9 @@ const std::vector<SceneCases>& scenes() {
         {"scenes/plates_range.json", "Plates", {{"R", 2, 2, Pistol}, {"B", 2, 3, Pistol}}},
         {"scenes/targets_range.json", "Targets",
          {{"Q", 3, 1, Pistol}, {"N", 3, 6, BoltRifle}, {"H", 3, 9, Pistol, false}}},
-        // the hostage drill ends only on its 30 s timer without hits, and after a run of the bottle
-        // lane its reset bottle is not struck by the next shots (left to the physics layer): both
-        // skip the run of misses
+        // the hostage drill ends only on its 30 s timer without hits: it skips the run of misses
         {"scenes/outdoor_range.json", "Outdoor",
-         {{"G", 4, 1, BoltRifle}, {"X", 4, 6, BoltRifle}, {"O", 4, 11, BoltRifle, false}}},
+         {{"G", 4, 1, BoltRifle}, {"X", 4, 6, BoltRifle}, {"O", 4, 11, BoltRifle}}},
         {"scenes/desert_range.json", "Desert", {{"G in the NW wind", 5, 2, BoltRifle}}},
     };
     return all;
@@ -78,8 +76,8 @@ struct Play : LevelRun {
 
     /// Shoots until the drill ends: at the first zone that can be shot, or `miss` metres above it.
     /// Fails the test when an aim does not settle; waits for pop-ups to come up. When every zone
-    /// is spent but the drill counts its rounds (the bottle knocked far off its barrel), the rest
-    /// of them go high over the last target.
+    /// is spent but the drill counts its rounds (the gas bottle gone up), the rest of them go high
+    /// over the last target.
     /// `leave` walks back to the lobby afterwards; otherwise the player stays in the lane's booth.
     void shootOut(DrillScript& drill, float miss, int* spentHigh = nullptr, bool leave = true) {
         const std::vector<TargetHit*> zones = bestZones(drill);
@@ -166,6 +164,8 @@ TEST(WorldPlay, ACleanRunRatesFiveAndPaysTheTopMoneyARunOfMissesRatesNothing) {
             if (HasFatalFailure()) return;
             const TargetCount& counter = *drill->targetCount;
             EXPECT_LE(counter.missesBooked(), spent) << counter.shotsFired << " shots, " << counter.hitsBooked() << " hits";
+            // the bottle knocked off its barrel lands on the lane's spot: that ends the drill
+            if (std::string(c.kind) == "O") EXPECT_EQ(spent, 0) << "the fallen bottle did not end the drill";
             EXPECT_FLOAT_EQ(drill->score, 5);
             EXPECT_EQ(run.money() - before, drill->moneyArray.at(3));
             EXPECT_FLOAT_EQ(run.cell(c.world, c.level), 5);
