@@ -817,7 +817,7 @@ def gas_bottle(lane_counter, name, pos, joules):
 
 def bottle_on_barrel(lane_counter, name, pos):
     """A bottle standing on a barrel: the bottle is worth 5, the barrel -5; the drill ends when the
-    bottle reaches the ground (the spot around the barrel books nothing)."""
+    bottle reaches the ground (the spot round and behind the barrel books nothing)."""
     path = lane_counter + "/" + name
     return {"name": name, "position": list(pos), "children": [
         {"name": "Barrel", "tag": "Target", "position": [0, 0.45, 0], "components": [
@@ -827,7 +827,7 @@ def bottle_on_barrel(lane_counter, name, pos):
             {"type": "TargetHit", "points": -5, "msgString": "76", "byStringDataBase": 76,
              "hitSND": "sounds/impact_steel.wav"}]},
         {"name": "Bottle", "tag": "Target", "position": [0, 1.05, 0], "components": [
-            {"type": "Rigidbody", "mass": 0.6, "angularDrag": 0.1},
+            {"type": "Rigidbody", "mass": 1.5, "angularDrag": 0.1},
             # a flat-bottomed box: a capsule would roll off its rounded end
             {"type": "BoxCollider", "size": [0.08, 0.3, 0.08]},
             {"type": "MeshRenderer", "mesh": "capsule", "material": "polymer", "color": [0.3, 0.6, 0.25, 1],
@@ -835,8 +835,10 @@ def bottle_on_barrel(lane_counter, name, pos):
             {"type": "TargetHit", "points": 5, "msgString": "73", "byStringDataBase": 73, "disableOnHits": 1,
              "maxDeltaTime": 0.05},
             {"type": "TorqueBullet"}]},
-        {"name": "Spot", "position": [0, 0.1, 0], "components": [
-            {"type": "BoxCollider", "isTrigger": True, "size": [3, 0.2, 3]},
+        # the ground the bottle falls on: round the barrel and far behind it, as a clean hit
+        # carries the bottle some metres downrange before it lands and slides
+        {"name": "Spot", "position": [0, 0.1, 3.5], "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [4, 0.2, 10]},
             {"type": "TargetHit", "points": 0, "useTargetSpotMode": True, "tagString": "Target", "disableOnHits": 0,
              "showMsg": False, "playSnd": False}]},
         {"name": "Reset", "components": [{"type": "ResetRb", "resetTo": 0, "rb": [path + "/Bottle"],

@@ -11,6 +11,7 @@
 #include "platform/physics/scene/physics_system.h"
 #include "platform/physics/scene/rigidbody.h"
 #include "shell/snd_control.h"
+#include "targets/target_count.h"
 #include "text/console_msg.h"
 
 namespace tarvex {
@@ -105,9 +106,17 @@ void HitSndOld::onCollisionEnter(const Collision& col) {
     }
     const bool strong = e >= joulesToActivate;
     const Vec3 centre = impactPoint && col.contactCount > 0 ? col.contacts[0].point : transform().position();
-    if (createFlash && flashPreFab && strong) {
+    const bool setsOff = createFlash && flashPreFab && strong;
+    if (setsOff) {
         makeFlash(centre);
         if (Component* zone = callTargetHit.get()) zone->call("hitExplosion", Value(true));
+    } else if (callTargetHit) {
+        // the linked zone scores only by the explosion: a strike too weak for it is the
+        // projectile's miss, booked once, so that a counter of rounds still reaches its end
+        if (auto* bullet = other->getComponent<Bullet>(); bullet && !bullet->ricochet) {
+            bullet->ricochet = true;
+            TargetCount::AddMiss(true);
+        }
     }
     if (doExploForce && rb && strong) {
         if (exploSND) playSnd(exploSND);

@@ -67,6 +67,9 @@ void TargetViewTrigger::exitTrig() {
 }
 
 void TargetViewTrigger::onTriggerEnter(Component& other) {
+    // a player who never left (a collider switched off and on, as a teleport does, is met again)
+    // does not enter anew: that would run the exit and end the drill the lane just armed
+    if (currentTarget.get() == this) return;
     if (active && OnEnter && other.gameObject().compareTag(tagString)) enterTrig();
 }
 

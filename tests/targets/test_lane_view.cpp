@@ -116,6 +116,27 @@ TEST(TargetViewTrigger, TeleportedPlayerEntersAtTheNextPhysicsStep) {
     EXPECT_EQ(TargetViewTrigger::currentTarget.get(), t.lanes[1].trigger);
 }
 
+// A teleport switches the player's controller off and on: the volume meets the player again
+// without a leave, and the lane's armed counter must stay as it is.
+TEST(TargetViewTrigger, ThePlayerMetAgainWithoutLeavingKeepsTheLanesCounter) {
+    TwoLanes t;
+    auto& a = t.lanes[0];
+    t.player->transform().setPosition({-3, 1.05f, 0});
+    t.frames(1);
+    ASSERT_EQ(TargetViewTrigger::currentTarget.get(), a.trigger);
+    a.counter->resetPoints(false);
+    TargetCount::AddShot();
+    t.body->setEnabled(false);
+    t.player->transform().setPosition({-3, 1.05f, 0.3f});
+    t.body->setEnabled(true);
+    t.frames(2);
+    EXPECT_EQ(TargetViewTrigger::currentTarget.get(), a.trigger);
+    EXPECT_EQ(TargetCount::currentTargetCount, a.counter);
+    EXPECT_TRUE(a.counter->active);
+    EXPECT_EQ(a.counter->shotsFired, 1);
+    EXPECT_TRUE(a.camera->activeSelf());
+}
+
 TEST(TargetViewTrigger, ReEnteringTheCurrentLaneRunsItsExitThenItsEntry) {
     TwoLanes t;
     auto& a = t.lanes[0];

@@ -50,11 +50,9 @@ const std::vector<SceneCases>& scenes() {
         {"scenes/plates_range.json", "Plates", {{"R", 2, 2, Pistol}, {"B", 2, 3, Pistol}}},
         {"scenes/targets_range.json", "Targets",
          {{"Q", 3, 1, Pistol}, {"N", 3, 6, BoltRifle}, {"H", 3, 9, Pistol, false}}},
-        // the hostage drill ends only on its 30 s timer without hits, and after a run of the bottle
-        // lane its reset bottle is not struck by the next shots (left to the physics layer): both
-        // skip the run of misses
+        // the hostage drill ends only on its 30 s timer without hits: it skips the run of misses
         {"scenes/outdoor_range.json", "Outdoor",
-         {{"G", 4, 1, BoltRifle}, {"X", 4, 6, BoltRifle}, {"O", 4, 11, BoltRifle, false}}},
+         {{"G", 4, 1, BoltRifle}, {"X", 4, 6, BoltRifle}, {"O", 4, 11, BoltRifle}}},
         {"scenes/desert_range.json", "Desert", {{"G in the NW wind", 5, 2, BoltRifle}}},
     };
     return all;
@@ -78,9 +76,10 @@ struct Play : LevelRun {
 
     /// Shoots until the drill ends: at the first zone that can be shot, or `miss` metres above it.
     /// Fails the test when an aim does not settle; waits for pop-ups to come up. When every zone
-    /// is spent but the drill counts its rounds (the bottle knocked far off its barrel), the rest
-    /// of them go high over the last target.
-    void shootOut(DrillScript& drill, float miss, int* spentHigh = nullptr) {
+    /// is spent but the drill counts its rounds (the gas bottle gone up), the rest of them go high
+    /// over the last target.
+    /// `leave` walks back to the lobby afterwards; otherwise the player stays in the lane's booth.
+    void shootOut(DrillScript& drill, float miss, int* spentHigh = nullptr, bool leave = true) {
         const std::vector<TargetHit*> zones = bestZones(drill);
         ASSERT_FALSE(zones.empty());
         raiseSights();
@@ -125,7 +124,7 @@ struct Play : LevelRun {
         for (int i = 0; i < 30 * 60 && drill.isRunning; ++i) w.runFrames(1, kFrame);
         ASSERT_FALSE(drill.isRunning);
         career()->closeResults(true);
-        leaveLane();
+        if (leave) leaveLane();
     }
 };
 
@@ -165,10 +164,41 @@ TEST(WorldPlay, ACleanRunRatesFiveAndPaysTheTopMoneyARunOfMissesRatesNothing) {
             if (HasFatalFailure()) return;
             const TargetCount& counter = *drill->targetCount;
             EXPECT_LE(counter.missesBooked(), spent) << counter.shotsFired << " shots, " << counter.hitsBooked() << " hits";
+            // the bottle knocked off its barrel lands on the lane's spot: that ends the drill
+            if (std::string(c.kind) == "O") EXPECT_EQ(spent, 0) << "the fallen bottle did not end the drill";
             EXPECT_FLOAT_EQ(drill->score, 5);
             EXPECT_EQ(run.money() - before, drill->moneyArray.at(3));
             EXPECT_FLOAT_EQ(run.cell(c.world, c.level), 5);
             EXPECT_GE(run.cell(c.world, c.level + 1), 0) << "the next level stayed locked";
+        }
+        EXPECT_TRUE(run.errors.empty()) << run.errors.front();
+    }
+}
+
+// The level the player stands in chosen again, from the level screen or the results: each run is
+// a whole drill, a run of misses rated 0 and the clean replay after it rated 5.
+TEST(WorldPlay, ALevelChosenAgainInItsBoothRunsAWholeDrill) {
+    struct Replay {
+        const char* file;
+        const char* root;
+        int level;
+        Rack rack;
+    };
+    for (const Replay& c : {Replay{"scenes/indoor_range.json", "Indoor", 5, Pistol},
+                            Replay{"scenes/outdoor_range.json", "Outdoor", 1, BoltRifle}}) {
+        SCOPED_TRACE(c.file);
+        Random::seed(11);
+        Play run;
+        ASSERT_TRUE(run.open(std::string(c.file), c.root, c.rack));
+        for (float miss : {4.0f, 0.0f, 0.0f}) {
+            SCOPED_TRACE(miss);
+            DrillScript* drill = run.level(c.level);
+            ASSERT_NE(drill, nullptr);
+            int spent = 0;
+            run.shootOut(*drill, miss, &spent, false);
+            if (HasFatalFailure()) return;
+            EXPECT_GT(drill->targetCount->shotsFired, 0);
+            EXPECT_FLOAT_EQ(drill->score, miss > 0 ? 0 : 5);
         }
         EXPECT_TRUE(run.errors.empty()) << run.errors.front();
     }
@@ -282,4 +312,33 @@ TEST(WorldPlay, GasBottlesExplodeOnlyUnderTheCalibresThatCarryTheEnergy) {
         EXPECT_EQ(zones[0]->isExploded, c.explodes);
         run.leaveLane();
     }
+}
+
+// A calibre too weak for the gas bottle only rings it: each strike is a miss, and the drill ends
+// on its rounds, rated 0, with every shot booked.
+TEST(WorldPlay, StrikesTooWeakForTheGasBottleAreMissesAndItsRoundsEndTheDrill) {
+    Random::seed(3);
+    Play run;
+    ASSERT_TRUE(run.open(std::string("scenes/outdoor_range.json"), "Outdoor", Pistol));
+    Rack holding = Pistol;
+    for (auto [level, rack] : {std::pair{6, Pistol}, std::pair{7, Rifle}}) {
+        SCOPED_TRACE("level 4-" + std::to_string(level));
+        if (rack != holding) {
+            ASSERT_TRUE(run.take(rack));
+            holding = rack;
+        }
+        DrillScript* drill = run.level(level);
+        ASSERT_NE(drill, nullptr);
+        const int before = run.money();
+        run.shootOut(*drill, 0);
+        if (HasFatalFailure()) return;
+        const TargetCount& counter = *drill->targetCount;
+        EXPECT_GT(counter.fixedShots, 0);
+        EXPECT_EQ(counter.shotsFired, counter.fixedShots);
+        EXPECT_EQ(counter.missesBooked(), counter.fixedShots);
+        EXPECT_EQ(counter.hitsBooked(), 0);
+        EXPECT_EQ(drill->score, 0);
+        EXPECT_EQ(run.money(), before);
+    }
+    EXPECT_TRUE(run.errors.empty()) << run.errors.front();
 }
