@@ -15,8 +15,8 @@ Mat4 cameraProjection(const Camera& c, float w, float h) {
     const PixelRect vp = viewportPixels(c, w, h);
     const float aspect = vp.width / vp.height;
     if (c.orthographic) {
-        const float h = std::max(1e-4f, c.orthographicSize);
-        return orthographic(-h * aspect, h * aspect, -h, h, c.nearClip, c.farClip);
+        const float half = std::max(1e-4f, c.orthographicSize);
+        return orthographic(-half * aspect, half * aspect, -half, half, c.nearClip, c.farClip);
     }
     return perspective(c.fieldOfView, aspect, c.nearClip, c.farClip);
 }

@@ -33,7 +33,9 @@ TEST(TextAssetTest, ReadsUtf8TextAndRefusesWhatIsNot) {
         std::ofstream(dir / c.file, std::ios::binary) << c.bytes;
         auto a = TextAsset::loadAsset((dir / c.file).string());
         EXPECT_EQ(a != nullptr, c.ok) << c.file;
-        if (a) EXPECT_EQ(a->text, c.bytes);
+        if (a) {
+            EXPECT_EQ(a->text, c.bytes);
+        }
     }
     log.clear();
     EXPECT_EQ(TextAsset::loadAsset((dir / "missing.txt").string()), nullptr);
