@@ -71,6 +71,18 @@ def rect(amin, amax, pos, size, pivot=(0.5, 0.5)):
             "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
 
+def screen_button(name, x, color, caption):
+    """A 170 x 46 button at the bottom of a screen, x pixels right of the middle, with its caption."""
+    return {"name": name, "components": [
+                rect((0.5, 0), (0.5, 0), (x, 34), (170, 46)),
+                {"type": "Image", "color": color, "raycastTarget": True},
+                {"type": "Button", "normalColor": [1, 1, 1, 0.85], "highlightedColor": [1, 1, 1, 1],
+                 "pressedColor": [0.8, 0.8, 0.8, 1], "disabledColor": [0.45, 0.45, 0.45, 0.6]}],
+            "children": [{"name": "Caption", "components": [
+                rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                {"type": "Text", "text": caption, "fontSize": 22, "alignment": 4, "color": [1, 1, 1, 1],
+                 "wrap": False, "raycastTarget": False}]}]}
+
 def box(name, pos, size, material=None, color=None, collider=True, shadows=True, uv=None, extra=None, unlit=False):
     r = {"type": "MeshRenderer", "mesh": "box", "size": list(size)}
     if material:
@@ -1112,25 +1124,9 @@ def levels_screen():
             {"name": "Worlds", "components": [rect((0, 0), (1, 1), (0, 0), (0, 0))], "children": panels},
             # closing goes through the career (which keeps what is shown); the persistent controllers
             # give the click, as they hold the career
-            {"name": "Back", "components": [
-                rect((0.5, 0), (0.5, 0), (0, 34), (170, 46)),
-                {"type": "Image", "color": [0.85, 0.7, 0.3, 1], "raycastTarget": True},
-                {"type": "Button", "normalColor": [1, 1, 1, 0.85], "highlightedColor": [1, 1, 1, 1],
-                 "pressedColor": [0.8, 0.8, 0.8, 1], "disabledColor": [0.45, 0.45, 0.45, 0.6]}],
-             "children": [{"name": "Caption", "components": [
-                 rect((0, 0), (1, 1), (0, 0), (0, 0)),
-                 {"type": "Text", "text": "BACK", "fontSize": 22, "alignment": 4, "color": [1, 1, 1, 1],
-                  "wrap": False, "raycastTarget": False}]}]},
+            screen_button("Back", 0, [0.85, 0.7, 0.3, 1], "BACK"),
             # the weapon shop; its click is given by the persistent controllers, which hold the career
-            {"name": "Weapons", "components": [
-                rect((0.5, 0), (0.5, 0), (200, 34), (170, 46)),
-                {"type": "Image", "color": [0.3, 0.55, 0.8, 1], "raycastTarget": True},
-                {"type": "Button", "normalColor": [1, 1, 1, 0.85], "highlightedColor": [1, 1, 1, 1],
-                 "pressedColor": [0.8, 0.8, 0.8, 1], "disabledColor": [0.45, 0.45, 0.45, 0.6]}],
-             "children": [{"name": "Caption", "components": [
-                 rect((0, 0), (1, 1), (0, 0), (0, 0)),
-                 {"type": "Text", "text": "WEAPONS", "fontSize": 22, "alignment": 4, "color": [1, 1, 1, 1],
-                  "wrap": False, "raycastTarget": False}]}]}]}
+            screen_button("Weapons", 200, [0.3, 0.55, 0.8, 1], "WEAPONS")]}
 
 
 def write(path, data):

@@ -555,26 +555,20 @@ void Renderer::Impl::ensureFrameTargets() {
     }
     // a multisampled view cannot be resolved and scaled in one blit: resolve it into a copy first
     const bool scaled = sceneW != frameW || sceneH != frameH;
-    if (scaled && samples > 0 && (scaleFbo == 0 || scaleAllocW != sceneW || scaleAllocH != sceneH)) {
-        if (!scaleFbo) glGenFramebuffers(1, &scaleFbo);
-        if (!scaleColor) glGenRenderbuffers(1, &scaleColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, scaleColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneW, sceneH);
-        glBindFramebuffer(GL_FRAMEBUFFER, scaleFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaleColor);
-        scaleAllocW = sceneW;
-        scaleAllocH = sceneH;
-    }
-    if (capturing && (captureFbo == 0 || captureAllocW != frameW || captureAllocH != frameH)) {
-        if (!captureFbo) glGenFramebuffers(1, &captureFbo);
-        if (!captureColor) glGenRenderbuffers(1, &captureColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, captureColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, frameW, frameH);
-        glBindFramebuffer(GL_FRAMEBUFFER, captureFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, captureColor);
-        captureAllocW = frameW;
-        captureAllocH = frameH;
-    }
+    if (scaled && samples > 0) ensureColourTarget(scaleFbo, scaleColor, scaleAllocW, scaleAllocH, sceneW, sceneH);
+    if (capturing) ensureColourTarget(captureFbo, captureColor, captureAllocW, captureAllocH, frameW, frameH);
+}
+
+void Renderer::Impl::ensureColourTarget(GLuint& fbo, GLuint& colour, int& allocW, int& allocH, GLsizei w, GLsizei h) {
+    if (fbo != 0 && allocW == w && allocH == h) return;
+    if (!fbo) glGenFramebuffers(1, &fbo);
+    if (!colour) glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    allocW = w;
+    allocH = h;
 }
 
 void Renderer::Impl::resolveFrame() {

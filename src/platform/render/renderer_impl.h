@@ -247,6 +247,8 @@ struct Renderer::Impl {
     /// Sets the lit program's shadow uniforms and binds the cascades' maps.
     void bindShadowCascades(const ViewPass& v);
     bool buildOpaqueLitProgram(std::string& error);
+    /// Gives `fbo` a single-sample colour buffer of w × h, remade only when the size changes.
+    static void ensureColourTarget(GLuint& fbo, GLuint& colour, int& allocW, int& allocH, GLsizei w, GLsizei h);
     /// With soft particles, copies the depth of the target's viewport for the (bound) particle
     /// program to read; sets its soft-particle uniforms either way.
     void bindSoftParticleDepth(GLuint targetFbo, const Camera& camera);

@@ -1,11 +1,49 @@
 #include "platform/render/shaders.h"
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 namespace tarvex::render::shaders {
 
 // Lamps (point and spot lights): the view's lamps in arrays, and per drawn object the ones it takes
 // per pixel (fragment stage) and per vertex (vertex stage); both stages carry the same lamp().
 
-const char* const kLitVertex = R"(#version 330 core
+/// The pieces of a shader source joined at compile time.
+template <std::size_t... N>
+constexpr std::array<char, (N + ...) - sizeof...(N) + 1> join(const char (&... parts)[N]) {
+    std::array<char, (N + ...) - sizeof...(N) + 1> out{};
+    std::size_t at = 0;
+    for (std::string_view part : {std::string_view(parts, N - 1)...})
+        for (char c : part) out[at++] = c;
+    return out;
+}
+
+constexpr char kLampGlsl[] = R"(
+uniform vec4 uLightPosRange[32];  // position, range
+uniform vec4 uLightColour[32];    // colour × intensity
+uniform vec4 uLightSpot[32];      // axis, cosine of half the cone (below -1: a point light)
+
+// the diffuse light of lamp i at p (normal n), and in `highlight` its specular light towards v
+vec3 lamp(int i, vec3 p, vec3 n, vec3 v, float shininess, out vec3 highlight) {
+    highlight = vec3(0.0);
+    vec3 d = uLightPosRange[i].xyz - p;
+    float dist = length(d);
+    float range = uLightPosRange[i].w;
+    if (dist >= range) return vec3(0.0);
+    vec3 l = d / max(dist, 1e-4);
+    float x = dist / range;
+    float att = (1.0 - x * x) * (1.0 - x * x);
+    float cosHalf = uLightSpot[i].w;
+    if (cosHalf > -1.5) att *= smoothstep(cosHalf, mix(cosHalf, 1.0, 0.25), dot(-l, uLightSpot[i].xyz));
+    float ndl = max(dot(n, l), 0.0);
+    if (ndl <= 0.0 || att <= 0.0) return vec3(0.0);
+    highlight = uLightColour[i].rgb * att * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
+    return uLightColour[i].rgb * att * ndl;
+}
+)";
+
+constexpr char kLitVertexHead[] = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -22,28 +60,8 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec3 vVertexLight;  // the lamps lit per vertex (diffuse)
 
-uniform vec4 uLightPosRange[32];  // position, range
-uniform vec4 uLightColour[32];    // colour × intensity
-uniform vec4 uLightSpot[32];      // axis, cosine of half the cone (below -1: a point light)
-
-// the diffuse light of lamp i at p (normal n), and in `spec` its highlight towards v
-vec3 lamp(int i, vec3 p, vec3 n, vec3 v, float shininess, out vec3 spec) {
-    spec = vec3(0.0);
-    vec3 d = uLightPosRange[i].xyz - p;
-    float dist = length(d);
-    float range = uLightPosRange[i].w;
-    if (dist >= range) return vec3(0.0);
-    vec3 l = d / max(dist, 1e-4);
-    float x = dist / range;
-    float att = (1.0 - x * x) * (1.0 - x * x);
-    float cosHalf = uLightSpot[i].w;
-    if (cosHalf > -1.5) att *= smoothstep(cosHalf, mix(cosHalf, 1.0, 0.25), dot(-l, uLightSpot[i].xyz));
-    float ndl = max(dot(n, l), 0.0);
-    if (ndl <= 0.0 || att <= 0.0) return vec3(0.0);
-    spec = uLightColour[i].rgb * att * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
-    return uLightColour[i].rgb * att * ndl;
-}
-void main() {
+)";
+constexpr char kLitVertexMain[] = R"(void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
@@ -52,14 +70,14 @@ void main() {
     if (uVertexLightCount > 0) {
         vec3 n = normalize(vNormal);
         vec3 v = normalize(uCamPos - vWorld);
-        vec3 spec;
-        for (int k = 0; k < uVertexLightCount; ++k) vVertexLight += lamp(uVertexLights[k], vWorld, n, v, uShininess, spec);
+        vec3 highlight;
+        for (int k = 0; k < uVertexLightCount; ++k) vVertexLight += lamp(uVertexLights[k], vWorld, n, v, uShininess, highlight);
     }
     gl_Position = uViewProj * w;
 }
 )";
 
-const char* const kLitFragment = R"(#version 330 core
+constexpr char kLitFragmentHead[] = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -94,28 +112,8 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 fragColor;
 
-uniform vec4 uLightPosRange[32];  // position, range
-uniform vec4 uLightColour[32];    // colour × intensity
-uniform vec4 uLightSpot[32];      // axis, cosine of half the cone (below -1: a point light)
-
-// the diffuse light of lamp i at p (normal n), and in `spec` its highlight towards v
-vec3 lamp(int i, vec3 p, vec3 n, vec3 v, float shininess, out vec3 spec) {
-    spec = vec3(0.0);
-    vec3 d = uLightPosRange[i].xyz - p;
-    float dist = length(d);
-    float range = uLightPosRange[i].w;
-    if (dist >= range) return vec3(0.0);
-    vec3 l = d / max(dist, 1e-4);
-    float x = dist / range;
-    float att = (1.0 - x * x) * (1.0 - x * x);
-    float cosHalf = uLightSpot[i].w;
-    if (cosHalf > -1.5) att *= smoothstep(cosHalf, mix(cosHalf, 1.0, 0.25), dot(-l, uLightSpot[i].xyz));
-    float ndl = max(dot(n, l), 0.0);
-    if (ndl <= 0.0 || att <= 0.0) return vec3(0.0);
-    spec = uLightColour[i].rgb * att * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
-    return uLightColour[i].rgb * att * ndl;
-}
-float shadowFactor(vec3 n) {
+)";
+constexpr char kLitFragmentMain[] = R"(float shadowFactor(vec3 n) {
     if (uShadowMode == 0 || uReceiveShadows == 0) return 1.0;
     float fade = clamp((uShadowFar - length(vWorld - uCamPos)) / (uShadowFar * 0.15), 0.0, 1.0);
     if (fade <= 0.0) return 1.0;
@@ -164,9 +162,9 @@ void main() {
         colour = albedo.rgb * (ambient + uLightColor * ndl * sh) + uLightColor * highlight * sh + uEmission;
         vec3 lamps = vVertexLight, lampSpec = vec3(0.0);
         for (int k = 0; k < uPixelLightCount; ++k) {
-            vec3 spec;
-            lamps += lamp(uPixelLights[k], vWorld, n, v, uShininess, spec);
-            lampSpec += spec;
+            vec3 highlight;
+            lamps += lamp(uPixelLights[k], vWorld, n, v, uShininess, highlight);
+            lampSpec += highlight;
         }
         colour += albedo.rgb * lamps + lampSpec * uSpecular;
     }
@@ -177,6 +175,11 @@ void main() {
     fragColor = vec4(colour, albedo.a);
 }
 )";
+
+constexpr auto kLitVertexText = join(kLitVertexHead, kLampGlsl, kLitVertexMain);
+constexpr auto kLitFragmentText = join(kLitFragmentHead, kLampGlsl, kLitFragmentMain);
+const char* const kLitVertex = kLitVertexText.data();
+const char* const kLitFragment = kLitFragmentText.data();
 
 const char* const kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;

@@ -165,7 +165,9 @@ TEST(WorldPlay, ACleanRunRatesFiveAndPaysTheTopMoneyARunOfMissesRatesNothing) {
             const TargetCount& counter = *drill->targetCount;
             EXPECT_LE(counter.missesBooked(), spent) << counter.shotsFired << " shots, " << counter.hitsBooked() << " hits";
             // the bottle knocked off its barrel lands on the lane's spot: that ends the drill
-            if (std::string(c.kind) == "O") EXPECT_EQ(spent, 0) << "the fallen bottle did not end the drill";
+            if (std::string(c.kind) == "O") {
+                EXPECT_EQ(spent, 0) << "the fallen bottle did not end the drill";
+            }
             EXPECT_FLOAT_EQ(drill->score, 5);
             EXPECT_EQ(run.money() - before, drill->moneyArray.at(3));
             EXPECT_FLOAT_EQ(run.cell(c.world, c.level), 5);
