@@ -19,7 +19,7 @@ const FieldInfo* ClassInfoBase::findField(std::string_view n) const {
 }
 
 const MethodInfo* ClassInfoBase::findMethod(std::string_view n) const {
-    auto it = methodIndex_.find(std::string(n));
+    auto it = methodIndex_.find(n);
     return it == methodIndex_.end() ? nullptr : &methods_[it->second];
 }
 

@@ -242,8 +242,13 @@ public:
     }
 
 private:
+    /// Lets the method index be searched with a string_view, without building a string per lookup.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
     std::vector<MethodInfo> methods_;
-    std::unordered_map<std::string, size_t> methodIndex_;
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> methodIndex_;
 };
 
 /// Per-frame hook bits, decided at compile time from the overrides a class has.
