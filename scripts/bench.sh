@@ -32,7 +32,7 @@ reps=${REPS:-5}
 : > /tmp/tarvex_bench_start.$$
 for _ in $(seq "$reps"); do
   e=$(run "$empty" | startOf)
-  g=$(run "$game" --scene 2 --frames 1 --dt 0.0166667 2>/dev/null | startOf)
+  g=$(run "$game" --scene scenes/indoor_range.json --frames 1 --dt 0.0166667 2>/dev/null | startOf)
   echo "$e $g" | tee -a /tmp/tarvex_bench_start.$$
 done
 echo "empty window start_ms median: $(cut -d' ' -f1 /tmp/tarvex_bench_start.$$ | median)"
@@ -41,7 +41,7 @@ echo "game - empty median: $(awk '{print $2 - $1}' /tmp/tarvex_bench_start.$$ | 
 rm -f /tmp/tarvex_bench_start.$$
 
 echo "== window frame rate, indoor range level 1 (load $(cut -d' ' -f1 /proc/loadavg))"
-line=$(run "$game" --scene 2 --input tests/app/indoor_levels_1_2.input --frames 1200 --stats 2>/dev/null | grep '^frames=')
+line=$(run "$game" --scene scenes/indoor_range.json --input tests/app/indoor_levels_1_2.input --frames 1200 --stats 2>/dev/null | grep '^frames=')
 echo "$line"
 echo "$line" | sed -n 's/.*avg_ms=\([0-9.]*\) p99_ms=\([0-9.]*\).*/\1 \2/p' |
   awk '{printf "%.1f fps on average, %.1f fps at the 99th percentile\n", 1000 / $1, 1000 / $2}'

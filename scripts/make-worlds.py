@@ -20,9 +20,21 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 
-# build indices of the world scenes (0 menu, 1 practice range, then the worlds, example last)
-SCENE_INDEX = {1: 2, 2: 3, 3: 4, 4: 5, 5: 6}
 SCENE_FILE = {1: "indoor_range", 2: "plates_range", 3: "targets_range", 4: "outdoor_range", 5: "desert_range"}
+
+
+def scene_indices():
+    """The build index of each world's scene, read from the scene list."""
+    with open(os.path.join(ASSETS, "scenes", "scenes.json"), encoding="utf-8") as f:
+        built = json.load(f)["scenes"]
+    missing = [SCENE_FILE[w] for w in SCENE_FILE if "scenes/%s.json" % SCENE_FILE[w] not in built]
+    if missing:
+        sys.exit("scenes/scenes.json does not list " + ", ".join(missing))
+    return {w: built.index("scenes/%s.json" % SCENE_FILE[w]) for w in SCENE_FILE}
+
+
+# build indices of the world scenes, as the level screen's buttons load them
+SCENE_INDEX = scene_indices()
 SCENE_NAME = {1: "Indoor Range", 2: "Plates Range", 3: "Targets Range", 4: "Outdoor Range", 5: "Desert Range"}
 MONEY = {1: [0, 50, 100, 150], 2: [0, 60, 120, 180], 3: [0, 75, 150, 225], 4: [0, 100, 200, 300],
          5: [0, 125, 250, 375]}

@@ -10,16 +10,32 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/game_object.h"
 #include "platform/core/headless_report.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/scene_authoring.h"
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "text/settings_control.h"
 
 using namespace tarvex;
 
 namespace {
+
+/// The object at `path`, active or not: an authoring command may address an object of a lane that
+/// stays switched off until its level opens.
+GameObject* findForAuthoring(const World& world, const std::string& path) {
+    if (GameObject* g = world.find(path)) return g;
+    const size_t slash = path.find('/');
+    const std::string root = path.substr(0, slash);
+    for (const auto& o : world.objects()) {
+        if (o->transform().parent() || o->name != root) continue;
+        if (slash == std::string::npos) return o.get();
+        if (Transform* t = o->transform().find(std::string_view(path).substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
 
 int usage(const char* why) {
     if (why) std::fprintf(stderr, "tarvex-headless: %s\n", why);
@@ -116,7 +132,7 @@ int main(int argc, char** argv) {
         const size_t colon = job.rfind(':');
         if (colon == std::string::npos || colon == 0 || colon + 1 == job.size()) return usage("--author needs OBJECT/PATH:COMMAND");
         const std::string path = job.substr(0, colon), command = job.substr(colon + 1);
-        GameObject* target = world.find(path);
+        GameObject* target = findForAuthoring(world, path);
         Component* owner = nullptr;
         for (Component* c : target ? target->components() : std::vector<Component*>{})
             if (c->classInfo() && c->classInfo()->findMethod(command)) owner = c;

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/scene/rigidbody.h"
+#include "targets/switched_on_below.h"
 
 namespace tarvex {
 
@@ -64,7 +65,7 @@ void ResetRb::resetBodies() {
 void ResetRb::getRBInChildren() {
     Log::info("Run GetComponents - " + gameObject().name);
     rb.clear();
-    for (Rigidbody* b : gameObject().getComponentsInChildren<Rigidbody>()) rb.emplace_back(b);
+    for (Rigidbody* b : switchedOnBelow<Rigidbody>(gameObject())) rb.emplace_back(b);
 }
 
 void ResetRb::getInitialValues() {

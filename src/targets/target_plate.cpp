@@ -5,6 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/scene/hinge_joint.h"
 #include "platform/physics/scene/rigidbody.h"
+#include "targets/switched_on_below.h"
 #include "targets/target_count.h"
 #include "targets/target_hit.h"
 
@@ -200,7 +201,7 @@ void TargetPlate::GetAvoidTargetPlatesContext() {
     const Transform* parent = transform().parent();
     const Transform* grand = parent ? parent->parent() : nullptr;
     const GameObject& root = grand ? grand->gameObject() : parent ? parent->gameObject() : gameObject();
-    for (TargetPlate* p : root.getComponentsInChildren<TargetPlate>()) avoidPlates.emplace_back(p);
+    for (TargetPlate* p : switchedOnBelow<TargetPlate>(root)) avoidPlates.emplace_back(p);
 }
 
 }  // namespace tarvex

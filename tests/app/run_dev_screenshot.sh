@@ -11,7 +11,7 @@ input="$out/dev_screenshot.input"
 printf 'f20 down Delete\nf25 down Return\nf26 up Return\nf27 up Delete\n' >"$input"
 log="$out/dev_screenshot.log"
 TARVEX_DATA_HOME="$data" TARVEX_CONFIG_HOME="$out/dev_screenshot_config" \
-    xvfb-run -a -s '-screen 0 1280x720x24' "$game" --scene 1 --frames 40 --dt 0.0166667 --input "$input" >"$log" 2>&1 ||
+    xvfb-run -a -s '-screen 0 1280x720x24' "$game" --scene scenes/outdoor_range.json --frames 40 --dt 0.0166667 --input "$input" >"$log" 2>&1 ||
     { cat "$log"; echo "the game failed"; exit 1; }
 shopt -s nullglob
 shots=("$data"/Screenshot_*.png)

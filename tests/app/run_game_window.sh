@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the game in a real window on a virtual display, drives it with an input script and keeps
 # the screenshot; fails when the picture is blank or the frame loop stalls. The game starts on the
-# main menu (kept after the splash logos); the range, opened alone, is walked in.
+# main menu (kept after the splash logos); the desert range, opened alone, is walked in from its
+# lobby onto the pad that opens level 1, and the picture is taken from that booth.
 set -euo pipefail
 game=$1 check=$2 out=$3 here=$4
 mkdir -p "$out"
@@ -15,8 +16,8 @@ grep -q "^frames=600 " "$out/menu_window.log" || { echo "not every menu frame wa
 grep -q "first-time difficulty: Balanced" "$out/menu_window.log" || { echo "the first-time panels were not passed"; exit 1; }
 colours=$(identify -format '%k' "$out/menu_window.png")
 [ "$colours" -gt 200 ] || { echo "menu screenshot has only $colours colours: blank?"; exit 1; }
-frames=90
-xvfb-run -a -s '-screen 0 1280x720x24' "$game" --scene 1 --frames $frames --dt 0.0166667 --input "$here/game_window.input" \
+frames=180
+xvfb-run -a -s '-screen 0 1280x720x24' "$game" --scene scenes/desert_range.json --frames $frames --dt 0.0166667 --input "$here/game_window.input" \
     --screenshot "$out/game_window.png" >"$log" 2>&1 || { cat "$log"; echo "the game failed"; exit 1; }
 cat "$log"
 grep -q "^frames=$frames " "$log" || { echo "not every frame was drawn"; exit 1; }

@@ -29,10 +29,10 @@ money_of() { echo "$report" | grep -o '"career":{"money":[0-9]*' | sed 's/.*://'
 case "$case" in
 levels_1_2)
   script=$1
-  out=$("$runner" --scene 2 --frames 4800 --input "$script")
+  out=$("$runner" --scene scenes/indoor_range.json --frames 4800 --input "$script")
   report=$(echo "$out" | tail -n 1)
   echo "$out" | grep 'message' | grep -v 'Hit\|Miss\|Bullseye' | head -n 40
-  echo "$report" | grep -q '"scene":"Indoor Range"' || { echo "scene 2 is not the indoor range"; exit 1; }
+  echo "$report" | grep -q '"scene":"Indoor Range"' || { echo "not the indoor range"; exit 1; }
   echo "$report" | grep -q '"weapon":"[^"]*pistol"' || { echo "the pistol was not taken from the rack"; exit 1; }
   echo "$out" | grep -q 'message (narrator 1): Target at 10m$' || { echo "level 1 did not start with its slot text"; exit 1; }
   r1=$(rating_of 1 1)
@@ -59,7 +59,7 @@ level_9)
   trap 'rm -f "$input"' EXIT
   { lobby; for l in 1 2 3 4 5 6 7 8; do chord_level $((4 + 16 * (l - 1))); done
     printf '131.70 lock\n132.20 tap E\n132.80 tap E\n133.40 tap E\n'; } >"$input"
-  out=$("$runner" --scene 2 --frames 11400 --input "$input")
+  out=$("$runner" --scene scenes/indoor_range.json --frames 11400 --input "$input")
   report=$(echo "$out" | tail -n 1)
   echo "$out" | grep 'message\|Drill:' | head -n 60
   for l in 1 2 3 4 5 6 7 8; do
@@ -83,10 +83,10 @@ level_9)
   ;;
 plates_1)
   script=$1
-  out=$("$runner" --scene 3 --frames 2400 --input "$script")
+  out=$("$runner" --scene scenes/plates_range.json --frames 2400 --input "$script")
   report=$(echo "$out" | tail -n 1)
   echo "$out" | grep 'message' | head -n 30
-  echo "$report" | grep -q '"scene":"Plates Range"' || { echo "scene 3 is not the plates range"; exit 1; }
+  echo "$report" | grep -q '"scene":"Plates Range"' || { echo "not the plates range"; exit 1; }
   l1=$(counter_of 1)
   echo "$l1"
   echo "$l1" | grep -q '"finished":true' || { echo "the drill did not end"; exit 1; }

@@ -302,49 +302,72 @@ TEST(PlayerFall, BelowTheFloorOfTheWorldTheBodyReturnsToItsStartAtRest) {
     EXPECT_LT(w.fpc->characterController()->velocity().length(), 0.5f);
 }
 
+// Each open-air range is closed all round: a player running at its fences, berms and backstop from
+// inside stays on its ground. The ranges are `lanes` lanes of 4 m wide (plus `side` metres of ground
+// beyond each outer lane) and `length` metres deep; their fences stand 6 m outside the lanes.
 TEST(RangeBounds, EveryWayOffTheRangeIsClosed) {
+    struct Range {
+        const char* file;
+        const char* root;
+        int lanes;
+        float side, length;
+    };
+    const Range ranges[] = {
+        {"plates_range", "Plates", 13, 0, 530},
+        {"targets_range", "Targets", 9, 2, 240},
+        {"outdoor_range", "Outdoor", 11, 0, 330},
+        {"desert_range", "Desert", 13, 0, 620},
+    };
     struct Case {
         const char* name;
-        Vec3 from;
+        float x;        // in half-widths of the ground from the middle
+        float z;        // metres downrange from the firing line, or short of the far end
+        bool fromFar;
         float heading;  // degrees, 0 = downrange (+z)
     };
     const Case cases[] = {
-        {"behind the firing line", {0, 1, -3}, 180},
-        {"left behind the berm", {-15, 1, -10}, 270},
-        {"right behind the berm", {15, 1, -10}, 90},
-        {"the back left corner", {-15, 1, -15}, 225},
-        {"left past the berm's end", {-15, 1, 180}, 270},
-        {"right past the berm's end", {15, 1, 180}, 90},
-        {"into the backstop", {0, 1, 190}, 0},
+        {"behind the firing line", 0, -3, false, 180},
+        {"left behind the berm", -0.9f, -10, false, 270},
+        {"right behind the berm", 0.9f, -10, false, 90},
+        {"the back left corner", -0.9f, -15, false, 225},
+        {"left at the far end", -0.9f, 10, true, 270},
+        {"right at the far end", 0.9f, 10, true, 90},
+        {"into the backstop", 0, 10, true, 0},
     };
-    World world(WorldOptions{.headless = true});
-    tarvex::test::resetStatics();
-    ASSERT_TRUE(world.loadSceneNow(TARVEX_SOURCE_DIR "/assets/scenes/range.json"));
-    world.runFrames(5, kDt);
-    GameObject* player = world.find("Player");
-    ASSERT_NE(player, nullptr);
-    FPC* fpc = player->getComponent<FPC>();
-    ASSERT_NE(fpc, nullptr);
-    // the booths' start pads would start drills that hold the player (lanes other than the current one are inactive)
-    for (const char* lane : {"Lane1", "Lane2", "Lane3"})
-        if (GameObject* g = world.find(std::string("Range/World0/") + lane)) g->transform().find("StartPad")->gameObject().setActive(false);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fpc->UpdatePosition(c.from.x, c.from.y, c.from.z, c.heading, 0);
-        MainControl::GameMode(1);
-        const long long f = world.time().frameCount();
-        world.setInputScript(InputScript::parse("f" + std::to_string(f + 1) + " down W\nf" + std::to_string(f + 1) +
-                                                " down LeftShift\nf" + std::to_string(f + 600) + " up W\nf" +
-                                                std::to_string(f + 600) + " up LeftShift\n").value());
-        float lowest = c.from.y;
-        for (int i = 0; i < 620; ++i) {
-            world.runFrames(1, kDt);
-            lowest = std::min(lowest, player->transform().position().y);
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(r.file);
+        World world(WorldOptions{.headless = true});
+        tarvex::test::resetStatics();
+        ASSERT_TRUE(world.loadSceneNow(std::string(TARVEX_SOURCE_DIR "/assets/scenes/") + r.file + ".json"));
+        world.runFrames(5, kDt);
+        GameObject* player = world.find("Player");
+        ASSERT_NE(player, nullptr);
+        FPC* fpc = player->getComponent<FPC>();
+        ASSERT_NE(fpc, nullptr);
+        // the pad behind booth 1 would open level 1 and put the player in its booth
+        GameObject* pad = world.find(std::string(r.root) + "/World/ToLevel1");
+        ASSERT_NE(pad, nullptr);
+        pad->setActive(false);
+        const float half = r.lanes * 2.0f + r.side;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const float z = c.fromFar ? r.length - c.z : c.z;
+            fpc->UpdatePosition(c.x * half, 1, z, c.heading, 0);
+            MainControl::GameMode(1);
+            const long long f = world.time().frameCount();
+            world.setInputScript(InputScript::parse("f" + std::to_string(f + 1) + " down W\nf" + std::to_string(f + 1) +
+                                                    " down LeftShift\nf" + std::to_string(f + 600) + " up W\nf" +
+                                                    std::to_string(f + 600) + " up LeftShift\n").value());
+            float lowest = 1;
+            for (int i = 0; i < 620; ++i) {
+                world.runFrames(1, kDt);
+                lowest = std::min(lowest, player->transform().position().y);
+            }
+            EXPECT_GT(lowest, -1) << "fell off the range";
+            const Vec3 p = player->transform().position();
+            EXPECT_LT(std::fabs(p.x), half + 6) << "through a fence or a berm";
+            EXPECT_GT(p.z, -19.5f) << "through the back fence";
+            EXPECT_LT(p.z, r.length) << "into the backstop";
         }
-        EXPECT_GT(lowest, -1) << "fell off the range";
-        const Vec3 p = player->transform().position();
-        EXPECT_LT(std::fabs(p.x), 24.5f);
-        EXPECT_GT(p.z, -20.0f);
-        EXPECT_LT(p.z, 202.5f);
     }
 }

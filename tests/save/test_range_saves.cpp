@@ -1,4 +1,4 @@
-// The outdoor range as built: its saveable objects carry the asset's indexing, and a save and load
+// The indoor range as built: its saveable objects carry the asset's indexing, and a save and load
 // bring back the player's place, the held weapon and its rounds, and the career.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 
 int rangeScene(World& w) {
     for (int i = 0; i < w.sceneCount(); ++i)
-        if (w.scenePath(i).find("range") != std::string::npos) return i;
+        if (w.scenePath(i) == "scenes/indoor_range.json") return i;
     return -1;
 }
 
@@ -60,7 +60,7 @@ TEST(RangeSaves, EverySaveableObjectCarriesTheAssetsIndexing) {
     ASSERT_NE(asset, nullptr);
     ASSERT_NE(asset->indexID, 0);
     auto objs = t.world->findObjectsOfType<SaveObj>(true);
-    ASSERT_GE(objs.size(), 6u);  // the player, the weapon rack, lanes 1 to 3 and the career
+    ASSERT_GE(objs.size(), 15u);  // the player, the weapon rack, the twelve lanes and the career
     std::set<int> seen;
     for (SaveObj* o : objs) {
         EXPECT_EQ(o->indexID, asset->indexID) << o->gameObject().name;

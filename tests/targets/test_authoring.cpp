@@ -100,6 +100,50 @@ TEST(SceneAuthoring, PlateGroupInsideTemplateInstancesIsWrittenAsAnOverride) {
     EXPECT_TRUE(right->avoidPlates.empty());
 }
 
+// A lane switched off until its level opens is authored as it plays: the group's plates and the
+// reset's bodies are gathered as if it were on, leaving out only what is switched off inside it.
+TEST(SceneAuthoring, ASwitchedOffLaneGathersWhatIsOnInsideIt) {
+    SceneFile file;
+    std::string scene = file.text();
+    const std::string lane = R"({"name": "Lane", "children")";
+    ASSERT_NE(scene.find(lane), std::string::npos);
+    scene.replace(scene.find(lane), lane.size(), R"({"name": "Lane", "active": false, "children")");
+    const std::string right = R"({"template": "targets/knockdown_plate", "name": "Right", "position": [1, 0, 10]})";
+    ASSERT_NE(scene.find(right), std::string::npos);
+    scene.insert(scene.find(right) + right.size(),
+                 R"(, {"template": "targets/knockdown_plate", "name": "Spare", "active": false, "position": [3, 0, 10]},
+        {"name": "Shelf", "components": [{"type": "ResetRb", "resetTo": 0}], "children": [
+         {"name": "Bottle", "components": [{"type": "Rigidbody", "mass": 0.3}, {"type": "BoxCollider", "size": [0.08, 0.3, 0.08]}]},
+         {"name": "Stored", "active": false, "components": [{"type": "Rigidbody", "mass": 0.3}]}]})");
+    std::ofstream(file.path) << scene;
+    auto inLane = [](World& w, const std::string& path) {
+        Transform* t = nullptr;
+        for (const auto& o : w.objects())
+            if (!o->transform().parent() && o->name == "Lane") t = o->transform().find(path);
+        return t ? &t->gameObject() : nullptr;
+    };
+    {
+        World w;
+        ASSERT_TRUE(w.loadSceneNow(file.path.string()));
+        ASSERT_EQ(w.find("Lane"), nullptr) << "the lane is off";
+        GameObject* left = inLane(w, "Plates/Left/Plate");
+        GameObject* shelf = inLane(w, "Plates/Shelf");
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(shelf, nullptr);
+        ASSERT_TRUE(SceneAuthoring::author(file.path.string(), *left->getComponent<TargetPlate>(), "GetAvoidTargetPlatesContext"));
+        ASSERT_TRUE(SceneAuthoring::author(file.path.string(), *shelf->getComponent<ResetRb>(), "GetRBInChildrenContext"));
+    }
+    World w;
+    ASSERT_TRUE(w.loadSceneNow(file.path.string()));
+    const TargetPlate* left = inLane(w, "Plates/Left/Plate")->getComponent<TargetPlate>();
+    ASSERT_EQ(left->avoidPlates.size(), 2u);
+    EXPECT_EQ(left->avoidPlates[0].get(), left);
+    EXPECT_EQ(left->avoidPlates[1]->transform().parent()->gameObject().name, "Right");
+    const ResetRb* reset = inLane(w, "Plates/Shelf")->getComponent<ResetRb>();
+    ASSERT_EQ(reset->rb.size(), 1u);
+    EXPECT_EQ(reset->rb[0]->gameObject().name, "Bottle");
+}
+
 TEST(SceneAuthoring, RefusalsLeaveTheFileAsItWas) {
     SceneFile file;
     const std::string before = file.text();

@@ -207,8 +207,9 @@ TEST(WorldPlay, ALevelChosenAgainInItsBoothRunsAWholeDrill) {
 }
 
 // The missile lane as the desert's last level: the launcher from its rack, each aircraft locked by
-// turning the view on it, fired at and reloaded for; three aircraft down rate 5 and pay the lane's
-// top money; the level screen follows.
+// turning the view on it, fired at and reloaded for; three rockets, three aircraft down, rate 5 and
+// pay the lane's top money, and each wreck falls from the sky. The lead is measured per physics
+// step while the aircraft move per frame, so it jitters; the rockets must hit anyway.
 TEST(WorldPlay, TheMissileLaneShotCleanRatesFive) {
     Random::seed(5);
     Play run;
@@ -221,6 +222,8 @@ TEST(WorldPlay, TheMissileLaneShotCleanRatesFive) {
     const int before = run.money();
     MissileLauncher* launcher = run.held()->missileLauncher.get();
     GameObject& counter = drill->targetCount->gameObject();
+    std::vector<std::pair<GameObject*, float>> downed;  // each aircraft and its height when hit
+    EXPECT_EQ(TargetCount::currentTargetCount, drill->targetCount.get());
     auto until = [&](auto done, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
             if (done()) return true;
@@ -244,17 +247,31 @@ TEST(WorldPlay, TheMissileLaneShotCleanRatesFive) {
         run.tap("Mouse0");
         run.w.runFrames(2, kFrame);
         ASSERT_TRUE(flying && flying->rocketIsOn);
-        ASSERT_TRUE(until([&] { return !flying; }, 12));
+        ASSERT_TRUE(until([&] { return !flying; }, 12));  // destroyed after its blast
         EXPECT_FALSE(mig->activeSelf());
+        EXPECT_TRUE(mig->getComponent<TargetHit>()->isExploded);
+        downed.emplace_back(mig, mig->transform().position().y);
         if (i < 3) {
             run.w.runFrames(30, kFrame);
             if (!launcher->currentMissile) run.tap("R");
         }
     }
+    EXPECT_EQ(drill->targetCount->shotsFired, 3);
+    EXPECT_EQ(drill->targetCount->hitsBooked(), 3);
+    EXPECT_EQ(drill->targetCount->missesBooked(), 0);
     ASSERT_TRUE(until([&] { return !drill->isRunning; }, 20));
     EXPECT_FLOAT_EQ(drill->score, 5);
     EXPECT_EQ(run.money() - before, drill->moneyArray.at(3));
     EXPECT_FLOAT_EQ(run.cell(5, level), 5);
+    // each shot-down aircraft now hangs below its wreck, which has fallen from the sky
+    for (auto& [mig, height] : downed) {
+        SCOPED_TRACE(mig->name);
+        Transform* wreck = mig->transform().parent();
+        ASSERT_NE(wreck, nullptr);
+        EXPECT_EQ(wreck->gameObject().name, "Wreck");
+        EXPECT_TRUE(wreck->gameObject().activeInHierarchy());
+        EXPECT_LT(wreck->position().y, height - 20);
+    }
 }
 
 // The level screen's Back closes it for good: the canvas goes and the career no longer counts a

@@ -73,7 +73,7 @@ TEST(WorldScenes, EveryDrillOfTheTableIsItsLevelOfItsScene) {
         const int world = wd["world"];
         SCOPED_TRACE("world " + std::to_string(world));
         SceneRun run;
-        ASSERT_TRUE(run.w.loadSceneNow(wd["scene"].get<int>()));
+        ASSERT_TRUE(run.w.loadSceneNow(wd["scene"].get<std::string>()));
         run.w.runFrames(5, 1.0f / 60);
         EXPECT_TRUE(run.errors.empty()) << run.errors.front();
         LevelControl* registry = LevelControl::current;
@@ -155,7 +155,7 @@ TEST(WorldScenes, EveryDrillOfTheTableIsItsLevelOfItsScene) {
 TEST(WorldScenes, TheLevelScreenHoldsEveryWorldAndOpensItsLevels) {
     const json t = table();
     SceneRun run;
-    ASSERT_TRUE(run.w.loadSceneNow(2));
+    ASSERT_TRUE(run.w.loadSceneNow(t["worlds"][0]["scene"].get<std::string>()));
     run.w.runFrames(5, 1.0f / 60);
     GameProgress* gp = GameProgress::current;
     ASSERT_NE(gp, nullptr);
@@ -182,7 +182,7 @@ TEST(WorldScenes, TheLevelScreenHoldsEveryWorldAndOpensItsLevels) {
             EXPECT_EQ(s->minAmmo, row[3].get<int>()) << "level " << s->level;
             SceneLoad* load = s->sceneObj.get();
             ASSERT_NE(load, nullptr);
-            EXPECT_EQ(load->sceneIndex, wd["scene"].get<int>());
+            EXPECT_EQ(run.w.scenePath(load->sceneIndex), wd["scene"].get<std::string>());  // the build index of its scene
             EXPECT_EQ(load->worldIndex, 0);
             EXPECT_EQ(load->levelIndex, s->level);
             EXPECT_EQ(load->enterIndex, s->level);
@@ -223,7 +223,7 @@ TEST(WorldScenes, PlatesStandPopUpsRiseAndTheBottleWaitsOnItsBarrel) {
         const int world = wd["world"];
         const int count = static_cast<int>(wd["levels"].size());
         LevelRun run;
-        ASSERT_TRUE(run.open(wd["scene"].get<int>(), roots[world - 1])) << "world " << world;
+        ASSERT_TRUE(run.open(wd["scene"].get<std::string>(), roots[world - 1])) << "world " << world;
         for (int l = 1; l <= count; ++l) {
             const std::string kind = wd["levels"][static_cast<size_t>(l - 1)][2];
             if (kind == "M") continue;
@@ -331,7 +331,7 @@ TEST(WorldScenes, NamedWindsDriftTheRifleBulletByTheirFigure) {
     std::vector<std::pair<Windy, WindSet>> drills;
     {
         SceneRun run;
-        ASSERT_TRUE(run.w.loadSceneNow(desert["scene"].get<int>()));
+        ASSERT_TRUE(run.w.loadSceneNow(desert["scene"].get<std::string>()));
         run.w.runFrames(5, 1.0f / 60);
         for (const Windy& c : {Windy{2, 400, 0.5f}, Windy{4, 500, 0.6f}, Windy{7, 500, 0.6f}, Windy{11, 500, 0.6f}}) {
             LevelNavigation* nav = LevelControl::current->levels[static_cast<size_t>(c.level)].get();
@@ -357,7 +357,7 @@ TEST(WorldScenes, GasBottlesExplodeOnlyForTheCalibresThatCarryTheEnergy) {
     float joules6 = 0, joules7 = 0;
     {
         SceneRun run;
-        ASSERT_TRUE(run.w.loadSceneNow(t["worlds"][3]["scene"].get<int>()));
+        ASSERT_TRUE(run.w.loadSceneNow(t["worlds"][3]["scene"].get<std::string>()));
         run.w.runFrames(5, 1.0f / 60);
         auto threshold = [](int l) {
             LevelNavigation* nav = LevelControl::current->levels[static_cast<size_t>(l)].get();
