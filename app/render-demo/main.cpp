@@ -109,9 +109,9 @@ int main(int argc, char** argv) {
                     drawn ? total / drawn * 1000 : 0.0, worst * 1000, st.drawCalls, st.triangles);
         if (!screenshot.empty()) {
             const render::TextureData* image = renderer.capturedImage();
-            std::string error;
-            if (!image || !render::writePng(*image, screenshot, &error)) {
-                std::fprintf(stderr, "render-demo: %s\n", image ? error.c_str() : "no frame was captured");
+            const Status written = image ? render::writePng(*image, screenshot) : Status::success();
+            if (!image || !written) {
+                std::fprintf(stderr, "render-demo: %s\n", image ? written.error().c_str() : "no frame was captured");
                 return 1;
             }
             std::printf("screenshot=%s size=%dx%d\n", screenshot.c_str(), image->width, image->height);

@@ -27,7 +27,8 @@ bool number(std::string_view s, float& out) {
 
 }  // namespace
 
-std::optional<DragFunction> DragFunction::parse(std::string_view text, std::string& error) {
+Result<DragFunction> DragFunction::parse(std::string_view text) {
+    auto fail = [](std::string why) { return Result<DragFunction>::failure(std::move(why)); };
     DragFunction f;
     int lineNo = 0;
     bool header = false;
@@ -40,8 +41,7 @@ std::optional<DragFunction> DragFunction::parse(std::string_view text, std::stri
         const std::string at = "line " + std::to_string(lineNo) + ": ";
         if (!header) {
             if (line != "mach,cd") {
-                error = at + "the header must be \"mach,cd\"";
-                return std::nullopt;
+                return fail(at + "the header must be \"mach,cd\"");
             }
             header = true;
             continue;
@@ -49,23 +49,19 @@ std::optional<DragFunction> DragFunction::parse(std::string_view text, std::stri
         const size_t comma = line.find(',');
         float m = 0, c = 0;
         if (comma == std::string_view::npos || !number(line.substr(0, comma), m) || !number(line.substr(comma + 1), c)) {
-            error = at + "expected two numbers \"mach,cd\"";
-            return std::nullopt;
+            return fail(at + "expected two numbers \"mach,cd\"");
         }
         if (f.mach_.empty() ? m != 0 : m <= f.mach_.back()) {
-            error = at + (f.mach_.empty() ? "the first row must be Mach 0" : "Mach numbers must rise");
-            return std::nullopt;
+            return fail(at + (f.mach_.empty() ? "the first row must be Mach 0" : "Mach numbers must rise"));
         }
         if (!(c > 0)) {
-            error = at + "the drag coefficient must be above 0";
-            return std::nullopt;
+            return fail(at + "the drag coefficient must be above 0");
         }
         f.mach_.push_back(m);
         f.cd_.push_back(c);
     }
     if (f.mach_.size() < 2) {
-        error = header ? "fewer than two rows" : "empty table";
-        return std::nullopt;
+        return fail(header ? "fewer than two rows" : "empty table");
     }
     return f;
 }
@@ -94,9 +90,9 @@ const DragFunction* DragFunction::standard(std::string_view model) {
     if (file.empty()) {
         Log::warn("drag model \"" + std::string(model) + "\" is unknown (G1 or G7); the projectile keeps its linear drag");
     } else if (auto text = files::readText(Assets::resolve(file), 1u << 20)) {
-        std::string error;
-        f = parse(*text, error);
-        if (!f) Log::error("drag table " + file + " refused: " + error);
+        Result<DragFunction> read = parse(*text);
+        if (read) f = std::move(*read);
+        else Log::error("drag table " + file + " refused: " + read.error());
     } else {
         Log::error("drag table " + file + " cannot be read");
     }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/result.h"
+
 namespace tarvex {
 
 class DragFunction {
@@ -18,9 +20,8 @@ public:
     static const DragFunction* standard(std::string_view model);
 
     /// Parses a table: a "mach,cd" header, then at least two rows of finite numbers, Mach numbers
-    /// strictly rising from 0, coefficients above 0. Nothing on failure, with the reason and line in
-    /// `error`.
-    static std::optional<DragFunction> parse(std::string_view text, std::string& error);
+    /// strictly rising from 0, coefficients above 0. A failure gives the reason and line.
+    static Result<DragFunction> parse(std::string_view text);
 
     /// Drag coefficient at `mach`; below the first row the first value, beyond the last the last.
     /// `hint` remembers the row of the previous call, so a falling speed finds its row in a step or

@@ -68,18 +68,13 @@ Routine LerpControlledBob::DoBobCycle(Component& owner) {
     m_Offset = 0;
 }
 
-bool FOVKick::Setup(float* fieldOfView, std::string& error) {
-    if (!fieldOfView) {
-        error = "FOVKick camera is null, please supply the camera to the constructor";
-        return false;
-    }
-    if (IncreaseCurve.keys.empty()) {
-        error = "FOVKick Increase curve is null, please define the curve for the field of view kicks";
-        return false;
-    }
+Status FOVKick::Setup(float* fieldOfView) {
+    if (!fieldOfView) return Status::failure("FOVKick camera is null, please supply the camera to the constructor");
+    if (IncreaseCurve.keys.empty())
+        return Status::failure("FOVKick Increase curve is null, please define the curve for the field of view kicks");
     Camera = fieldOfView;
     originalFov = *fieldOfView;
-    return true;
+    return Status::success();
 }
 
 Routine FOVKick::FOVKickUp(Component& owner) {

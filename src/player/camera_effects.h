@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/class_registry.h"
+#include "platform/core/result.h"
 
 namespace tarvex {
 
@@ -76,8 +77,8 @@ struct FOVKick {
     float TimeToDecrease = 1; ///< s
     Curve IncreaseCurve;      ///< 0..1 over 0..1
 
-    /// Keeps the field of view to drive; false (with the error in `error`) without one or without a curve.
-    bool Setup(float* fieldOfView, std::string& error);
+    /// Keeps the field of view to drive; a failure without one or without a curve.
+    Status Setup(float* fieldOfView);
     /// Eases the field of view up over frames.
     Routine FOVKickUp(Component& owner);
     /// Eases it back to originalFov over frames, ending there exactly.

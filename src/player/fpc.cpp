@@ -54,8 +54,8 @@ void FPC::start() {
     if (!m_CharacterController) Log::warn("FPC '" + gameObject().name + "': no CharacterController, the body cannot move");
     Transform* cam = m_Camera.get();
     m_OriginalCameraPosition = cam ? cam->localPosition : Vec3{};
-    std::string error;
-    if (m_UseFovKick && !m_FovKick.Setup(&fieldOfView, error)) Log::error(error);
+    if (m_UseFovKick)
+        if (Status s = m_FovKick.Setup(&fieldOfView); !s) Log::error(s.error());
     if (!(m_StepInterval > 0))
         Log::warn("FPC '" + gameObject().name + "': m_StepInterval must be positive; no footsteps or head bob");
     m_HeadBob.Setup(m_OriginalCameraPosition, m_StepInterval > 0 ? m_StepInterval : 0.0f);

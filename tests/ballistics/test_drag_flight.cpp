@@ -407,12 +407,12 @@ TEST(DragFunction, RefusesBadTables) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string error;
-        EXPECT_FALSE(DragFunction::parse(c.text, error));
+        const Result<DragFunction> read = DragFunction::parse(c.text);
+        const std::string& error = read.error();
+        EXPECT_FALSE(read);
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
-    std::string error;
-    auto ok = DragFunction::parse("mach,cd\r\n0, 0.25\r\n\r\n2,0.5\r\n", error);
-    ASSERT_TRUE(ok) << error;
+    auto ok = DragFunction::parse("mach,cd\r\n0, 0.25\r\n\r\n2,0.5\r\n");
+    ASSERT_TRUE(ok) << ok.error();
     EXPECT_FLOAT_EQ(ok->cd(1), 0.375f);
 }

@@ -10,11 +10,11 @@
 #include "career/drill_script.h"
 #include "career/enable_game_progress.h"
 #include "career/game_progress.h"
-#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "shell/main_control.h"
+#include "support/test_world.h"
 #include "targets/target_count.h"
 #include "text/console_msg.h"
 #include "text/string_data_base.h"
@@ -34,16 +34,15 @@ public:
     }
 };
 
-class CareerWorld : public ::testing::Test {
+class CareerWorld : public ::testing::Test, public TestWorld {
 protected:
     void SetUp() override {
+        drive(w);
+        frameTime = kDt;
         MainControl::ResetStatics();
         EnableGameProgress::overrideToWeapons = false;
         ConsoleMsg::hooks = {};
-        Log::setSink([this](Log::Level, std::string_view line) { log.emplace_back(line); });
-        w.addPlayerMessageListener([this](long long, const std::string& t, const std::string&) {
-            if (!t.empty()) messages.push_back(t);
-        });
+        collectMessages();
         GameObject* con = w.createObject("Console");
         GameObject* panel = w.createObject("Panel", &con->transform());
         Text* text = w.createObject("Text", &panel->transform())->addComponent<Text>();
@@ -56,7 +55,6 @@ protected:
     void TearDown() override {
         WeaponControl::current = nullptr;
         TargetCount::currentTargetCount = nullptr;
-        Log::setSink({});
     }
 
     Canvas* canvas(const std::string& name) {
@@ -116,11 +114,7 @@ protected:
     /// Runs frames until `pred` holds; false after `seconds`.
     template <class P>
     bool runUntil(P pred, float seconds = 60) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
-            if (pred()) return true;
-            w.step(kDt);
-        }
-        return pred();
+        return TestWorld::runUntil(pred, static_cast<int>(seconds / kDt));
     }
 
     struct Figures {
@@ -145,13 +139,10 @@ protected:
     }
 
     float cell(int world, int level) const { return gp->gameProgressData.worldLevelScore.at(world, level, 0); }
-    bool said(const std::string& part) const {
-        for (const auto& m : messages)
-            if (m.find(part) != std::string::npos) return true;
-        return false;
-    }
+    bool said(const std::string& part) const { return anyContains(messages, part); }
 
     World w;
+    std::vector<std::string>& messages = playerMessages;
     ConsoleMsg* console = nullptr;
     ModeRecorder* recorder = nullptr;
     GameProgress* gp = nullptr;
@@ -159,7 +150,6 @@ protected:
     WeaponFPS* wep = nullptr;
     TargetCount* tc = nullptr;
     DrillScript* drill = nullptr;
-    std::vector<std::string> messages, log;
 };
 
 }  // namespace tarvex::test

@@ -8,24 +8,23 @@
 #include "missiles/detect_explosion.h"
 #include "missiles/missile.h"
 #include "missiles/missile_launcher.h"
-#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/physics/scene/collider.h"
 #include "platform/physics/scene/rigidbody.h"
+#include "support/test_world.h"
 #include "targets/lane.h"
 
 namespace tarvex::test {
 
-struct MissileWorld {
+struct MissileWorld : TestWorld {
     Lane lane{""};
     World& w = lane.w;
-    std::vector<std::string> log;
 
     MissileWorld() {
+        drive(w);
+        frameTime = kStep;
         Random::seed(11);
-        Log::setSink([this](Log::Level, std::string_view line) { log.emplace_back(line); });
     }
-    ~MissileWorld() { Log::setSink({}); }
 
     /// A 200 m square slab whose top is at y = 0.
     GameObject* ground() {
@@ -71,12 +70,7 @@ struct MissileWorld {
         g->addComponent<DetectExplosion>()->targetType = type;
         return g;
     }
-    void steps(int n) { lane.frames(n); }  // one physics step per frame
-    bool logged(const std::string& text) const {
-        for (const auto& l : log)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
+    void steps(int n) { frames(n); }  // one physics step per frame
 };
 
 }  // namespace tarvex::test

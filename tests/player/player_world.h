@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
-#include "platform/core/input_script.h"
-#include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/physics/scene/character_controller.h"
@@ -17,6 +15,7 @@
 #include "player/inputs.h"
 #include "player/player_fps.h"
 #include "shell/main_control.h"
+#include "support/test_world.h"
 #include "text/settings_control.h"
 
 namespace tarvex::test {
@@ -36,22 +35,19 @@ inline void resetStatics() {
     PlayerFPS::selectedPlayer = nullptr;
 }
 
-struct PlayerWorld {
+struct PlayerWorld : TestWorld {
     World world;
     GameObject* player = nullptr;
     FPC* fpc = nullptr;
     PlayerFPS* pfps = nullptr;
     Transform* camera = nullptr;
-    std::vector<std::string> log;
 
     explicit PlayerWorld(WorldOptions options = {}) : world(std::move(options)) {
-        resetStatics();
-        Log::setSink([this](Log::Level, std::string_view line) { log.emplace_back(line); });
-    }
-    ~PlayerWorld() {
-        Log::setSink({});
+        drive(world);
+        frameTime = kDt;
         resetStatics();
     }
+    ~PlayerWorld() override { resetStatics(); }
 
     void floor(Vec3 size = {400, 1, 400}) {
         GameObject* g = world.createObject("Ground");
@@ -69,25 +65,8 @@ struct PlayerWorld {
         run(50);
     }
 
-    void run(int frames) { world.runFrames(frames, kDt); }
+    void run(int n) { frames(n); }
     Vec3 pos() const { return player->transform().position(); }
-
-    /// Input lines "N verb args", N frames from now (1 = the next step).
-    void script(const std::string& lines) {
-        std::string out;
-        size_t at = 0;
-        const long long now = world.time().frameCount();
-        while (at < lines.size()) {
-            size_t end = lines.find('\n', at);
-            if (end == std::string::npos) end = lines.size();
-            std::string line = lines.substr(at, end - at);
-            at = end + 1;
-            if (line.empty()) continue;
-            const size_t sp = line.find(' ');
-            out += "f" + std::to_string(now + std::stoll(line.substr(0, sp))) + line.substr(sp) + "\n";
-        }
-        world.setInputScript(InputScript::parse(out).value());
-    }
 };
 
 }  // namespace tarvex::test

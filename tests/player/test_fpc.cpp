@@ -264,11 +264,12 @@ TEST(CameraEffects, HeadBobCycleWrapsAndFovKickReturnsExactly) {
 
     FOVKick kick;
     float fov = 60;
-    std::string error;
-    EXPECT_FALSE(kick.Setup(&fov, error));
-    EXPECT_NE(error.find("Increase curve"), std::string::npos);
-    EXPECT_FALSE(kick.Setup(nullptr, error));
-    EXPECT_NE(error.find("camera is null"), std::string::npos);
+    Status s = kick.Setup(&fov);
+    EXPECT_FALSE(s);
+    EXPECT_NE(s.error().find("Increase curve"), std::string::npos);
+    s = kick.Setup(nullptr);
+    EXPECT_FALSE(s);
+    EXPECT_NE(s.error().find("camera is null"), std::string::npos);
 }
 
 TEST(PlayerFov, RunningKicksTheFieldOfViewAndWalkingBringsItBack) {

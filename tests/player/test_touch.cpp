@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
 #include "platform/core/template.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
@@ -28,23 +27,14 @@
 #include "shell/main_control.h"
 #include "text/settings_control.h"
 #include "support/temp_dir.h"
+#include "support/test_world.h"
+#include "support/ui_world.h"
 
 using namespace tarvex;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
 const float kTravel = 100 * std::sqrt(3.0f);  // maxDelta × length of a unit world scale
-
-/// Applies input changes inside the next frame, before the interface reads them.
-class Driver : public Component {
-public:
-    std::vector<std::function<void(Input&)>> pending;
-    void update() override {
-        for (auto& f : pending) f(input());
-        pending.clear();
-    }
-};
 
 /// Records a flag of the touch state at each frame update.
 class FlagProbe : public Component {
@@ -73,33 +63,24 @@ void resetTouchState() {
     SettingsControl::android = false;
 }
 
-struct TouchWorld {
+struct TouchWorld : test::TestWorld {
     World w;
-    Driver* driver = nullptr;
+    test::InputDriver* driver = nullptr;
     GameObject* canvas = nullptr;
-    std::vector<std::string> log;
 
     explicit TouchWorld(WorldOptions o = {}) : w(std::move(o)) {
         resetTouchState();
-        Log::setSink([this](Log::Level, std::string_view line) { log.emplace_back(line); });
+        drive(w);
         w.input().setScreenSize({800, 600});
         // the driver's update runs before those of the controls made later
-        driver = w.createObject("Driver")->addComponent<Driver>();
+        driver = w.createObject("Driver")->addComponent<test::InputDriver>();
         canvas = w.createObject("Touch");
         canvas->addComponent<Canvas>();
     }
-    ~TouchWorld() {
-        Log::setSink({});
-        resetTouchState();
-    }
+    ~TouchWorld() override { resetTouchState(); }
 
     GameObject* box(const std::string& name, GameObject* parent, float x, float y, float wd, float ht) {
-        GameObject* g = w.createObject(name, &parent->transform());
-        auto* r = g->addComponent<RectLayout>();
-        r->anchorMin = r->anchorMax = r->pivot = {0, 0};
-        r->anchoredPosition = {x, y};
-        r->sizeDelta = {wd, ht};
-        return g;
+        return test::uiBox(w, name, parent, x, y, wd, ht);
     }
     /// A stick: a 200 px frame at (100, 100) with a 100 px knob in its middle (centre 200, 200).
     InputAndroid* stick(int axis, std::function<void(InputAndroid&)> set = {}) {
@@ -136,10 +117,7 @@ struct TouchWorld {
 
     void frame(std::function<void(Input&)> f = {}) {
         if (f) driver->pending.push_back(std::move(f));
-        w.step(kDt);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
+        step();
     }
     void touch(int id, TouchPhase phase, float x, float y) {
         frame([=](Input& in) { in.setTouch({id, {x, y}, {}, phase}); });
@@ -429,8 +407,10 @@ TEST(Touch, NotOnADesktopUnlessAskedAlways) {
 }
 
 std::string tempSettingsFile() {
-    const std::filesystem::path d = tarvex::test::makeTempDir("touch");
-    return d.empty() ? std::string("/tmp/tarvex-touch-settings.json") : (d / "settings.json").string();
+    static const test::TempFolder folder("touch");
+    const std::filesystem::path p = folder.path / "settings.json";
+    std::filesystem::remove(p);
+    return p.string();
 }
 
 TEST(Touch, EditedLayoutIsKeptAcrossRunsAndResetsToDefault) {

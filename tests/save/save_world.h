@@ -3,14 +3,14 @@
 // controller and the career), the save-system asset they share, a folder for the slot files and a
 // settings store in memory. Scene 0 holds three saveable objects: a crate, a parent with a child
 // and a free ball; scene 1 only a prop.
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "career/game_progress.h"
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/scene/rigidbody.h"
 #include "platform/ui/text.h"
@@ -22,23 +22,11 @@
 #include "shell/scene_control.h"
 #include "shell/screen_fade.h"
 #include "support/temp_dir.h"
+#include "support/test_world.h"
 
 namespace tarvex::test {
 
 inline constexpr std::int64_t kStamp = 77;
-
-struct TempDir {
-    std::filesystem::path dir;
-    TempDir() {
-        dir = tarvex::test::makeTempDir("saves");
-    }
-    ~TempDir() { std::filesystem::remove_all(dir); }
-    std::string write(const std::string& name, const std::string& text) const {
-        auto p = dir / name;
-        std::ofstream(p) << text;
-        return p.string();
-    }
-};
 
 /// The asset of an indexing of `count` objects under `stamp`, as JSON text.
 inline std::string assetText(std::int64_t stamp, int count, bool allowWrite = true) {
@@ -54,19 +42,17 @@ struct SaveWorldOptions {
     std::string extraSaveFields;  ///< more fields of the SaveGameControl component, with a leading comma
 };
 
-struct SaveWorld {
-    TempDir files;
+struct SaveWorld : TestWorld {
+    TempFolder files{"saves"};
     std::filesystem::path saves;
     std::string asset;
     std::unique_ptr<World> world;
-    std::vector<std::string> log, playerMessages;
 
     explicit SaveWorld(SaveWorldOptions o = {}) {
         MainControl::ResetStatics();
         SceneControl::hooks = {};
         SaveGameControl::isSaving = SaveGameControl::isLoading = false;
-        Log::setSink([this](Log::Level, std::string_view l) { log.emplace_back(l); });
-        saves = files.dir / "saves";
+        saves = files.path / "saves";
         std::filesystem::create_directories(saves);
         asset = files.write("save_system.json", assetText(kStamp, 3, o.allowWrite));
         std::string controllers =
@@ -87,12 +73,11 @@ struct SaveWorld {
             files.write("a.json", R"({"name": "A", "objects": [)" + controllers + objects + "]}"),
             files.write("b.json", R"({"name": "B", "objects": [)" + controllers + R"(, {"name": "prop"}]})")};
         world = std::make_unique<World>(WorldOptions{.scenes = scenes});
-        world->addPlayerMessageListener(
-            [this](long long, const std::string& text, const std::string&) { playerMessages.push_back(text); });
+        drive(*world);
+        collectMessages(true);
     }
-    ~SaveWorld() {
+    ~SaveWorld() override {
         world.reset();
-        Log::setSink({});
         MainControl::ResetStatics();
         SceneControl::hooks = {};
         SaveGameControl::isSaving = SaveGameControl::isLoading = false;
@@ -109,14 +94,6 @@ struct SaveWorld {
         SaveGameControl::current->savePath = saves.string() + "/";
         MainControl::GameMode(1);
         playerMessages.clear();
-    }
-    /// One 60 Hz frame; a running scene load has its file read first.
-    void step() {
-        if (SceneControl::IsLoading()) world->waitForSceneRead();
-        world->step(1.0f / 60);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) step();
     }
     static bool busy() {
         return SaveGameControl::isSaving || SaveGameControl::isLoading || SceneControl::IsLoading() ||
@@ -155,15 +132,6 @@ struct SaveWorld {
     }
     std::string msgText() { return ctl().msgTxt ? ctl().msgTxt->text : std::string("<none>"); }
     float alpha() const { return ScreenFade::current ? ScreenFade::current->alpha() : 0; }
-    /// Presses `key` in the next frame and releases it in the one after.
-    void press(const std::string& key) {
-        long long f = world->time().frameCount() + 1;
-        world->setInputScript(InputScript::parse("f" + std::to_string(f) + " down " + key + "\nf" +
-                                                 std::to_string(f + 1) + " up " + key + "\n")
-                                  .value());
-        step();
-        step();
-    }
 };
 
 }  // namespace tarvex::test

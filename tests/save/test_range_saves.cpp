@@ -24,7 +24,7 @@ int rangeScene(World& w) {
 }
 
 struct RangeWorld {
-    tarvex::test::TempDir dir;
+    tarvex::test::TempFolder dir{"saves"};
     std::unique_ptr<World> world;
     RangeWorld() {
         MainControl::ResetStatics();
@@ -76,7 +76,7 @@ TEST(RangeSaves, SaveAndLoadBringBackPlayerWeaponAndMoney) {
     ASSERT_GE(scene, 0);
     ASSERT_TRUE(t.world->loadSceneNow(scene));
     ASSERT_TRUE(t.settle());
-    SaveGameControl::current->savePath = t.dir.dir.string() + "/";
+    SaveGameControl::current->savePath = t.dir.path.string() + "/";
     MainControl::GameMode(1);
     WeaponControl& wc = *WeaponControl::current;
     wc.createWeapon(1);
@@ -111,7 +111,7 @@ TEST(RangeSaves, SaveAndLoadBringBackPlayerWeaponAndMoney) {
 }
 
 TEST(RangeSaves, BoughtWeaponsComeBackWithTheSaveAfterARestart) {
-    tarvex::test::TempDir dir;
+    tarvex::test::TempFolder dir{"saves"};
     InvControl::InventoryReset();
     {
         RangeWorld t;
@@ -120,7 +120,7 @@ TEST(RangeSaves, BoughtWeaponsComeBackWithTheSaveAfterARestart) {
         ASSERT_TRUE(t.world->loadSceneNow(scene));
         ASSERT_TRUE(t.settle());
         ASSERT_NE(InvControl::current, nullptr);
-        SaveGameControl::current->savePath = dir.dir.string() + "/";
+        SaveGameControl::current->savePath = dir.path.string() + "/";
         MainControl::GameMode(1);
         InvControl::AddItem(101);
         InvControl::AddItem(105);
@@ -139,7 +139,7 @@ TEST(RangeSaves, BoughtWeaponsComeBackWithTheSaveAfterARestart) {
     ASSERT_TRUE(t.world->loadSceneNow(rangeScene(*t.world)));
     ASSERT_TRUE(t.settle());
     EXPECT_TRUE(InvControl::Inventory.empty());
-    SaveGameControl::current->savePath = dir.dir.string() + "/";
+    SaveGameControl::current->savePath = dir.path.string() + "/";
     ASSERT_TRUE(SaveGameControl::LoadGame("3", -1));
     ASSERT_TRUE(t.settle());
     EXPECT_EQ(InvControl::Inventory, (std::vector<int>{101, 105}));

@@ -12,12 +12,8 @@ namespace fs = std::filesystem;
 using namespace tarvex;
 
 namespace {
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = tarvex::test::makeTempDir("save");
-    }
-    ~TempDir() { fs::remove_all(path); }
+struct TempDir : tarvex::test::TempFolder {
+    TempDir() : TempFolder("save") {}
 };
 }  // namespace
 

@@ -130,8 +130,8 @@ TEST(SaveGameControl, SlotsThatAreNotSlotsNeverReachAPath) {
     }
     t.frames(10);
     EXPECT_TRUE(t.savFiles().empty());
-    EXPECT_FALSE(std::filesystem::exists(t.files.dir / "x.sav"));
-    EXPECT_FALSE(std::filesystem::exists(t.files.dir / "TarvexRangeSave../x.sav"));
+    EXPECT_FALSE(std::filesystem::exists(t.files.path / "x.sav"));
+    EXPECT_FALSE(std::filesystem::exists(t.files.path / "TarvexRangeSave../x.sav"));
 }
 
 TEST(SaveGameControl, AStoredSlotThatIsNoSlotReadsQuick) {

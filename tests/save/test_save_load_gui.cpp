@@ -83,25 +83,25 @@ TEST(SaveLoadGUI, EachSlotShowsWhatItsFilesHold) {
 
 TEST(SaveLoadGUI, PicturesAreDecodedWithinLimits) {
     SaveWorld t;
-    writePng(t.files.dir / "small.png", 40, 30);
-    writePng(t.files.dir / "wide.png", 300, 10);
+    writePng(t.files.path / "small.png", 40, 30);
+    writePng(t.files.path / "wide.png", 300, 10);
     // a PNG header that claims 100000 × 100000 pixels
     std::vector<std::uint8_t> png;
     ASSERT_TRUE(render::encodePng(render::TextureData(2, 2), png));
     png[16] = 0; png[17] = 1; png[18] = 0x86; png[19] = 0xA0;
     png[20] = 0; png[21] = 1; png[22] = 0x86; png[23] = 0xA0;
-    ASSERT_TRUE(files::writeAtomic(t.files.dir / "huge.png", std::span<const std::uint8_t>(png)));
+    ASSERT_TRUE(files::writeAtomic(t.files.path / "huge.png", std::span<const std::uint8_t>(png)));
     PngLimits limits{.maxBytes = 1 << 20, .maxSide = 4096, .fitWidth = 100};
-    auto small = loadPngSprite(t.files.dir / "small.png", limits);
+    auto small = loadPngSprite(t.files.path / "small.png", limits);
     ASSERT_TRUE(small) << small.error();
     EXPECT_EQ(small.value()->width, 40);
-    auto wide = loadPngSprite(t.files.dir / "wide.png", limits);
+    auto wide = loadPngSprite(t.files.path / "wide.png", limits);
     ASSERT_TRUE(wide);
     EXPECT_EQ(wide.value()->width, 100);
     EXPECT_EQ(wide.value()->height, 3);
-    EXPECT_FALSE(loadPngSprite(t.files.dir / "huge.png", limits));
-    EXPECT_FALSE(loadPngSprite(t.files.dir / "missing.png", limits));
-    EXPECT_FALSE(loadPngSprite(t.files.dir / "small.png", PngLimits{.maxBytes = 10}));
+    EXPECT_FALSE(loadPngSprite(t.files.path / "huge.png", limits));
+    EXPECT_FALSE(loadPngSprite(t.files.path / "missing.png", limits));
+    EXPECT_FALSE(loadPngSprite(t.files.path / "small.png", PngLimits{.maxBytes = 10}));
 }
 
 TEST(SaveLoadGUI, SaveModeFromTheMenuShowsNoSlotsAndNoTitle) {

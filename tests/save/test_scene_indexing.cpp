@@ -15,10 +15,10 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 struct Assets {
-    tarvex::test::TempDir d;
+    tarvex::test::TempFolder d{"indexing"};
     Assets() {
-        std::filesystem::create_directories(d.dir / "scenes");
-        std::filesystem::create_directories(d.dir / "props");
+        std::filesystem::create_directories(d.path / "scenes");
+        std::filesystem::create_directories(d.path / "props");
         write("scenes/scenes.json", R"({"scenes": ["scenes/one.json", "scenes/two.json"]})");
         write("props/wheel.json", R"({"name": "Wheel", "components": [{"type": "SaveObj"}]})");
         write("props/cart.json", R"({"name": "Cart", "components": [{"type": "SaveObj"}],
@@ -31,13 +31,13 @@ struct Assets {
         write("scenes/two.json", R"({"name": "Two", "objects": [{"name": "Door", "components": [{"type": "SaveObj"}]}]})");
     }
     void write(const std::string& rel, const std::string& text) const {
-        ASSERT_TRUE(files::writeAtomic(d.dir / rel, std::string_view(text)));
+        ASSERT_TRUE(files::writeAtomic(d.path / rel, std::string_view(text)));
     }
-    Json read(const std::string& rel) const { return Json::parse(*files::readText(d.dir / rel)); }
+    Json read(const std::string& rel) const { return Json::parse(*files::readText(d.path / rel)); }
     SceneIndexing index() const {
-        auto r = indexScenes(d.dir);
+        auto r = indexScenes(d.path);
         EXPECT_TRUE(r) << r.error();
-        EXPECT_TRUE(writeIndexing(d.dir, r.value()));
+        EXPECT_TRUE(writeIndexing(d.path, r.value()));
         return r.value();
     }
 };
@@ -56,7 +56,7 @@ void collect(const Json& j, std::vector<std::pair<int, std::int64_t>>& out) {
 
 TEST(SceneIndexing, GivesUniqueIndicesAndOneStampInScenesAndAsset) {
     Assets a;
-    auto first = indexScenes(a.d.dir);
+    auto first = indexScenes(a.d.path);
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->problems.empty());  // nothing indexed yet
     SceneIndexing ix = a.index();
@@ -84,14 +84,14 @@ TEST(SceneIndexing, GivesUniqueIndicesAndOneStampInScenesAndAsset) {
                                                "scenes/one.json:CartB", "scenes/one.json:CartB/Lid",
                                                "scenes/one.json:CartB/Wheel", "scenes/two.json:Door"}));
     // the asset: one record entry per index under the stamp
-    auto asset = SaveGameSystem::parse(*files::readText(a.d.dir / "save/save_game_system.json"));
+    auto asset = SaveGameSystem::parse(*files::readText(a.d.path / "save/save_game_system.json"));
     ASSERT_TRUE(asset) << asset.error();
     EXPECT_EQ(asset->indexID, ix.stamp);
     ASSERT_EQ(asset->currentSaveData.saveObjData.size(), 9u);
     EXPECT_EQ(asset->currentSaveData.saveObjData[8].index, 8);
     EXPECT_EQ(asset->currentSaveData.saveObjData[8].indexID, ix.stamp);
 
-    auto check = indexScenes(a.d.dir);
+    auto check = indexScenes(a.d.path);
     ASSERT_TRUE(check);
     EXPECT_TRUE(check->problems.empty());
     EXPECT_TRUE(check->changedScenes.empty());
@@ -103,7 +103,7 @@ TEST(SceneIndexing, TheBuiltObjectsTakeTheirIndices) {
     ASSERT_EQ(std::getenv("TARVEX_ASSETS"), nullptr);
     Assets a;
     a.index();
-    ::setenv("TARVEX_ASSETS", a.d.dir.c_str(), 1);
+    ::setenv("TARVEX_ASSETS", a.d.path.c_str(), 1);
     {
         World w(WorldOptions{.scenes = {"scenes/one.json"}});
         ASSERT_TRUE(w.loadSceneNow(0));
@@ -135,7 +135,7 @@ TEST(SceneIndexing, CheckFindsMissingDuplicateAndStaleIndices) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         a.write("scenes/two.json", c.two);
-        auto r = indexScenes(a.d.dir);
+        auto r = indexScenes(a.d.path);
         ASSERT_TRUE(r);
         bool named = false;
         for (const auto& p : r->problems) named = named || p.find(c.problem) != std::string::npos;

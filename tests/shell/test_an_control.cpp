@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/services/services.h"
 #include "shell/an_control.h"
+#include "support/test_world.h"
 
 using namespace tarvex;
 
@@ -25,9 +25,9 @@ struct FakeAnalytics : services::Analytics {
     }
 };
 
-struct AnWorld {
+struct AnWorld : test::TestWorld {
     World world;  // headless: counts as inside the editor
-    std::vector<std::string> events, log;
+    std::vector<std::string> events;
     services::RecordingWebOpener* opener = nullptr;
     AnControl* an = nullptr;
     explicit AnWorld(std::string url = {}) {
@@ -35,11 +35,10 @@ struct AnWorld {
         auto rec = std::make_unique<services::RecordingWebOpener>();
         opener = rec.get();
         services::installWebOpener(std::move(rec));
-        Log::setSink([this](Log::Level, std::string_view l) { log.emplace_back(l); });
+        drive(world);
         an = world.createObject("An")->addComponent<AnControl>();
     }
-    ~AnWorld() {
-        Log::setSink({});
+    ~AnWorld() override {
         services::installAnalytics(nullptr);
         services::installWebOpener(nullptr);
     }

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "player/player_fps.h"
 #include "save/save_game_control.h"
@@ -12,39 +11,28 @@
 #include "shell/main_control.h"
 #include "shell/scene_control.h"
 #include "text/settings_control.h"
+#include "support/test_world.h"
 
 using namespace tarvex;
 
 namespace {
 
-struct ShellWorld {
+struct ShellWorld : test::TestWorld {
     World world;
     MainControl* mc = nullptr;
-    std::vector<std::string> log;
     ShellWorld() {
+        drive(world);
         MainControl::ResetStatics();
         SettingsControl::WaitingLanguage = SettingsControl::WaitingConfig = false;
-        Log::setSink([this](Log::Level, std::string_view l) { log.emplace_back(l); });
         mc = world.createObject("Main")->addComponent<MainControl>();
         world.step(1.0f / 60);
     }
-    ~ShellWorld() {
-        Log::setSink({});
+    ~ShellWorld() override {
         MainControl::ResetStatics();
         SceneControl::current = nullptr;
         LevelControl::current = nullptr;
         SaveGameControl::current = nullptr;
         SaveGameControl::isSaving = SaveGameControl::isLoading = false;
-    }
-    /// Presses the keys together in the next frame and releases them in the one after.
-    void chord(std::vector<std::string> keys) {
-        long long f = world.time().frameCount() + 1;
-        std::string s;
-        for (auto& k : keys) s += "f" + std::to_string(f) + " down " + k + "\n";
-        for (auto& k : keys) s += "f" + std::to_string(f + 1) + " up " + k + "\n";
-        world.setInputScript(InputScript::parse(s).value());
-        world.step(1.0f / 60);
-        world.step(1.0f / 60);
     }
 };
 

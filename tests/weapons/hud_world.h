@@ -34,18 +34,12 @@ struct HudWorld : WeaponWorld {
 
     /// A raised weapon held by the player, with its own counts and no sway, configured by `setup`.
     WeaponFPS& hold(const std::function<void(WeaponFPS&)>& setup) {
-        GameObject* g = world.createObject("weapon", &player->transform());
-        g->setActive(false);
-        wep = g->addComponent<WeaponFPS>();
-        wep->useControl = false;
-        wep->useLight = false;
-        wep->ammo = -1;
-        wep->projectile = Template::load(TARVEX_TESTDATA_DIR "/weapons/probe_round");
-        wep->amplitude = wep->aim = wep->swing = 0;
-        if (setup) setup(*wep);
-        g->setActive(true);
-        wep->equip(false, true);
-        return *wep;
+        return make(
+            [&](WeaponFPS& w) {
+                w.amplitude = w.aim = w.swing = 0;
+                if (setup) setup(w);
+            },
+            &player->transform());
     }
 
     /// The shipped arsenal with a slot on the player, weapon `index` selected, and the HUD.

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "player/input_android.h"
 #include "shell/main_control.h"
+#include "support/test_world.h"
 #include "text/settings_control.h"
 #include "weapons/weapon_fps.h"
 
@@ -25,25 +25,24 @@ public:
     }
 };
 
-struct WeaponWorld {
+struct WeaponWorld : TestWorld {
     World world;
     WeaponFPS* wep = nullptr;
-    std::vector<std::string> log;
 
     WeaponWorld() {
+        drive(world);
         MainControl::ResetStatics();
         MainControl::GameMode(1);
         InputAndroid::resetAll();
         SettingsControl::android = false;
         ShotProbe::frames.clear();
         ShotProbe::times.clear();
-        Log::setSink([this](Log::Level, std::string_view line) { log.emplace_back(line); });
     }
-    ~WeaponWorld() { Log::setSink({}); }
 
-    /// A raised weapon with its own counts, configured by `setup`, then equipped with fresh data.
-    WeaponFPS& make(const std::function<void(WeaponFPS&)>& setup) {
-        GameObject* g = world.createObject("weapon");
+    /// A raised weapon with its own counts (under `parent` when given), configured by `setup`,
+    /// then equipped with fresh data.
+    WeaponFPS& make(const std::function<void(WeaponFPS&)>& setup, Transform* parent = nullptr) {
+        GameObject* g = world.createObject("weapon", parent);
         g->setActive(false);
         wep = g->addComponent<WeaponFPS>();
         wep->useControl = false;
@@ -55,23 +54,6 @@ struct WeaponWorld {
         wep->equip(false, true);
         return *wep;
     }
-    /// Feeds "fN verb key" lines, frame numbers counted from the next step (1 = next step).
-    void script(const std::string& lines) {
-        std::string out;
-        long long base = world.time().frameCount();
-        size_t pos = 0;
-        while (pos < lines.size()) {
-            size_t end = lines.find('\n', pos);
-            std::string l = lines.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-            pos = end == std::string::npos ? lines.size() : end + 1;
-            if (l.empty()) continue;
-            size_t sp = l.find(' ');
-            long long f = std::stoll(l.substr(1, sp - 1)) + base;
-            out += "f" + std::to_string(f) + l.substr(sp) + "\n";
-        }
-        world.setInputScript(InputScript::parse(out).value());
-    }
-    void frames(int n) { world.runFrames(n, 1.0f / 60); }
     int shots() const { return static_cast<int>(ShotProbe::frames.size()); }
 };
 

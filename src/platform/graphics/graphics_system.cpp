@@ -391,8 +391,8 @@ void GraphicsSystem::finishCapture() {
         done(std::move(png));
         return;
     }
-    std::string error;
-    if (!img || !render::writePng(*img, capturePath_, &error)) Log::error("screenshot " + capturePath_ + " failed: " + error);
+    const Status written = img ? render::writePng(*img, capturePath_) : Status::success();
+    if (!img || !written) Log::error("screenshot " + capturePath_ + " failed: " + written.error());
     else Log::info("screenshot written: " + capturePath_);
 }
 

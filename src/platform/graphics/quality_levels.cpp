@@ -107,48 +107,40 @@ bool parseLevel(const json& e, QualityLevels::Level& l, std::string& error) {
 
 }  // namespace
 
-bool QualityLevels::Parse(std::string_view text, const std::string& source, QualityLevels& out, std::string& error) {
-    out = {};
+Result<QualityLevels> QualityLevels::Parse(std::string_view text, const std::string& source) {
+    auto fail = [](std::string why) { return Result<QualityLevels>::failure(std::move(why)); };
     QualityLevels t;
     const json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        error = source + ": not a JSON object";
-        return false;
+        return fail(source + ": not a JSON object");
     }
     auto levels = doc.find("levels");
     if (levels == doc.end() || !levels->is_array() || levels->empty()) {
-        error = source + ": 'levels' missing or empty";
-        return false;
+        return fail(source + ": 'levels' missing or empty");
     }
     for (size_t i = 0; i < levels->size(); ++i) {
         Level l;
         std::string why;
         if (!parseLevel((*levels)[i], l, why)) {
-            error = source + ": levels[" + std::to_string(i) + "]: " + why;
-            return false;
+            return fail(source + ": levels[" + std::to_string(i) + "]: " + why);
         }
         if (t.indexOf(l.name) >= 0) {
-            error = source + ": levels[" + std::to_string(i) + "]: a second level named '" + l.name + "'";
-            return false;
+            return fail(source + ": levels[" + std::to_string(i) + "]: a second level named '" + l.name + "'");
         }
         if (l.custom && t.customIndex() >= 0) {
-            error = source + ": levels[" + std::to_string(i) + "]: a second custom level";
-            return false;
+            return fail(source + ": levels[" + std::to_string(i) + "]: a second custom level");
         }
         if (!l.custom && t.customIndex() >= 0) {
-            error = source + ": levels[" + std::to_string(i) + "]: named levels come before the custom one";
-            return false;
+            return fail(source + ": levels[" + std::to_string(i) + "]: named levels come before the custom one");
         }
         t.levels.push_back(std::move(l));
     }
     if (t.count() == 0) {
-        error = source + ": no named level";
-        return false;
+        return fail(source + ": no named level");
     }
     if (auto pipes = doc.find("pipelines"); pipes != doc.end()) {
         if (!pipes->is_array()) {
-            error = source + ": 'pipelines' is not a list";
-            return false;
+            return fail(source + ": 'pipelines' is not a list");
         }
         for (size_t i = 0; i < pipes->size(); ++i) {
             const json& p = (*pipes)[i];
@@ -156,13 +148,11 @@ bool QualityLevels::Parse(std::string_view text, const std::string& source, Qual
             auto name = p.is_object() ? p.find("name") : p.end();
             auto rows = p.is_object() ? p.find("levels") : p.end();
             if (!p.is_object() || name == p.end() || !name->is_string() || rows == p.end() || !rows->is_array()) {
-                error = where + ": needs a 'name' and a 'levels' list";
-                return false;
+                return fail(where + ": needs a 'name' and a 'levels' list");
             }
             if (static_cast<int>(rows->size()) != t.count()) {
-                error = where + ": " + std::to_string(rows->size()) + " levels for " + std::to_string(t.count()) +
-                        " named levels";
-                return false;
+                return fail(where + ": " + std::to_string(rows->size()) + " levels for " + std::to_string(t.count()) +
+                            " named levels");
             }
             Pipeline pipe{name->get<std::string>(), {}};
             for (size_t r = 0; r < rows->size(); ++r) {
@@ -172,16 +162,14 @@ bool QualityLevels::Parse(std::string_view text, const std::string& source, Qual
                 if (!row.is_object() || !readFloat(row, "shadowDistance", 0, 10000, pl.shadowDistance, why) ||
                     !readInt(row, "cascades", 0, 4, pl.cascades, why) || !readInt(row, "extraLights", 0, 8, pl.extraLights, why) ||
                     !readFloat(row, "renderScale", 0.25f, 1, pl.renderScale, why)) {
-                    error = where + ".levels[" + std::to_string(r) + "]: " + why;
-                    return false;
+                    return fail(where + ".levels[" + std::to_string(r) + "]: " + why);
                 }
                 pipe.levels.push_back(pl);
             }
             t.pipelines.push_back(std::move(pipe));
         }
     }
-    out = std::move(t);
-    return true;
+    return t;
 }
 
 QualityLevels QualityLevels::BuiltIn() {
@@ -212,11 +200,9 @@ const QualityLevels& QualityLevels::Shipped() {
     static const QualityLevels table = [] {
         const std::string rel = "render/quality_levels.json";
         const auto text = files::readText(Assets::resolve(rel), kMaxTableBytes);
-        QualityLevels t;
-        std::string error;
-        if (!text) error = rel + ": cannot be read";
-        else if (Parse(*text, rel, t, error)) return t;
-        Log::error("quality levels refused (" + error + "); the built-in shadow levels are used");
+        Result<QualityLevels> t = text ? Parse(*text, rel) : Result<QualityLevels>::failure(rel + ": cannot be read");
+        if (t) return std::move(*t);
+        Log::error("quality levels refused (" + t.error() + "); the built-in shadow levels are used");
         return BuiltIn();
     }();
     return table;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/render/renderer.h"
 
 namespace tarvex {
@@ -37,8 +38,8 @@ public:
     std::vector<Level> levels;  ///< the named levels in order, then the custom one
     std::vector<Pipeline> pipelines;
 
-    /// Reads a table; false with a message naming the entry at fault (the table is left empty).
-    static bool Parse(std::string_view json, const std::string& source, QualityLevels& out, std::string& error);
+    /// Reads a table; a failure names the entry at fault.
+    static Result<QualityLevels> Parse(std::string_view json, const std::string& source);
     /// The shipped table, read once. A missing or bad file is refused with an engine-log error and
     /// the renderer's built-in shadow levels stand in.
     static const QualityLevels& Shipped();

@@ -690,11 +690,8 @@ void Renderer::requestCapture(int scale) { impl_->captureScale = std::clamp(scal
 bool Renderer::capturePending() const { return impl_->captureScale > 0; }
 const TextureData* Renderer::capturedImage() const { return impl_->hasCapture ? &impl_->captured : nullptr; }
 
-bool writePng(const TextureData& image, const std::string& path, std::string* error) {
-    if (!image.valid()) {
-        if (error) *error = "png '" + path + "': empty image";
-        return false;
-    }
+Status writePng(const TextureData& image, const std::string& path) {
+    if (!image.valid()) return Status::failure("png '" + path + "': empty image");
     const std::size_t row = std::size_t(image.width) * 4;
     std::vector<std::uint8_t> flipped(image.rgba.size());
     for (int y = 0; y < image.height; ++y)
@@ -706,15 +703,11 @@ bool writePng(const TextureData& image, const std::string& path, std::string* er
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         out->insert(out->end(), bytes, bytes + size);
     };
-    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, flipped.data(), int(row))) {
-        if (error) *error = "png '" + path + "': cannot encode the image";
-        return false;
-    }
-    if (Status w = files::writeAtomic(path, std::span<const std::uint8_t>(png)); !w) {
-        if (error) *error = "png '" + path + "': " + w.error();
-        return false;
-    }
-    return true;
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, flipped.data(), int(row)))
+        return Status::failure("png '" + path + "': cannot encode the image");
+    if (Status w = files::writeAtomic(path, std::span<const std::uint8_t>(png)); !w)
+        return Status::failure("png '" + path + "': " + w.error());
+    return Status::success();
 }
 
 bool encodePng(const TextureData& image, std::vector<std::uint8_t>& out) {

@@ -170,9 +170,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-/// Writes an image (rows bottom-up, as captured) to a PNG file. Returns false with a message
-/// naming the file on failure.
-bool writePng(const TextureData& image, const std::string& path, std::string* error = nullptr);
+/// Writes an image (rows bottom-up, as captured) to a PNG file; a failure names the file.
+Status writePng(const TextureData& image, const std::string& path);
 /// Encodes an image (rows bottom-up, as captured) as PNG bytes into `out`; false for an empty image.
 bool encodePng(const TextureData& image, std::vector<std::uint8_t>& out);
 

@@ -15,8 +15,6 @@
 #include "ballistics/trajectory.h"
 #include "career/drill_script.h"
 #include "platform/core/game_object.h"
-#include "platform/core/input_script.h"
-#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/scene/character_controller.h"
 #include "platform/physics/scene/collider.h"
@@ -26,6 +24,7 @@
 #include "shell/level_control.h"
 #include "shell/level_navigation.h"
 #include "shell/main_control.h"
+#include "support/test_world.h"
 #include "targets/target_hit.h"
 #include "targets/target_plate.h"
 #include "weapons/weapon_control.h"
@@ -35,16 +34,13 @@ namespace tarvex::test {
 
 inline constexpr float kFrame = 1.0f / 60;
 
-struct SceneRun {
+struct SceneRun : TestWorld {
     World w;
-    std::vector<std::string> errors;
-    SceneRun() {
+    std::vector<std::string>& errors = log;
+    SceneRun() : TestWorld(Log::Level::Error) {
+        drive(w);
         MainControl::ResetStatics();
-        Log::setSink([this](Log::Level level, std::string_view line) {
-            if (level == Log::Level::Error) errors.emplace_back(line);
-        });
     }
-    ~SceneRun() { Log::setSink({}); }
 };
 
 // A scene's lobby, a weapon taken from its rack, then levels opened without their start messages.
@@ -103,11 +99,6 @@ struct LevelRun : SceneRun {
 
     // ---- the marksman
 
-    /// Presses `key` on the next frame and lets it go on the one after.
-    void tap(const std::string& key) {
-        const long long f = w.time().frameCount() + 1;
-        w.setInputScript(InputScript::parse("f" + std::to_string(f) + " tap " + key + "\n").value());
-    }
     /// Raises the sights (a click of the right button aims with the first sight).
     void raiseSights() {
         WeaponFPS* wep = held();

@@ -16,12 +16,8 @@
 using namespace tarvex;
 
 namespace {
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        path = tarvex::test::makeTempDir("core");
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
+struct TempDir : tarvex::test::TempFolder {
+    TempDir() : TempFolder("core") {}
 };
 }  // namespace
 

@@ -17,18 +17,14 @@ namespace fs = std::filesystem;
 using namespace tarvex;
 
 namespace {
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = tarvex::test::makeTempDir("files");
-    }
-    ~TempDir() { fs::remove_all(path); }
+struct TempDir : tarvex::test::TempFolder {
+    TempDir() : TempFolder("files") {}
     std::set<std::string> names() const {
         std::set<std::string> out;
         for (auto& e : fs::directory_iterator(path)) out.insert(e.path().filename().string());
         return out;
     }
-    void put(const std::string& name, const std::string& text) const { std::ofstream(path / name) << text; }
+    void put(const std::string& name, const std::string& text) const { write(name, text); }
 };
 }  // namespace
 

@@ -22,12 +22,8 @@ using namespace tarvex::services;
 
 namespace {
 
-struct TempDir {
-    std::filesystem::path dir;
-    TempDir() {
-        dir = tarvex::test::makeTempDir("services");
-    }
-    ~TempDir() { std::filesystem::remove_all(dir); }
+struct TempDir : tarvex::test::TempFolder {
+    TempDir() : TempFolder("services") {}
 };
 
 std::vector<std::string> lines(const std::filesystem::path& p) {
@@ -60,7 +56,7 @@ struct LocaleGuard {
 TEST(LocalAnalytics, EveryEventIsOneValidJsonLineUnderACommaLocale) {
     TempDir tmp;
     LocaleGuard restore;
-    if (!commaLocale(tmp.dir)) GTEST_SKIP() << "no locale with a decimal comma can be built here";
+    if (!commaLocale(tmp.path)) GTEST_SKIP() << "no locale with a decimal comma can be built here";
     char buf[16];
     std::snprintf(buf, sizeof buf, "%.1f", 3.5);
     ASSERT_STREQ(buf, "3,5") << "the locale does not write a decimal comma";
@@ -78,9 +74,9 @@ TEST(LocalAnalytics, EveryEventIsOneValidJsonLineUnderACommaLocale) {
         {"overlong \xC0\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD"},
         {"surrogate \xED\xA0\x80", "surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
-    LocalAnalytics a(tmp.dir / "events.jsonl");
+    LocalAnalytics a(tmp.path / "events.jsonl");
     for (const Case& c : cases) a.recordEvent(c.name);
-    const std::vector<std::string> got = lines(tmp.dir / "events.jsonl");
+    const std::vector<std::string> got = lines(tmp.path / "events.jsonl");
     ASSERT_EQ(got.size(), std::size(cases));
     // 2026-12-25T21:40:00.123Z
     const auto iso = [](const std::string& t) {
@@ -102,7 +98,7 @@ TEST(LocalAnalytics, AFailedWriteIsLoggedOnceAndNothingIsThrown) {
     TempDir tmp;
     std::vector<std::string> log;
     Log::setSink([&](Log::Level, std::string_view l) { log.emplace_back(l); });
-    LocalAnalytics a(tmp.dir / "missing" / "events.jsonl");
+    LocalAnalytics a(tmp.path / "missing" / "events.jsonl");
     a.recordEvent("A");
     a.recordEvent("B");
     Log::setSink({});
@@ -161,11 +157,11 @@ TEST(WebOpener, RefusedAddressesNeverReachTheOpenerAndAcceptedOnesArriveWhole) {
 
 TEST(WebOpener, TheDesktopOpenerPassesTheAddressAsTheOnlyArgumentWithoutAShell) {
     TempDir tmp;
-    const auto fifo = tmp.dir / "args";
+    const auto fifo = tmp.path / "args";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const auto marker = tmp.dir / "ran";
+    const auto marker = tmp.path / "ran";
     // a stand-in browser: writes its argument count and arguments into the pipe
-    const auto prog = tmp.dir / "opener.sh";
+    const auto prog = tmp.path / "opener.sh";
     std::ofstream(prog) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << fifo.string() << "'\n";
     std::filesystem::permissions(prog, std::filesystem::perms::owner_all);
     const std::string url = "https://example.org/p?a=1&b=$(touch${IFS}" + marker.string() + ")`id`;x|y>z";

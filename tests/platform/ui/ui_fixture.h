@@ -15,18 +15,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/ui_system.h"
+#include "support/ui_world.h"
 
 namespace tarvex::test {
-
-/// Applies input changes at the start of the next frame's update, before the UI system reads them.
-class InputDriver : public Component {
-public:
-    std::vector<std::function<void(Input&)>> pending;
-    void update() override {
-        for (auto& f : pending) f(input());
-        pending.clear();
-    }
-};
 
 /// Records every pointer event as "name:kind:pointerId".
 class EventLog : public Component,
@@ -70,12 +61,7 @@ protected:
     }
     /// An object with a layout placing it at (x, y, width, height) inside its parent.
     GameObject* box(const std::string& name, GameObject* parent, float x, float y, float wd, float ht) {
-        GameObject* g = w.createObject(name, &parent->transform());
-        auto* r = g->addComponent<RectLayout>();
-        r->anchorMin = r->anchorMax = r->pivot = {0, 0};
-        r->anchoredPosition = {x, y};
-        r->sizeDelta = {wd, ht};
-        return g;
+        return uiBox(w, name, parent, x, y, wd, ht);
     }
     /// A box with an image that catches the pointer.
     GameObject* panel(const std::string& name, GameObject* parent, float x, float y, float wd, float ht) {

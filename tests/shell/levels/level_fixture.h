@@ -3,15 +3,12 @@
 // enter points, a navigation panel of eight buttons, the fader and a first-person player. Level 1
 // takes direction "right" by its trigger alone: a LevelObj to level 3 at enter point 2; another
 // LevelObj goes to level 2 by its object, entering at E1.
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "player/player_fps.h"
 #include "save/save_game_control.h"
@@ -22,6 +19,7 @@
 #include "shell/scene_control.h"
 #include "shell/screen_fade.h"
 #include "support/temp_dir.h"
+#include "support/test_world.h"
 
 namespace tarvex::test {
 
@@ -65,10 +63,9 @@ inline std::string levelScene(bool withLoader) {
     ]})";
 }
 
-struct LevelWorld {
-    std::filesystem::path dir;
+struct LevelWorld : TestWorld {
+    TempFolder files{"levels"};
     std::unique_ptr<World> world;
-    std::vector<std::string> log;
     float maxAlpha = 0;            ///< darkest fade since the last clearRecord()
     std::vector<bool> level1Seen;  ///< Level1's active flag per frame since the last clearRecord()
 
@@ -76,21 +73,17 @@ struct LevelWorld {
         MainControl::ResetStatics();
         SceneControl::hooks = {};
         LevelControl::currentEnterPoint.reset();
-        Log::setSink([this](Log::Level, std::string_view l) { log.emplace_back(l); });
-        dir = tarvex::test::makeTempDir("levels");
-        std::ofstream(dir / "levels.json") << levelScene(withLoader);
-        world = std::make_unique<World>(WorldOptions{.scenes = {(dir / "levels.json").string()}});
+        world = std::make_unique<World>(WorldOptions{.scenes = {files.write("levels.json", levelScene(withLoader))}});
+        drive(*world);
         if (Status s = world->loadSceneNow(0); !s) log.push_back("load failed: " + s.error());
         settle();
     }
-    ~LevelWorld() {
+    ~LevelWorld() override {
         world.reset();
-        Log::setSink({});
         MainControl::ResetStatics();
         SceneControl::hooks = {};
         SaveGameControl::isLoading = false;
         LevelControl::saveOverrideScene = nullptr;
-        std::filesystem::remove_all(dir);
     }
 
     LevelControl& registry() const { return *world->findObjectOfType<LevelControl>(true); }
@@ -107,8 +100,7 @@ struct LevelWorld {
     Vec3 playerPosition() const { return player().transform().position(); }
     float playerHeading() const { return player().transform().eulerAngles().y; }
 
-    void step() {
-        world->step(1.0f / 60);
+    void afterStep() override {
         if (ScreenFade::current) maxAlpha = std::max(maxAlpha, ScreenFade::current->alpha());
         level1Seen.push_back(registry().levels[1]->gameObject().activeSelf());
     }
@@ -123,11 +115,6 @@ struct LevelWorld {
         maxAlpha = 0;
         level1Seen.clear();
         log.clear();
-    }
-    bool logged(const std::string& line) const {
-        for (const std::string& l : log)
-            if (l.find(line) != std::string::npos) return true;
-        return false;
     }
 };
 

@@ -1,5 +1,4 @@
 #include <functional>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -214,7 +213,7 @@ TEST(LevelControlTest, ReloadingTheSceneReentersTheCurrentLevelAtItsEnterPoint) 
     ASSERT_TRUE(w.level(3).activeSelf());
     SceneControl::ReloadCurrent(ScreenFadeMode::NoFade, LoadingMode::HideLoading);
     for (int i = 0; i < 200000 && SceneControl::IsLoading(); ++i) {
-        std::this_thread::yield();  // the scene file is read on another thread
+        w.world->waitForSceneRead();  // the scene file, read on another thread, is in before the step
         w.world->step(1.0f / 60);
     }
     w.settle();

@@ -1,17 +1,12 @@
 // The main menu in a small build list: scene 0 is a menu with two splash logos and scrolling
 // credits, scene 1 an empty place to start a new game in. Both carry the scene loader.
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/game_object.h"
-#include "platform/core/input_script.h"
-#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "shell/main_control.h"
 #include "shell/main_menu.h"
@@ -19,6 +14,7 @@
 #include "shell/screen_fade.h"
 #include "text/settings_control.h"
 #include "support/temp_dir.h"
+#include "support/test_world.h"
 
 namespace tarvex::test {
 namespace {
@@ -47,35 +43,28 @@ constexpr const char* kMenu = R"({"name": "Menu", "objects": [
 constexpr const char* kPlace = R"({"name": "Place", "objects": [
   {"template": "shell/scene_control"}, {"name": "Main", "components": [{"type": "MainControl"}]}, {"name": "here"}]})";
 
-struct MenuWorld {
-    std::filesystem::path dir;
+struct MenuWorld : TestWorld {
+    TempFolder files{"menu"};
     std::unique_ptr<World> world;
-    std::vector<std::string> log;
     std::vector<std::string> shown;  ///< the logo in view, each time it changes ("" none)
 
     MenuWorld() {
         MainControl::ResetStatics();
         SceneControl::hooks = {};
         MainMenu::firstTime = true;
-        Log::setSink([this](Log::Level, std::string_view l) { log.emplace_back(l); });
-        dir = tarvex::test::makeTempDir("menu");
-        std::ofstream(dir / "credits.txt") << "Credits\nline\nline\n";
         std::string menu = kMenu;
-        menu.replace(menu.find("CREDITS"), 7, (dir / "credits.txt").string());
-        std::ofstream(dir / "menu.json") << menu;
-        std::ofstream(dir / "place.json") << kPlace;
+        menu.replace(menu.find("CREDITS"), 7, files.write("credits.txt", "Credits\nline\nline\n"));
         world = std::make_unique<World>(
-            WorldOptions{.scenes = {(dir / "menu.json").string(), (dir / "place.json").string()}});
+            WorldOptions{.scenes = {files.write("menu.json", menu), files.write("place.json", kPlace)}});
+        drive(*world);
         world->loadSceneNow(0);
     }
-    ~MenuWorld() {
+    ~MenuWorld() override {
         world.reset();
-        Log::setSink({});
         MainControl::ResetStatics();
         SceneControl::hooks = {};
         SettingsControl::instance = nullptr;
         SettingsControl::WaitingLanguage = SettingsControl::WaitingConfig = false;
-        std::filesystem::remove_all(dir);
     }
     GameObject* find(const std::string& path) const {
         GameObject* ui = world->find("UI");
@@ -89,28 +78,16 @@ struct MenuWorld {
     }
     MainMenu& menu() const { return *world->findObjectOfType<MainMenu>(); }
     float alpha() const { return ScreenFade::current ? ScreenFade::current->alpha() : -1; }
-    void step() {
-        world->step(1.0f / 60);
+    void afterStep() override {
         std::string now = active("Splash/Logo0") ? "Logo0" : active("Splash/Logo1") ? "Logo1" : "";
         if (shown.empty() || shown.back() != now) shown.push_back(now);
     }
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) step();
     }
-    /// Steps until the scene load under way has ended (the file is read on another thread).
+    /// Steps until the scene load under way has ended, and at least a second.
     void finishLoad() {
-        for (int i = 0; i < 200000 && (i < 60 || SceneControl::IsLoading()); ++i) {
-            std::this_thread::yield();
-            step();
-        }
-    }
-    void press(const std::string& key) {
-        long long f = world->time().frameCount() + 1;
-        world->setInputScript(InputScript::parse("f" + std::to_string(f) + " down " + key + "\nf" +
-                                                 std::to_string(f + 1) + " up " + key + "\n")
-                                  .value());
-        step();
-        step();
+        for (int i = 0; i < 3000 && (i < 60 || SceneControl::IsLoading()); ++i) step();
     }
 };
 

@@ -2,37 +2,23 @@
 // A headless world with a small build list of scene files written to a temporary folder: two
 // sound scenes that each carry the scene loader template and a main control, a bad file and a
 // missing one. Background loads read files on another thread; a step waits for that read, never on the clock.
-#include <filesystem>
-#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "shell/main_control.h"
 #include "shell/scene_control.h"
 #include "shell/screen_fade.h"
 #include "support/temp_dir.h"
+#include "support/test_world.h"
 
 namespace tarvex::test {
 
 inline std::string controllers() {
     return R"({"template": "shell/scene_control"}, {"name": "Main", "components": [{"type": "MainControl"}]})";
 }
-
-struct TempSceneFiles {
-    std::filesystem::path dir;
-    TempSceneFiles() {
-        dir = tarvex::test::makeTempDir("sceneload");
-    }
-    ~TempSceneFiles() { std::filesystem::remove_all(dir); }
-    std::string write(const std::string& name, const std::string& text) {
-        auto p = dir / name;
-        std::ofstream(p) << text;
-        return p.string();
-    }
-};
 
 /// One frame as a player would see it.
 struct Frame {
@@ -45,31 +31,28 @@ struct Frame {
     float progress = 0;        ///< the loading bar's value
 };
 
-struct SceneWorld {
-    TempSceneFiles files;
+struct SceneWorld : TestWorld {
+    TempFolder files{"sceneload"};
     std::vector<std::string> scenes;
     std::unique_ptr<World> world;
-    std::vector<std::string> log, playerMessages;
     std::vector<Frame> frames;
 
     /// Scenes 0 and 1 hold the controllers plus "prop0" / "prop1"; 2 is a bad file; 3 is missing.
     explicit SceneWorld(std::string scene0Extra = "", std::string scene1Extra = "") {
         MainControl::ResetStatics();
         SceneControl::hooks = {};
-        Log::setSink([this](Log::Level, std::string_view l) { log.emplace_back(l); });
         scenes.push_back(files.write("menu.json", R"({"name": "Menu", "objects": [)" + controllers() +
                                                       R"(, {"name": "prop0"})" + scene0Extra + "]}"));
         scenes.push_back(files.write("range.json", R"({"name": "Range", "objects": [)" + controllers() +
                                                        R"(, {"name": "prop1"})" + scene1Extra + "]}"));
         scenes.push_back(files.write("bad.json", R"({"name": "Bad", "objects": [ {"name": "a", "colour": 3} ]})"));
-        scenes.push_back((files.dir / "missing.json").string());
+        scenes.push_back((files.path / "missing.json").string());
         world = std::make_unique<World>(WorldOptions{.scenes = scenes});
-        world->addPlayerMessageListener(
-            [this](long long, const std::string& text, const std::string&) { playerMessages.push_back(text); });
+        drive(*world);
+        collectMessages(true);
     }
-    ~SceneWorld() {
+    ~SceneWorld() override {
         world.reset();
-        Log::setSink({});
         MainControl::ResetStatics();
         SceneControl::hooks = {};
     }
@@ -97,12 +80,8 @@ struct SceneWorld {
         f.scene = world->activeScene();
         return f;
     }
-    /// One 60 Hz frame, recorded; a running load has its file read first.
-    void step() {
-        if (SceneControl::IsLoading()) world->waitForSceneRead();
-        world->step(1.0f / 60);
-        frames.push_back(sample());
-    }
+    /// Every frame is recorded; a running load has its file read first (TestWorld::step).
+    void afterStep() override { frames.push_back(sample()); }
     /// Steps until nothing loads or fades (at most `limit` frames); false when it never settles.
     bool runUntilIdle(int limit = 3000) {
         for (int i = 0; i < limit; ++i) {
@@ -110,16 +89,6 @@ struct SceneWorld {
             if (!SceneControl::IsLoading() && !ScreenFade::IsFading()) return true;
         }
         return false;
-    }
-    /// Presses the keys in the next frame and releases them in the one after.
-    void chord(std::vector<std::string> keys) {
-        long long f = world->time().frameCount() + 1;
-        std::string s;
-        for (auto& k : keys) s += "f" + std::to_string(f) + " down " + k + "\n";
-        for (auto& k : keys) s += "f" + std::to_string(f + 1) + " up " + k + "\n";
-        world->setInputScript(InputScript::parse(s).value());
-        step();
-        step();
     }
     float maxAlpha() const {
         float m = 0;

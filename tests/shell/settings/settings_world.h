@@ -10,6 +10,7 @@
 #include "platform/core/template.h"
 #include "player/inputs.h"
 #include "shell/gui_control.h"
+#include "support/temp_dir.h"
 #include "text/settings_control.h"
 
 namespace tarvex::test {
@@ -28,8 +29,11 @@ inline void resetStatics() {
     Inputs::defaultKeyMapping(false);
 }
 
+/// A path for a settings file `name` that does not exist yet, in a folder of this test process
+/// alone (removed when the process ends).
 inline std::string tempFile(const char* name) {
-    auto p = std::filesystem::temp_directory_path() / (std::string("tarvex_settings_") + name + ".json");
+    static const TempFolder folder("settings");
+    auto p = folder.path / (std::string(name) + ".json");
     std::filesystem::remove(p);
     return p.string();
 }
@@ -52,8 +56,7 @@ struct SettingsWorld {
         w.instantiate(Template::load("shell/gui_control"));
         snd = SndControl::current;
         if (snd) {
-            snd->sounds.clear();
-            for (int i = 0; i < 8; ++i) snd->sounds.push_back(tone("s" + std::to_string(i), 0.2f));
+            toneSounds(*snd);
             snd->musics = {tone("m0", 1), tone("m1", 1)};
         }
         if (GuiControl::current) guiSrc = GuiControl::current->guiSource.get();

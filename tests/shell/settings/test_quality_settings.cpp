@@ -153,9 +153,10 @@ TEST(QualitySettings, ALevelTableThatIsWrongIsRefusedNamingTheFault) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QualityLevels t;
-        std::string error;
-        const bool ok = QualityLevels::Parse(c.text, "levels.json", t, error);
+        const Result<QualityLevels> read = QualityLevels::Parse(c.text, "levels.json");
+        const bool ok = read.ok();
+        const std::string& error = read.error();
+        const QualityLevels t = ok ? *read : QualityLevels{};
         if (*c.fault == 0) {
             ASSERT_TRUE(ok) << error;
             EXPECT_EQ(t.count(), 1);

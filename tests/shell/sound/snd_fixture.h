@@ -15,6 +15,7 @@
 #include "platform/core/world.h"
 #include "shell/gui_control.h"
 #include "shell/snd_control.h"
+#include "support/test_world.h"
 
 namespace tarvex::test {
 
@@ -27,7 +28,13 @@ inline std::shared_ptr<AudioClip> tone(const std::string& name, float seconds, f
     return AudioClip::fromSamples(name, s, 1, 8000);
 }
 
-struct SndWorld : testing::Test {
+/// The controller's eight one-shot sounds swapped for 0.2 s tones.
+inline void toneSounds(SndControl& snd) {
+    snd.sounds.clear();
+    for (int i = 0; i < 8; ++i) snd.sounds.push_back(tone("s" + std::to_string(i), 0.2f));
+}
+
+struct SndWorld : testing::Test, TestWorld {
     World w;
     SndControl* snd = nullptr;
     GuiControl* gui = nullptr;
@@ -36,6 +43,7 @@ struct SndWorld : testing::Test {
     AudioSource* guiSrc = nullptr;
 
     SndWorld() {
+        drive(w);
         w.instantiate(Template::load("shell/snd_control"));
         w.instantiate(Template::load("shell/gui_control"));
         snd = SndControl::current;
@@ -44,8 +52,7 @@ struct SndWorld : testing::Test {
         main = snd->mainSource.get();
         music = snd->musicSource.get();
         guiSrc = gui->guiSource.get();
-        snd->sounds.clear();
-        for (int i = 0; i < 8; ++i) snd->sounds.push_back(tone("s" + std::to_string(i), 0.2f));
+        toneSounds(*snd);
         snd->backgrounds = {tone("bg0", 1), tone("bg1", 1), nullptr};
         snd->musics = {tone("m0", 1), tone("m1", 1), nullptr};
     }
@@ -56,7 +63,6 @@ struct SndWorld : testing::Test {
         ASSERT_NE(music, nullptr);
         ASSERT_NE(guiSrc, nullptr);
     }
-    void frames(int n) { w.runFrames(n, kFrame); }
     float masterVolume() { return AudioListener::volume(w); }
 };
 
