@@ -2,14 +2,16 @@
 // frame loop until the window is closed or the game quits.
 //
 //   tarvex-range [--scene FILE|INDEX] [--width W --height H] [--fullscreen] [--touch]
-//                [--input SCRIPT] [--frames N] [--dt SECONDS] [--screenshot FILE] [--seed S] [--record FILE]
-//                [--stats]
-// --frames, --dt, --input and --screenshot are for checks: a fixed frame time instead of the clock,
-// a scripted player, and a picture of the last frame. --record FILE writes the play-through (seed,
-// frame steps and input) as an input script when the game ends; --input FILE replays it. --stats
-// (and --frames) print the frame times at the end: average, 99th percentile and maximum, and the
-// start: milliseconds from the program's start to the first frame on screen. F3 shows
-// or hides the same figures on screen: the last frame's time, its draw calls and the rounds alive.
+//                [--input SCRIPT] [--frames N] [--dt SECONDS] [--screenshot FILE] [--loading-screenshot FILE]
+//                [--seed S] [--record FILE] [--stats]
+// --frames, --dt, --input and the screenshots are for checks: a fixed frame time instead of the
+// clock, a scripted player, and a picture of the last frame (and of the loading screen). --record
+// FILE writes the play-through (seed, frame steps and input) as an input script when the game ends;
+// --input FILE replays it. --stats (and --frames) print the frame times at the end: average, 99th
+// percentile and maximum, and the start: milliseconds from the program's start to the scene's first
+// frame on screen (start_ms) and to the loading screen's (first_present_ms), shown while the
+// textures and the scene are made. F3 shows or hides the same figures on screen: the last frame's
+// time, its draw calls and the rounds alive.
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -36,14 +38,16 @@
 #include "platform/window/window.h"
 #include "ballistics/bullet.h"
 #include "targets/shot_history.h"
+#include "text/loading_screen.h"
 #include "text/settings_control.h"
+#include "text/string_data_base.h"
 
 using namespace tarvex;
 
 namespace {
 
 struct Options {
-    std::string scene, input, screenshot, record;
+    std::string scene, input, screenshot, record, loadingScreenshot;
     int width = 1280, height = 720;
     bool fullscreen = false, stats = false;
     long long frames = -1;
@@ -55,7 +59,8 @@ int usage(const std::string& why) {
     std::fprintf(stderr, "tarvex-range: %s\n", why.c_str());
     std::fprintf(stderr,
                  "usage: tarvex-range [--scene FILE|INDEX] [--width W --height H] [--fullscreen] [--touch] [--input SCRIPT]\n"
-                 "                    [--frames N] [--dt SECONDS] [--screenshot FILE] [--seed S] [--record FILE] [--stats]\n");
+                 "                    [--frames N] [--dt SECONDS] [--screenshot FILE] [--loading-screenshot FILE] [--seed S]\n"
+                 "                    [--record FILE] [--stats]\n");
     return 2;
 }
 
@@ -71,6 +76,17 @@ bool take(std::optional<N> n, T& out) {
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    // where the start goes, phase by phase: one line in the engine log at the first frame
+    std::string startPhases;
+    auto lastMark = started;
+    auto mark = [&](const char* phase) {
+        const auto now = std::chrono::steady_clock::now();
+        char part[64];
+        std::snprintf(part, sizeof part, "%s%s %.0f", startPhases.empty() ? "" : ", ", phase,
+                      std::chrono::duration<double, std::milli>(now - lastMark).count());
+        startPhases += part;
+        lastMark = now;
+    };
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -93,6 +109,7 @@ int main(int argc, char** argv) {
         else if (a == "--input") o.input = v;
         else if (a == "--screenshot") o.screenshot = v;
         else if (a == "--record") o.record = v;
+        else if (a == "--loading-screenshot") o.loadingScreenshot = v;
         else if (a == "--width" && take(parseWholeNumber(v, 320, 16384), o.width)) {}
         else if (a == "--height" && take(parseWholeNumber(v, 240, 16384), o.height)) {}
         else if (a == "--frames" && take(parseWholeNumber(v, 0, INT_MAX), o.frames)) {}
@@ -110,17 +127,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     window::Window& window = **win;
+    mark("window");
+    // the fonts are baked and the textures painted on worker threads while the renderer is made
+    // and the scene built (begun before the window, they would slow the driver's loading)
+    render::UiDraw::bakeFontsAhead();
+    GraphicsSystem::paintTexturesAhead();
     auto rend = render::Renderer::create(window);
     if (!rend) {
         std::fprintf(stderr, "tarvex-range: cannot start the renderer: %s\n", rend.error().c_str());
         return 1;
     }
     render::Renderer& renderer = **rend;
+    mark("renderer");
     auto ui = render::UiDraw::create(window, renderer);
     if (!ui) {
         std::fprintf(stderr, "tarvex-range: cannot start the interface drawing: %s\n", ui.error().c_str());
         return 1;
     }
+    mark("interface");
     Log::openFile(files::dataDir() / "tarvex.log");
     // what a write cut short by a crash or a kill left beside the saves (the settings store clears its own)
     if (int stale = files::removeStaleTemporariesIn(files::dataDir()))
@@ -147,6 +171,14 @@ int main(int argc, char** argv) {
     }
     std::uint64_t seed = o.seed ? o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     World world(WorldOptions{.headless = false, .seed = seed, .settingsFile = (files::configDir() / "settings.json").string()});
+    // the loading screen, in the player's language, while the textures are uploaded and the scene is built
+    StringDataBase::buildTable();
+    LoadingScreen loading(window, renderer, **ui, LoadingScreen::caption(StringDataBase::Table(), world.settings()));
+    if (!o.loadingScreenshot.empty()) loading.keepPicture(o.loadingScreenshot);
+    loading.show(0.1f);
+    const double firstPresentMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    mark("world and loading screen");
     world.input().setScreenSize({static_cast<float>(window.width()), static_cast<float>(window.height())});
     world.system<GraphicsSystem>().attach(window, renderer, (*ui).get());
     UiRenderer::install(world);
@@ -184,6 +216,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvex-range: %s\n", loaded.error().c_str());
         return 1;
     }
+    mark("scene");
+    loading.show(0.6f);
+    // the textures, painted meanwhile on worker threads, are uploaded
+    world.system<GraphicsSystem>().makeAssets();
+    mark("assets");
+    loading.show(0.9f);
+    Log::info("loading screen shown " + std::to_string(loading.shown()) + " times before the scene's first frame");
 
     window::FrameClock clock;
     double last = window.seconds();
@@ -204,8 +243,11 @@ int main(int argc, char** argv) {
         double dt = o.dt > 0 ? o.dt : clock.next(std::min(0.1, now - last));
         last = now;
         world.step(static_cast<float>(dt));
-        if (frame == 0)
+        if (frame == 0) {
             startMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            mark("first frame");
+            Log::info("start in ms: " + startPhases);
+        }
         lastFrameMs = (window.seconds() - now) * 1000.0;
         stats.add(lastFrameMs);
         if (world.input().getKeyDown(KeyCode::F3)) showFrameFigures = !showFrameFigures;
@@ -224,6 +266,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (o.frames >= 0 || o.stats) std::printf("%s start_ms=%.1f\n", stats.summary().c_str(), startMs);
+    if (o.frames >= 0 || o.stats)
+        std::printf("%s start_ms=%.1f first_present_ms=%.1f\n", stats.summary().c_str(), startMs, firstPresentMs);
     return 0;
 }

@@ -37,6 +37,9 @@ public:
     /// The table shared by every database of the run, loaded from assets/text/strings.json by the
     /// first database created.
     static StringTable& Table();
+    /// Loads the shared table from its file once (a later call does nothing); the loading screen
+    /// reads it before any database exists.
+    static void buildTable();
 
     /// Sets the language; anything but 0, 1, 2 means English.
     void setLanguage(int select);
@@ -45,9 +48,6 @@ public:
     void onDestroy() override;
 
     static void describe(ClassInfo<StringDataBase>& c);
-
-private:
-    static void buildTable();
 };
 
 }  // namespace tarvex

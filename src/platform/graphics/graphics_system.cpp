@@ -36,13 +36,23 @@ const render::MaterialLibrary& GraphicsSystem::materialLibrary() {
     return library;
 }
 
+namespace {
+render::RangeAssets::Pictures& picturesAhead() {
+    static render::RangeAssets::Pictures pictures;
+    return pictures;
+}
+}  // namespace
+
+void GraphicsSystem::paintTexturesAhead() {
+    if (picturesAhead().empty()) picturesAhead() = render::RangeAssets::paint(materialLibrary());
+}
+
 void GraphicsSystem::attach(window::Window& window, render::Renderer& renderer, render::UiDraw* ui) {
     window_ = &window;
     renderer_ = &renderer;
     ui_ = ui;
-    assets_ = std::make_unique<render::RangeAssets>(renderer, materialLibrary());
-    markMaterial_ = assets_->material("bulletHole");
-    steelMarkMaterial_ = assets_->material("bulletHoleSteel");
+    pictures_ = std::move(picturesAhead());
+    picturesAhead().clear();
     // renderers created before the window was attached
     for (MeshRenderer* r : world_.findObjectsOfType<MeshRenderer>())
         if (r->isActiveAndEnabled()) add(*r);
@@ -50,6 +60,14 @@ void GraphicsSystem::attach(window::Window& window, render::Renderer& renderer, 
         if (c->isActiveAndEnabled()) add(*c);
     for (PointLight* l : world_.findObjectsOfType<PointLight>())
         if (l->isActiveAndEnabled()) add(*l);
+}
+
+void GraphicsSystem::makeAssets() {
+    if (assets_ || !renderer_) return;
+    assets_ = std::make_unique<render::RangeAssets>(*renderer_, materialLibrary(), std::move(pictures_));
+    pictures_.clear();
+    markMaterial_ = assets_->material("bulletHole");
+    steelMarkMaterial_ = assets_->material("bulletHoleSteel");
 }
 
 void GraphicsSystem::add(PointLight& l) {
@@ -168,6 +186,7 @@ bool modelOf(const render::RangeAssets& a, const std::string& name, float s, ren
 }  // namespace
 
 void GraphicsSystem::syncInstances() {
+    makeAssets();
     for (size_t i = 0; i < renderers_.size(); ++i) {
         MeshRenderer* r = renderers_[i].get();
         if (!r) continue;
@@ -411,6 +430,7 @@ void GraphicsSystem::Emit(EffectKind kind, Vec3 position, Vec3 direction) {
 void GraphicsSystem::AddMark(Vec3 position, Vec3 normal, float size, bool steel) {
     GraphicsSystem* g = of(World::current());
     if (!g || !g->renderer_) return;
+    g->makeAssets();
     g->scene_->decals.add(to(position), to(normal), size, 0, steel ? g->steelMarkMaterial_ : g->markMaterial_);
 }
 

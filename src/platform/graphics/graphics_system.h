@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/render/range_assets.h"
 #include "platform/render/render_handles.h"
 
 namespace tarvex {
@@ -20,8 +21,6 @@ class Window;
 namespace render {
 class Renderer;
 class RenderScene;
-class MaterialLibrary;
-class RangeAssets;
 class UiDraw;
 struct Camera;
 }  // namespace render
@@ -42,15 +41,24 @@ public:
 
     /// The world's graphics, or null (headless).
     static GraphicsSystem* of(World* world);
-    /// Connects the window and renderer (both outlive the world's objects).
+    /// Connects the window and renderer (both outlive the world's objects). The textures and
+    /// materials are made by makeAssets(), or else by the first frame drawn.
     void attach(window::Window& window, render::Renderer& renderer, render::UiDraw* ui);
+    /// Uploads the library's textures and makes its materials, once, when attached: a scene
+    /// built between attach() and this runs while textures painted ahead are still being painted.
+    void makeAssets();
     bool attached() const { return renderer_ != nullptr; }
     render::Renderer* renderer() const { return renderer_; }
     render::RenderScene& scene() { return *scene_; }
+    /// The range's models and materials; null before makeAssets() (or the first frame).
     render::RangeAssets* assets() const { return assets_.get(); }
     /// The textures and materials of render/materials.json, read once; entries it refuses are
     /// named in the engine log and left out.
     static const render::MaterialLibrary& materialLibrary();
+    /// Starts painting materialLibrary()'s textures on worker threads, for the next attach() to
+    /// upload: called at the program's start, the painting runs while the window and the renderer
+    /// are made. Without it attach() paints them itself.
+    static void paintTexturesAhead();
     render::UiDraw* ui() const { return ui_; }
     window::Window* window() const { return window_; }
 
@@ -101,6 +109,7 @@ private:
     render::UiDraw* ui_ = nullptr;
     std::unique_ptr<render::RenderScene> scene_;
     std::unique_ptr<render::RangeAssets> assets_;
+    render::RangeAssets::Pictures pictures_;  ///< painted ahead, for makeAssets()
     render::MaterialHandle markMaterial_, steelMarkMaterial_;
     std::vector<Ref<MeshRenderer>> renderers_;
     std::vector<Ref<Camera>> cameras_;

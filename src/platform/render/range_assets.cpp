@@ -33,18 +33,29 @@ MeshData makeBermMesh() {
 }
 }  // namespace
 
-RangeAssets::RangeAssets(Renderer& r, const MaterialLibrary& library) : renderer_(&r) {
-    // the pictures are painted side by side (plain functions of their recipe, most of the start's
-    // time), then handed to the GL context in order on this thread
-    std::vector<std::future<TextureData>> pictures;
+RangeAssets::Pictures RangeAssets::paint(const MaterialLibrary& library) {
+    // the pictures are plain functions of their recipe (most of the start's time): painted side by side
+    Pictures pictures;
     for (const auto& entry : library.textures()) {
         const auto* recipe = &entry.second;
+        // the mipmap levels too: a software GL driver would make them on the frame's thread
+        auto painted = [recipe] {
+            TextureData picture = recipe->build();
+            if (recipe->options.mipmaps && !recipe->options.nearest) picture.makeMipmaps();
+            return picture;
+        };
         try {
-            pictures.push_back(std::async(std::launch::async, [recipe] { return recipe->build(); }));
-        } catch (const std::system_error&) {  // no thread to be had: painted here when its turn comes
-            pictures.push_back(std::async(std::launch::deferred, [recipe] { return recipe->build(); }));
+            pictures.push_back(std::async(std::launch::async, painted));
+        } catch (const std::system_error&) {  // no thread to be had: painted when it is asked for
+            pictures.push_back(std::async(std::launch::deferred, painted));
         }
     }
+    return pictures;
+}
+
+RangeAssets::RangeAssets(Renderer& r, const MaterialLibrary& library, Pictures pictures) : renderer_(&r) {
+    // handed to the GL context in order on this thread
+    if (pictures.size() != library.textures().size()) pictures = paint(library);
     std::map<std::string_view, TextureHandle> textures;
     std::size_t i = 0;
     for (const auto& [name, recipe] : library.textures()) textures[name] = r.createTexture(pictures[i++].get(), recipe.options);

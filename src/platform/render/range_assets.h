@@ -2,10 +2,12 @@
 // The shooting range's models built from primitives, drawn with the textures and materials of a
 // MaterialLibrary made in one renderer. Models are in metres; weapons point along +z with +y up, origin at the hand on the grip;
 // targets face -z (towards a shooter further down -z) with their origin on the ground.
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/material_library.h"
 #include "platform/render/model.h"
@@ -16,8 +18,15 @@ namespace tarvex::render {
 
 class RangeAssets {
 public:
-    /// Makes the library's textures and materials in `renderer` (which must outlive this).
-    RangeAssets(Renderer& renderer, const MaterialLibrary& library);
+    /// The library's texture pictures, in its order, being painted side by side on worker threads.
+    using Pictures = std::vector<std::future<TextureData>>;
+    /// Starts painting the library's textures. Painting needs no GL context, so it can begin
+    /// before the window opens and run while the window and the renderer are made.
+    static Pictures paint(const MaterialLibrary& library);
+
+    /// Makes the library's textures and materials in `renderer` (which must outlive this), from
+    /// `pictures` when they are paint() of this library, else painting them now.
+    RangeAssets(Renderer& renderer, const MaterialLibrary& library, Pictures pictures = {});
 
     /// The material of the library named `name`, or an empty handle.
     MaterialHandle material(std::string_view name) const;

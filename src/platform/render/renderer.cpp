@@ -162,7 +162,10 @@ Result<std::unique_ptr<Renderer>> Renderer::create(window::Window& window) {
     for (int p = 0; p < int(Primitive::Count); ++p) d.primitives[p] = r->createMesh(makePrimitive(Primitive(p)));
     d.decalQuad = d.primitives[int(Primitive::Quad)];
     d.white = r->createTexture(TextureData(1, 1, {1, 1, 1, 1}), {true, false, true});
-    d.softParticle = r->createTexture(makeSoftParticleTexture(64), {false, true, false});
+    // its mipmaps made here: a software driver would compile a shader for making them
+    TextureData soft = makeSoftParticleTexture(64);
+    soft.makeMipmaps();
+    d.softParticle = r->createTexture(soft, {false, true, false});
     d.defaultMaterial = r->createMaterial(Material{});
     d.whiteId = r->glTextureName(d.white);
     d.softParticleId = r->glTextureName(d.softParticle);
@@ -291,7 +294,23 @@ TextureHandle Renderer::createTexture(const TextureData& image, const TextureOpt
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, o.nearest ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     o.nearest ? GL_NEAREST : (t.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
-    if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (t.mipmaps) {
+        // levels made beside the picture (on a worker thread) are uploaded as they are; a
+        // software driver would otherwise make them here, on the frame's thread
+        bool chain = image.mipmaps.size() == std::size_t(t.maxLevel);
+        for (std::size_t i = 0; chain && i < image.mipmaps.size(); ++i) {
+            const TextureData& m = image.mipmaps[i];
+            chain = m.valid() && m.width == std::max(1, image.width >> (i + 1)) && m.height == std::max(1, image.height >> (i + 1));
+        }
+        if (chain) {
+            for (std::size_t i = 0; i < image.mipmaps.size(); ++i) {
+                const TextureData& m = image.mipmaps[i];
+                glTexImage2D(GL_TEXTURE_2D, GLint(i + 1), GL_RGBA8, m.width, m.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, m.rgba.data());
+            }
+        } else {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+    }
     impl_->applyTextureLimits(t);
     return impl_->textures.add<TextureHandle>(t);
 }

@@ -37,6 +37,19 @@ void TextureData::blend(int x, int y, Color c, float coverage) {
     set(x, y, {d.r + (c.r - d.r) * a, d.g + (c.g - d.g) * a, d.b + (c.b - d.b) * a, d.a + (1 - d.a) * a});
 }
 
+void TextureData::makeMipmaps() {
+    mipmaps.clear();
+    if (!valid()) return;
+    for (;;) {
+        const TextureData& level = mipmaps.empty() ? *this : mipmaps.back();
+        if (level.width == 1 && level.height == 1) break;
+        const int w = std::max(1, level.width / 2), h = std::max(1, level.height / 2);
+        // every sample lies inside the level: no edge colour is ever read
+        TextureData next = resampled(level, 0, 0, float(level.width), float(level.height), w, h, {0, 0, 0, 0});
+        mipmaps.push_back(std::move(next));
+    }
+}
+
 TextureData resampled(const TextureData& src, float x0, float y0, float x1, float y1, int w, int h, Color outside) {
     TextureData out(w, h, outside);
     if (!src.valid() || !out.valid()) return out;

@@ -12,6 +12,9 @@ namespace tarvex::render {
 struct TextureData {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
+    /// The smaller levels for mipmapping, level 1 first, made by makeMipmaps() (on any thread);
+    /// when empty the renderer has the GL driver make them.
+    std::vector<TextureData> mipmaps;
 
     TextureData() = default;
     TextureData(int w, int h, Color fill = {1, 1, 1, 1});
@@ -20,6 +23,9 @@ struct TextureData {
     Color get(int x, int y) const;
     /// Mixes `c` over the pixel with its alpha times `coverage`.
     void blend(int x, int y, Color c, float coverage = 1);
+    /// Fills `mipmaps` down to 1 × 1: each side of a level is the one before halved, rounded down,
+    /// at least 1, filtered as a linear blit of the level before (a 2 × 2 average for even sides).
+    void makeMipmaps();
 };
 
 /// The part of `src` between (x0, y0) and (x1, y1), in its pixels (it may reach outside the picture,

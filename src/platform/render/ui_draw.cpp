@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <future>
+#include <system_error>
 
 #include "platform/render/renderer.h"
 #include "platform/window/window.h"
@@ -27,12 +29,57 @@ struct LineSpan {
     const char* begin;
     const char* end;
 };
+
+/// Adds the config's fonts to `atlas`; false when the font file cannot be loaded.
+bool addFonts(ImFontAtlas& atlas, const UiConfig& config) {
+    std::vector<float> sizes = config.fontSizes;
+    std::sort(sizes.begin(), sizes.end());
+    for (float s : sizes) {
+        ImFontConfig cfg;
+        cfg.OversampleH = 2;
+        cfg.OversampleV = 1;
+        if (!atlas.AddFontFromFileTTF(config.fontPath.c_str(), s, &cfg, kGlyphRanges)) return false;
+    }
+    return true;
+}
+
+/// Fonts baked ahead on a worker thread. No widget context exists while they bake (create()
+/// waits for them before making one), so the thread shares nothing with the main one.
+struct BakedFonts {
+    UiConfig config;
+    std::unique_ptr<ImFontAtlas> atlas;
+    std::future<bool> done;
+};
+BakedFonts& bakedAhead() {
+    static BakedFonts baked;
+    return baked;
+}
 }  // namespace
+
+void UiDraw::bakeFontsAhead(const UiConfig& config) {
+    BakedFonts& b = bakedAhead();
+    if (b.atlas || ImGui::GetCurrentContext() || config.fontSizes.empty()) return;
+    b.config = config;
+    b.atlas = std::make_unique<ImFontAtlas>();
+    auto bake = [atlas = b.atlas.get(), config] {
+        if (!std::ifstream(config.fontPath, std::ios::binary).good() || !addFonts(*atlas, config)) return false;
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        atlas->GetTexDataAsRGBA32(&pixels, &w, &h);  // what the GL backend uploads
+        return pixels != nullptr;
+    };
+    try {
+        b.done = std::async(std::launch::async, bake);
+    } catch (const std::system_error&) {
+        b.atlas.reset();  // no thread to be had: create() bakes them
+    }
+}
 
 struct UiDraw::Impl {
     window::Window* window = nullptr;
     Renderer* renderer = nullptr;
     ImGuiContext* context = nullptr;
+    std::unique_ptr<ImFontAtlas> atlas;  ///< the fonts baked ahead, used by the context (which goes first)
     std::vector<std::pair<float, ImFont*>> fonts;  // by size, ascending
     ImDrawList* list = nullptr;
     int clipDepth = 0;
@@ -96,25 +143,28 @@ Result<std::unique_ptr<UiDraw>> UiDraw::create(window::Window& window, Renderer&
     Impl& d = *ui->impl_;
     d.window = &window;
     d.renderer = &renderer;
-    d.context = ImGui::CreateContext();
+    // the fonts baked ahead when they are this config's and baked well; else they are baked here
+    BakedFonts& baked = bakedAhead();
+    if (baked.atlas) {
+        const bool good = baked.done.valid() && baked.done.get();
+        if (good && baked.config.fontPath == config.fontPath && baked.config.fontSizes == config.fontSizes)
+            d.atlas = std::move(baked.atlas);
+        baked.atlas.reset();
+    }
+    d.context = ImGui::CreateContext(d.atlas.get());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // the window owns the cursor
+    if (!d.atlas && !addFonts(*io.Fonts, config)) {
+        ImGui::DestroyContext(d.context);
+        d.context = nullptr;
+        return Status::failure("ui: cannot load the font '" + config.fontPath + "'");
+    }
     std::vector<float> sizes = config.fontSizes;
     std::sort(sizes.begin(), sizes.end());
-    for (float s : sizes) {
-        ImFontConfig cfg;
-        cfg.OversampleH = 2;
-        cfg.OversampleV = 1;
-        ImFont* f = io.Fonts->AddFontFromFileTTF(config.fontPath.c_str(), s, &cfg, kGlyphRanges);
-        if (!f) {
-            ImGui::DestroyContext(d.context);
-            d.context = nullptr;
-            return Status::failure("ui: cannot load the font '" + config.fontPath + "'");
-        }
-        d.fonts.emplace_back(s, f);
-    }
+    for (int i = 0; i < io.Fonts->Fonts.Size && std::size_t(i) < sizes.size(); ++i)
+        d.fonts.emplace_back(sizes[std::size_t(i)], io.Fonts->Fonts[i]);
     if (!ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(window.nativeWindow()), window.nativeGlContext()) ||
         !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         ImGui::DestroyContext(d.context);

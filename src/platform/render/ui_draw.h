@@ -67,6 +67,10 @@ public:
     /// Sets up the widget drawing for a window and renderer (one at a time). Fails with a
     /// message when the font cannot be loaded.
     static Result<std::unique_ptr<UiDraw>> create(window::Window& window, Renderer& renderer, const UiConfig& config = {});
+    /// Starts baking the fonts of `config` on a worker thread, for the next create() with the same
+    /// config to take: called at the program's start, the baking runs while the window and the
+    /// renderer are made. Without it create() and the first frame bake them.
+    static void bakeFontsAhead(const UiConfig& config = {});
     ~UiDraw();
     UiDraw(const UiDraw&) = delete;
     UiDraw& operator=(const UiDraw&) = delete;

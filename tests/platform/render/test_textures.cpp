@@ -114,3 +114,60 @@ TEST(Textures, PixelAccessOutsideTheImageIsHarmless) {
     EXPECT_EQ(t.get(0, 0).r, 1);
     EXPECT_FALSE(TextureData(-3, 5).valid());
 }
+
+TEST(Textures, MipmapChainHalvesEachSideDownToOnePixel) {
+    struct Case {
+        int w, h;
+        std::vector<std::pair<int, int>> levels;
+    };
+    const Case cases[] = {
+        {1, 1, {}},
+        {2, 1, {{1, 1}}},
+        {5, 3, {{2, 1}, {1, 1}}},
+        {512, 768, {{256, 384}, {128, 192}, {64, 96}, {32, 48}, {16, 24}, {8, 12}, {4, 6}, {2, 3}, {1, 1}}},
+    };
+    for (const Case& c : cases) {
+        TextureData t(c.w, c.h);
+        t.makeMipmaps();
+        ASSERT_EQ(t.mipmaps.size(), c.levels.size()) << c.w << "x" << c.h;
+        for (std::size_t i = 0; i < c.levels.size(); ++i) {
+            EXPECT_EQ(t.mipmaps[i].width, c.levels[i].first) << c.w << "x" << c.h << " level " << i + 1;
+            EXPECT_EQ(t.mipmaps[i].height, c.levels[i].second) << c.w << "x" << c.h << " level " << i + 1;
+            EXPECT_TRUE(t.mipmaps[i].valid());
+        }
+    }
+    // an invalid picture has no levels (and a second call replaces the first one's)
+    TextureData none;
+    none.makeMipmaps();
+    EXPECT_TRUE(none.mipmaps.empty());
+}
+
+TEST(Textures, MipmapLevelsAverageTheLevelBefore) {
+    // even sides: each texel is the mean of its 2 x 2 block
+    TextureData t(4, 2, {0, 0, 0, 1});
+    t.set(0, 0, {1, 0, 0, 1});
+    t.set(1, 1, {1, 0, 0, 1});
+    t.set(2, 0, {0, 0, 1, 0});
+    t.set(3, 0, {0, 0, 1, 0});
+    t.set(2, 1, {0, 0, 1, 0});
+    t.set(3, 1, {0, 0, 1, 0});
+    t.makeMipmaps();
+    t.makeMipmaps();
+    ASSERT_EQ(t.mipmaps.size(), 2u);
+    const Color left = t.mipmaps[0].get(0, 0), right = t.mipmaps[0].get(1, 0);
+    EXPECT_NEAR(left.r, 0.5f, 0.01f);
+    EXPECT_NEAR(left.a, 1.0f, 0.01f);
+    EXPECT_NEAR(right.b, 1.0f, 0.01f);
+    EXPECT_NEAR(right.a, 0.0f, 0.01f);
+    // the last level is the mean of the whole picture
+    const Color all = t.mipmaps[1].get(0, 0);
+    EXPECT_NEAR(all.r, 0.25f, 0.01f);
+    EXPECT_NEAR(all.b, 0.5f, 0.01f);
+    EXPECT_NEAR(all.a, 0.5f, 0.01f);
+    // an odd side samples at the centre, as a linear blit does: 3 -> 1 is the middle texel
+    TextureData odd(3, 1, {0, 0, 0, 1});
+    odd.set(1, 0, {0, 1, 0, 1});
+    odd.makeMipmaps();
+    ASSERT_EQ(odd.mipmaps.size(), 1u);
+    EXPECT_NEAR(odd.mipmaps[0].get(0, 0).g, 1.0f, 0.01f);
+}
