@@ -51,7 +51,8 @@ LitUniforms litUniformsOf(GLuint program) {
             u("uShadowMode"), u("uLightViewProj"), u("uShadowTexel"), u("uNormalOffset"), u("uShadowCentre"),
             u("uShadowRadius"), u("uLightDir"), u("uLightColor"), u("uAmbSky"), u("uAmbGround"), u("uCamPos"),
             u("uFog"), u("uFogColor"), u("uFogDensity"), u("uShadowMap"), u("uCascadeCount"), u("uShadowFar"),
-            u("uShadowLayer"), u("uLightPosRange"), u("uLightColour"), u("uLightSpot"), u("uPixelLights"),
+            u("uShadowLayer"), u("uLightPosRange"), u("uLightColour"), u("uLightSpot"), u("uPixelLightPosRange"),
+            u("uPixelLightColour"), u("uPixelLightSpot"),
             u("uPixelLightCount"), u("uVertexLights"), u("uVertexLightCount")};
 }
 

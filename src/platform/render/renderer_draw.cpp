@@ -372,7 +372,9 @@ void Renderer::Impl::bindViewLights(const RenderScene& scene, const Camera& came
         viewLightScore.insert(viewLightScore.begin() + std::ptrdiff_t(at), score);
         if (viewLights.size() > std::size_t(kMaxViewLights)) viewLights.pop_back(), viewLightScore.pop_back();
     }
-    float posRange[4 * kMaxViewLights], colour[4 * kMaxViewLights], spot[4 * kMaxViewLights];
+    float* posRange = viewLightPosRange;
+    float* colour = viewLightColour;
+    float* spot = viewLightSpot;
     for (std::size_t k = 0; k < viewLights.size(); ++k) {
         const LocalLight& l = scene.localLights[std::size_t(viewLights[k])];
         const Vec3 axis = length(l.direction) > 0 ? normalize(l.direction) : Vec3{0, 0, 1};
@@ -428,7 +430,19 @@ void Renderer::Impl::bindObjectLights(Vec3 c, float r) {
     const int pixel = std::min(count, pixelMax), vertex = count - pixel;
     if (pixel != boundPixelCount || !std::equal(chosen, chosen + pixel, boundPixel)) {
         std::copy(chosen, chosen + pixel, boundPixel);
-        if (pixel > 0) glUniform1iv(lit.pixelLights, pixel, boundPixel);
+        if (pixel > 0) {
+            // the fragment stage takes its lamps' values, not indices into the view's table
+            float posRange[4 * kMaxPixelLights], colour[4 * kMaxPixelLights], spot[4 * kMaxPixelLights];
+            for (int k = 0; k < pixel; ++k) {
+                const std::size_t from = 4 * std::size_t(boundPixel[k]);
+                std::copy_n(viewLightPosRange + from, 4, posRange + 4 * k);
+                std::copy_n(viewLightColour + from, 4, colour + 4 * k);
+                std::copy_n(viewLightSpot + from, 4, spot + 4 * k);
+            }
+            glUniform4fv(lit.pixelLightPosRange, pixel, posRange);
+            glUniform4fv(lit.pixelLightColour, pixel, colour);
+            glUniform4fv(lit.pixelLightSpot, pixel, spot);
+        }
         glUniform1i(lit.pixelLightCount, pixel);
         boundPixelCount = pixel;
     }

@@ -88,7 +88,8 @@ struct LitUniforms {
         receiveShadows, shadowMode, lightViewProj, shadowTexel, normalOffset, shadowCentre, shadowRadius, lightDir,
         lightColor, ambSky, ambGround, camPos, fog, fogColor, fogDensity;
     GLint shadowMap, cascadeCount, shadowFar, shadowLayer;
-    GLint lightPosRange, lightColour, lightSpot, pixelLights, pixelLightCount, vertexLights, vertexLightCount;
+    GLint lightPosRange, lightColour, lightSpot, pixelLightPosRange, pixelLightColour, pixelLightSpot, pixelLightCount,
+        vertexLights, vertexLightCount;
 };
 LitUniforms litUniformsOf(GLuint program);
 
@@ -184,6 +185,9 @@ struct Renderer::Impl {
     std::vector<int> viewLights;
     std::vector<float> viewLightScore;
     const RenderScene* lightScene = nullptr;
+    /// The view's lamps as the lit program's arrays take them: position and range, colour, spot.
+    float viewLightPosRange[4 * kMaxViewLights] = {}, viewLightColour[4 * kMaxViewLights] = {},
+          viewLightSpot[4 * kMaxViewLights] = {};
     int boundPixel[kMaxPixelLights] = {}, boundVertex[kMaxVertexLights] = {};
     int boundPixelCount = -1, boundVertexCount = -1;  ///< -1: not yet set in this pass
     /// Per instance slot: its caster state and the frame it last changed.

@@ -6,8 +6,10 @@
 
 namespace tarvex::render::shaders {
 
-// Lamps (point and spot lights): the view's lamps in arrays, and per drawn object the ones it takes
-// per pixel (fragment stage) and per vertex (vertex stage); both stages carry the same lamp().
+// Lamps (point and spot lights): the view's lamps in arrays, of which each drawn object takes some per
+// vertex (vertex stage, by index); the ones it takes per pixel come with the object in arrays of their
+// own, so the fragment stage reads them straight, without a second lookup per pixel. Both stages
+// carry the same lampAt().
 
 /// The pieces of a shader source joined at compile time.
 template <std::size_t... N>
@@ -24,22 +26,23 @@ uniform vec4 uLightPosRange[32];  // position, range
 uniform vec4 uLightColour[32];    // colour × intensity
 uniform vec4 uLightSpot[32];      // axis, cosine of half the cone (below -1: a point light)
 
-// the diffuse light of lamp i at p (normal n), and in `highlight` its specular light towards v
-vec3 lamp(int i, vec3 p, vec3 n, vec3 v, float shininess, out vec3 highlight) {
+// the diffuse light of a lamp (position and range, colour, spot axis and cone) at p (normal n), and
+// in `highlight` its specular light towards v
+vec3 lampAt(vec4 posRange, vec4 colour, vec4 spot, vec3 p, vec3 n, vec3 v, float shininess, out vec3 highlight) {
     highlight = vec3(0.0);
-    vec3 d = uLightPosRange[i].xyz - p;
+    vec3 d = posRange.xyz - p;
     float dist = length(d);
-    float range = uLightPosRange[i].w;
+    float range = posRange.w;
     if (dist >= range) return vec3(0.0);
     vec3 l = d / max(dist, 1e-4);
     float x = dist / range;
     float att = (1.0 - x * x) * (1.0 - x * x);
-    float cosHalf = uLightSpot[i].w;
-    if (cosHalf > -1.5) att *= smoothstep(cosHalf, mix(cosHalf, 1.0, 0.25), dot(-l, uLightSpot[i].xyz));
+    float cosHalf = spot.w;
+    if (cosHalf > -1.5) att *= smoothstep(cosHalf, mix(cosHalf, 1.0, 0.25), dot(-l, spot.xyz));
     float ndl = max(dot(n, l), 0.0);
     if (ndl <= 0.0 || att <= 0.0) return vec3(0.0);
-    highlight = uLightColour[i].rgb * att * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
-    return uLightColour[i].rgb * att * ndl;
+    highlight = colour.rgb * att * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
+    return colour.rgb * att * ndl;
 }
 )";
 
@@ -71,7 +74,10 @@ constexpr char kLitVertexMain[] = R"(void main() {
         vec3 n = normalize(vNormal);
         vec3 v = normalize(uCamPos - vWorld);
         vec3 highlight;
-        for (int k = 0; k < uVertexLightCount; ++k) vVertexLight += lamp(uVertexLights[k], vWorld, n, v, uShininess, highlight);
+        for (int k = 0; k < uVertexLightCount; ++k) {
+            int i = uVertexLights[k];
+            vVertexLight += lampAt(uLightPosRange[i], uLightColour[i], uLightSpot[i], vWorld, n, v, uShininess, highlight);
+        }
     }
     gl_Position = uViewProj * w;
 }
@@ -83,7 +89,9 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec3 vVertexLight;
 uniform int uPixelLightCount;
-uniform int uPixelLights[8];
+uniform vec4 uPixelLightPosRange[8];  // the object's lamps lit per pixel, as uLightPosRange
+uniform vec4 uPixelLightColour[8];
+uniform vec4 uPixelLightSpot[8];
 uniform sampler2D uTex;
 uniform sampler2DArrayShadow uShadowMap;  // a layer per cascade map
 uniform vec4 uColor;
@@ -163,7 +171,8 @@ void main() {
         vec3 lamps = vVertexLight, lampSpec = vec3(0.0);
         for (int k = 0; k < uPixelLightCount; ++k) {
             vec3 highlight;
-            lamps += lamp(uPixelLights[k], vWorld, n, v, uShininess, highlight);
+            lamps += lampAt(uPixelLightPosRange[k], uPixelLightColour[k], uPixelLightSpot[k], vWorld, n, v, uShininess,
+                            highlight);
             lampSpec += highlight;
         }
         colour += albedo.rgb * lamps + lampSpec * uSpecular;
