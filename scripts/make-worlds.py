@@ -641,7 +641,9 @@ def world2_lanes(root, last):
 
 
 def world2_scene():
-    return outdoor_scene(2, "Plates", world2_lanes, len(WORLD2), 530, "gravel")
+    # the far banks (five 0.6 m plates, 4.7 m) are wider than a lane: the outer lane's bank needs
+    # ground beyond the lane before the berm, or its end plate starts inside the berm and is shoved
+    return outdoor_scene(2, "Plates", world2_lanes, len(WORLD2), 530, "gravel", side=1.0)
 
 
 # ---- world 3: the targets range ----------------------------------------------------------------------
