@@ -169,11 +169,14 @@ def weapon_rack(root, xs, z, weapons=WEAPONS):
 
 
 def sign(path, slot_id, world, level):
-    """The lane's sign at the top of the screen while the lane is open: level number and slot text."""
+    """The lane's sign at the top of the screen while the lane is open and no career screen is up:
+    level number and slot text."""
     en, pt, ru = STRINGS[slot_id]
     head = "%d-%d  " % (world, level)
     return {"name": "Sign", "components": [
         {"type": "Canvas", "sortingOrder": 5},
+        # off while the results or another career screen is up: it would show through their panels
+        {"type": "CareerScreenHide"},
         {"type": "StringGUI", "isActive": True, "onEnableUpdate": True, "texts": [path + "/Sign/Panel/Text"],
          "stringLanguages": [{"strings": [head + en]}, {"strings": [head + pt]}, {"strings": [head + ru]}]}],
         "children": [{"name": "Panel", "components": [rect((0, 1), (0, 1), (12, -12), (430, 62), (0, 1)),
