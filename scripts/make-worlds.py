@@ -181,11 +181,14 @@ def weapon_rack(root, xs, z, weapons=WEAPONS):
 
 
 def sign(path, slot_id, world, level):
-    """The lane's sign at the top of the screen while the lane is open: level number and slot text."""
+    """The lane's sign at the top of the screen while the lane is open and no career screen is up:
+    level number and slot text."""
     en, pt, ru = STRINGS[slot_id]
     head = "%d-%d  " % (world, level)
     return {"name": "Sign", "components": [
         {"type": "Canvas", "sortingOrder": 5},
+        # off while the results or another career screen is up: it would show through their panels
+        {"type": "CareerScreenHide"},
         {"type": "StringGUI", "isActive": True, "onEnableUpdate": True, "texts": [path + "/Sign/Panel/Text"],
          "stringLanguages": [{"strings": [head + en]}, {"strings": [head + pt]}, {"strings": [head + ru]}]}],
         "children": [{"name": "Panel", "components": [rect((0, 1), (0, 1), (12, -12), (430, 62), (0, 1)),
@@ -653,7 +656,9 @@ def world2_lanes(root, last):
 
 
 def world2_scene():
-    return outdoor_scene(2, "Plates", world2_lanes, len(WORLD2), 530, "gravel")
+    # the far banks (five 0.6 m plates, 4.7 m) are wider than a lane: the outer lane's bank needs
+    # ground beyond the lane before the berm, or its end plate starts inside the berm and is shoved
+    return outdoor_scene(2, "Plates", world2_lanes, len(WORLD2), 530, "gravel", side=1.0)
 
 
 # ---- world 3: the targets range ----------------------------------------------------------------------
@@ -677,14 +682,15 @@ PLAIN_COUNTER = {"type": "TargetCount", "useMagazine": True, "magMultiplier": 2,
 
 def nato_popup(lane_counter, name, pos, group):
     """A NATO silhouette on a hinge behind a low pit wall: it comes up after 2 +- 1 s, stays 4 s and
-    drops, again and again; in a group only one is up at a time."""
+    drops, again and again; in a group only one is up at a time. The wall (0.4 m) hides the
+    silhouette lying down behind it and leaves the risen one's body in view from 0.4 m up."""
     plate = lane_counter + "/" + name + "/Plate"
     others = [lane_counter + "/" + n + "/Plate" for n in group if n != name]
     tp = {"type": "TargetPlate", "isActive": False, "autoReset": True, "randomEnable": True, "autoDisable": True,
           "disableDelay": 4, "disableDelayRandom": 0, "enableDelay": 2, "enableDelayRandom": 1,
           "avoidOther": len(others) > 0, "avoidPlates": others, "targetHit": plate, "hostageHit": plate + "/Head"}
     return {"name": name, "position": list(pos), "children": [
-        box("PitWall", (0, 0.3, -0.6), (1.5, 0.6, 0.3), "concrete", uv=(1.5, 0.6)),
+        box("PitWall", (0, 0.2, -0.6), (1.5, 0.4, 0.3), "concrete", uv=(1.5, 0.4)),
         {"name": "Plate", "tag": "Target", "position": [0, 0.3, 0], "components": [
             {"type": "Rigidbody", "mass": 5, "angularDrag": 0.3},
             {"type": "BoxCollider", "size": [0.94, 0.56, 0.02], "center": [0, 0.28, 0]},
@@ -742,7 +748,7 @@ def world3_lanes(root, last):
             xs = [0.0] if len(dists) == 1 else [-1.2, 1.2, -0.4, 0.4]
             targets = [nato_popup(counter_path, n, (x, 0, dd), names) for n, x, dd in zip(names, xs, dists)]
             counter = PLAIN_COUNTER
-            look = 0.8
+            look = 0.65  # the middle of the risen body above the pit wall
             cam, fov = ((0, 1.0, d - 5), 26) if len(dists) == 1 else ((0, 2.5, 30), 20)
             min_ammo = -2
         elif kind == "NM":

@@ -22,7 +22,10 @@ echo "$lane" | grep -q '"finished":true' || { echo "the drill's counter was re-a
 echo "$lane" | grep -q '"shotsFired":14' || { echo "the counter lost its shots"; exit 1; }
 points=$(echo "$lane" | grep -o '"points":[0-9.]*' | sed 's/.*://')
 maxref=$(echo "$lane" | grep -o '"maxPointRef":[0-9.]*' | sed 's/.*://')
-awk -v p="$points" 'BEGIN { exit !(p > 0) }' || { echo "no points kept ($points)"; exit 1; }
+# with the sights set to the silhouette's distance every shot at the risen silhouette hits; a hit
+# drops it for 1 to 3 s, so at a shot a second about every other shot finds it down: at least five
+# of the fourteen hit
+awk -v p="$points" 'BEGIN { exit !(p >= 25) }' || { echo "too few points kept ($points of 70)"; exit 1; }
 rating=$(echo "$report" | grep -o '{"world":3,"level":6,"rating":[0-9.]*' | sed 's/.*"rating"://')
 [ -n "$rating" ] || { echo "no rating recorded for the drill"; exit 1; }
 awk -v r="$rating" -v p="$points" -v m="$maxref" 'BEGIN { d = r - p * 5 / m; exit !(d < 1e-3 && d > -1e-3) }' ||

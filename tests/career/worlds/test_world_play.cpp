@@ -361,3 +361,34 @@ TEST(WorldPlay, StrikesTooWeakForTheGasBottleAreMissesAndItsRoundsEndTheDrill) {
     }
     EXPECT_TRUE(run.errors.empty()) << run.errors.front();
 }
+
+// The lane's sign is off while the results or the level screen is up (it would show through their
+// panels) and back when they close.
+TEST(WorldPlay, TheLaneSignStepsAsideForTheCareerScreens) {
+    Play run;
+    ASSERT_TRUE(run.open(std::string("scenes/indoor_range.json"), "Indoor"));
+    DrillScript* drill = run.level(1);
+    ASSERT_NE(drill, nullptr);
+    Transform* sign = run.registry->levels[1]->transform().find("Sign");
+    ASSERT_NE(sign, nullptr);
+    Canvas* canvas = sign->gameObject().getComponent<Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(canvas->enabled());
+    struct Screen {
+        const char* name;
+        void (*open)();
+        void (*close)();
+    };
+    for (const Screen& s : {Screen{"results", [] { GameProgress::ShowResults(1, 1, 5, 150, 3, 5); },
+                                   [] { GameProgress::CloseResults(true); }},
+                            Screen{"level screen", [] { GameProgress::LevelScreen(true); },
+                                   [] { GameProgress::SetScreen(false); }}}) {
+        SCOPED_TRACE(s.name);
+        s.open();
+        run.w.runFrames(2, kFrame);
+        EXPECT_FALSE(canvas->enabled()) << "the sign shows through";
+        s.close();
+        run.w.runFrames(2, kFrame);
+        EXPECT_TRUE(canvas->enabled()) << "the sign did not come back";
+    }
+}

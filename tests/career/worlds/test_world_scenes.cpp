@@ -243,7 +243,8 @@ TEST(WorldScenes, PlatesStandPopUpsRiseAndTheBottleWaitsOnItsBarrel) {
                     if (p.randomEnable && p.isActive && p.isReady && tilt(p) < 12) seenUp[i] = true;
                 }
             }
-            EXPECT_LT(worstStanding, 12) << "a knock-down plate fell on its own";
+            // they rest still on their hinges' 5 degree stop: more is a plate pushed or falling
+            EXPECT_LT(worstStanding, 6) << "a knock-down plate moved on its own";
             size_t popUps = 0, risen = 0;
             for (size_t i = 0; i < plates.size(); ++i)
                 if (plates[i]->randomEnable) {
