@@ -50,10 +50,9 @@ void LoadingScreen::show(float progress) {
     window_->swap();
     ++shown_;
     if (keep) {
-        std::string error;
         const render::TextureData* picture = renderer_->capturedImage();
-        if (!picture || !render::writePng(*picture, picturePath_, &error))
-            Log::error("loading screen: the picture was not kept: " + (picture ? error : std::string("no capture")));
+        Status written = picture ? render::writePng(*picture, picturePath_) : Status::failure("no capture");
+        if (!written) Log::error("loading screen: the picture was not kept: " + written.error());
         picturePath_.clear();
     }
 }
