@@ -314,7 +314,7 @@ TEST(RangeBounds, EveryWayOffTheRangeIsClosed) {
         float side, length;
     };
     const Range ranges[] = {
-        {"plates_range", "Plates", 13, 0, 530},
+        {"plates_range", "Plates", 13, 1, 530},
         {"targets_range", "Targets", 9, 2, 240},
         {"outdoor_range", "Outdoor", 11, 0, 330},
         {"desert_range", "Desert", 13, 0, 620},
