@@ -39,7 +39,7 @@ MaterialLibrary shippedMaterials() {
 RangeDemoScene::RangeDemoScene(Renderer& renderer) : renderer_(&renderer), assets_(renderer, shippedMaterials()) {
     const RangeAssets& a = assets_;
     auto place = [&](const Model& m, Vec3 pos, float yawDegrees = 0, std::uint32_t layer = 1) {
-        addModel(scene, m, trs(pos, quatAxisAngle({0, 1, 0}, yawDegrees)), layer);
+        addModel(scene, m, trs(pos, Quat::angleAxis(yawDegrees, {0, 1, 0})), layer);
     };
     auto meshOf = [&](const MeshData& d) {
         const MeshHandle h = renderer.createMesh(d);
@@ -73,7 +73,7 @@ RangeDemoScene::RangeDemoScene(Renderer& renderer) : renderer_(&renderer), asset
 
     // covered firing line: five booths, roof on posts, back wall
     for (int i = -2; i <= 2; ++i) place(a.booth(kLaneSpacing), {float(i) * kLaneSpacing, 0.02f, kFiringLine - 0.6f});
-    instance(box, a.material("roof"), trs({0, 2.75f, -1.3f}, quatAxisAngle({1, 0, 0}, -4), {16, 0.06f, 5.6f}));
+    instance(box, a.material("roof"), trs({0, 2.75f, -1.3f}, Quat::angleAxis(-4, {1, 0, 0}), {16, 0.06f, 5.6f}));
     instance(box, a.material("darkWood"), trs({0, 2.66f, 1.35f}, {}, {16, 0.18f, 0.12f}));
     for (float x : {-6.5f, -3.9f, -1.3f, 1.3f, 3.9f, 6.5f})
         for (float z : {1.3f, -3.8f}) instance(cyl, a.material("steel"), trs({x, 1.35f, z}, {}, {0.12f, 2.7f, 0.12f}));
@@ -127,10 +127,10 @@ RangeDemoScene::RangeDemoScene(Renderer& renderer) : renderer_(&renderer), asset
 
     // the shooter's view from lane A and the pistol in hand
     camera.position = {xb + 0.05f, 1.64f, -0.75f};
-    camera.rotation = quatEuler(4, 2, 0);
+    camera.rotation = Quat::euler(4, 2, 0);
     camera.fieldOfView = 60;
     const Mat4 camWorld = trs(camera.position, camera.rotation);
-    const Mat4 gunLocal = trs({0.14f, -0.15f, 0.42f}, quatEuler(-1, -7, 2), {1, 1, 1});
+    const Mat4 gunLocal = trs({0.14f, -0.15f, 0.42f}, Quat::euler(-1, -7, 2), {1, 1, 1});
     addModel(scene, a.pistol(), camWorld * gunLocal, 2);
 
     // tracer downrange towards the 100 m silhouettes, with a fading tail

@@ -2,7 +2,7 @@
 // What projectiles and hit effects read from the arsenal, the weapons module's WeaponControl,
 // which sits above this module: slots the arsenal fills in while it is live (see awake and
 // onDestroy there). While they are empty, or answer that none is live, nothing is read.
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 
 namespace tarvex {
 

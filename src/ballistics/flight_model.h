@@ -4,7 +4,7 @@
 // reference projectile at the Mach number of the speed through the air, scaled by the ballistic
 // coefficient, integrated with midpoint steps; on the body's linear drag, the physics layer's own
 // step (v += a·dt, then v *= exp(-drag·dt), then x += v·dt), with the wind as a force.
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 
 namespace tarvex {
 

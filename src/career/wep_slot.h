@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/class_registry.h"
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 
 namespace tarvex {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 
 namespace tarvex {
 

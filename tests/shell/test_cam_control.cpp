@@ -10,7 +10,7 @@
 #include "platform/core/world.h"
 #include "platform/graphics/camera.h"
 #include "platform/render/camera.h"
-#include "platform/render/math3d.h"
+#include "platform/math/math.h"
 #include "shell/cam_control.h"
 #include "support/temp_dir.h"
 
@@ -121,14 +121,14 @@ TEST(CameraControl, OrthographicProjectionKeepsTheSizeAtEveryDistance) {
     c.farClip = 100;
     // 800 × 400 pixels: 5 m half height, 10 m half width, at any depth
     for (float z : {1.0f, 50.0f}) {
-        const render::Vec3 top = render::worldToScreenPoint(c, {0, 5, z}, 800, 400);
-        const render::Vec3 right = render::worldToScreenPoint(c, {10, 0, z}, 800, 400);
+        const Vec3 top = render::worldToScreenPoint(c, {0, 5, z}, 800, 400);
+        const Vec3 right = render::worldToScreenPoint(c, {10, 0, z}, 800, 400);
         EXPECT_NEAR(top.y, 0, 1e-3) << z;
         EXPECT_NEAR(right.x, 800, 1e-3) << z;
         EXPECT_NEAR(top.z, z, 1e-3) << z;
     }
     // rays through any point run along the view axis
-    const render::Ray r = render::screenPointToRay(c, {100, 100}, 800, 400);
+    const Ray r = render::screenPointToRay(c, {100, 100}, 800, 400);
     EXPECT_NEAR(r.direction.z, 1, 1e-5);
     EXPECT_NEAR(r.origin.x, -7.5f, 1e-3);
     EXPECT_NEAR(r.origin.y, 2.5f, 1e-3);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 #include "platform/core/world.h"
 
 namespace tarvex {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "platform/core/template.h"

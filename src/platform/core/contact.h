@@ -2,7 +2,7 @@
 // What the physics layer reports to components on contacts and triggers.
 #include <array>
 
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 #include "platform/core/object.h"
 
 namespace tarvex {

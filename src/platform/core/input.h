@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/key_code.h"
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 
 namespace tarvex {
 

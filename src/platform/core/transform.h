@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 
 namespace tarvex {
 

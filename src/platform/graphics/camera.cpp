@@ -3,13 +3,10 @@
 #include <cmath>
 
 #include "platform/core/world.h"
-#include "platform/graphics/convert.h"
 #include "platform/graphics/graphics_system.h"
 #include "platform/render/camera.h"
 
 namespace tarvex {
-
-using namespace graphics_convert;
 
 TARVEX_COMPONENT(Camera);
 TARVEX_COMPONENT(Light);
@@ -61,8 +58,8 @@ Camera* Camera::main() {
 namespace {
 render::Camera toRender(const Camera& c) {
     render::Camera rc;
-    rc.position = to(c.transform().position());
-    rc.rotation = to(c.transform().rotation());
+    rc.position = c.transform().position();
+    rc.rotation = c.transform().rotation();
     rc.fieldOfView = c.fieldOfView;
     rc.nearClip = c.nearClipPlane;
     rc.farClip = c.farClipPlane;
@@ -75,13 +72,13 @@ render::Camera toRender(const Camera& c) {
 Ray Camera::screenPointToRay(Vec2 screen) const {
     Vec2 size = world().input().screenSize();
     // the renderer's screen origin is the top left
-    render::Ray r = render::screenPointToRay(toRender(*this), {screen.x, size.y - screen.y}, size.x, size.y);
-    return {from(r.origin), from(r.direction)};
+    Ray r = render::screenPointToRay(toRender(*this), {screen.x, size.y - screen.y}, size.x, size.y);
+    return {r.origin, r.direction};
 }
 
 Vec3 Camera::worldToScreenPoint(Vec3 p) const {
     Vec2 size = world().input().screenSize();
-    render::Vec3 s = render::worldToScreenPoint(toRender(*this), to(p), size.x, size.y);
+    Vec3 s = render::worldToScreenPoint(toRender(*this), p, size.x, size.y);
     return {s.x, size.y - s.y, s.z};
 }
 

@@ -4,11 +4,6 @@
 
 namespace tarvex {
 
-struct Ray {
-    Vec3 origin;
-    Vec3 direction;
-};
-
 class Camera : public Component {
 public:
     float fieldOfView = 60;  ///< vertical, degrees

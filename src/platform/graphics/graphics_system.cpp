@@ -8,7 +8,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/graphics/camera.h"
-#include "platform/graphics/convert.h"
 #include "platform/graphics/mesh_renderer.h"
 #include "platform/graphics/point_light.h"
 #include "platform/render/range_assets.h"
@@ -18,8 +17,6 @@
 #include "platform/window/window.h"
 
 namespace tarvex {
-
-using namespace graphics_convert;
 
 GraphicsSystem::GraphicsSystem(World& world) : world_(world), scene_(std::make_unique<render::RenderScene>()) {}
 GraphicsSystem::~GraphicsSystem() = default;
@@ -208,7 +205,7 @@ void GraphicsSystem::syncInstances() {
                 render::MaterialHandle own = renderer_->createMaterial(m);
                 r->ownMaterial_ = own.index;
                 r->ownMaterialGen_ = own.generation;
-                model.add(assets_->mesh(prim), own, render::trs({0, 0, 0}, {}, to(r->size)), r->castShadows);
+                model.add(assets_->mesh(prim), own, trs({0, 0, 0}, {}, r->size), r->castShadows);
             } else if (!modelOf(*assets_, r->mesh, r->size.x, model)) {
                 Log::warn("no mesh or model named '" + r->mesh + "' (on '" + r->gameObject().name + "')");
                 continue;
@@ -224,13 +221,13 @@ void GraphicsSystem::syncInstances() {
                 r->partLocal_.insert(r->partLocal_.end(), part.local.m, part.local.m + 16);
             }
         }
-        render::Mat4 world = to(r->transform().localToWorldMatrix());
+        Mat4 world = r->transform().localToWorldMatrix();
         for (size_t p = 0; p < r->instances_.size(); ++p) {
             render::MeshInstance* inst = scene_->instance(idOf(r->instances_[p]));
             if (!inst) continue;
-            render::Mat4 local;
+            Mat4 local;
             std::copy(r->partLocal_.begin() + static_cast<long>(p * 16), r->partLocal_.begin() + static_cast<long>(p * 16 + 16), local.m);
-            inst->world = render::operator*(world, local);
+            inst->world = world * local;
             inst->visible = r->isActiveAndEnabled();
         }
     }
@@ -242,8 +239,8 @@ namespace {
 
 render::Camera cameraOf(const Camera& c) {
     render::Camera rc;
-    rc.position = to(c.transform().position());
-    rc.rotation = to(c.transform().rotation());
+    rc.position = c.transform().position();
+    rc.rotation = c.transform().rotation();
     rc.fieldOfView = c.fieldOfView;
     rc.nearClip = c.nearClipPlane;
     rc.farClip = c.farClipPlane;
@@ -259,27 +256,27 @@ void GraphicsSystem::render() {
     // environment and light
     Environment* env = world_.findObjectOfType<Environment>();
     if (Environment* sky = skyOverride_ ? skyOverride_.get() : env) {
-        scene_->sky.zenith = to(sky->skyZenith);
-        scene_->sky.horizon = to(sky->skyHorizon);
-        scene_->sky.ground = to(sky->skyGround);
+        scene_->sky.zenith = sky->skyZenith;
+        scene_->sky.horizon = sky->skyHorizon;
+        scene_->sky.ground = sky->skyGround;
         scene_->sky.cloudCover = sky->cloudCover;
-        scene_->ambientSky = to(sky->ambientSky);
-        scene_->ambientGround = to(sky->ambientGround);
+        scene_->ambientSky = sky->ambientSky;
+        scene_->ambientGround = sky->ambientGround;
         scene_->ambientIntensity = sky->ambientIntensity;
     }
     if (env) {
         scene_->fog.enabled = env->fog;
-        scene_->fog.color = to(env->fogColor);
+        scene_->fog.color = env->fogColor;
         scene_->fog.density = env->fogDensity;
     }
     if (ambientOverride_) {
-        scene_->ambientSky = to(ambientAbove_);
-        scene_->ambientGround = to(ambientBelow_);
+        scene_->ambientSky = ambientAbove_;
+        scene_->ambientGround = ambientBelow_;
         scene_->ambientIntensity = 1;
     }
     if (Light* sun = world_.findObjectOfType<Light>()) {
-        scene_->light.direction = to(sun->transform().forward());
-        scene_->light.color = to(sun->color);
+        scene_->light.direction = sun->transform().forward();
+        scene_->light.color = sun->color;
         scene_->light.intensity = sun->intensity;
         scene_->light.shadows = sun->shadows;
     }
@@ -289,9 +286,9 @@ void GraphicsSystem::render() {
         const PointLight* l = ref.get();
         if (!l || !l->isActiveAndEnabled()) continue;
         render::LocalLight d;
-        d.position = to(l->transform().position());
-        d.direction = to(l->transform().forward());
-        d.color = to(l->color);
+        d.position = l->transform().position();
+        d.direction = l->transform().forward();
+        d.color = l->color;
         d.intensity = l->intensity;
         d.range = l->range;
         d.spotAngle = l->spotAngle;
@@ -306,8 +303,8 @@ void GraphicsSystem::render() {
     scene_->clearLines();
     std::erase_if(lines_, [now](const TimedLine& l) { return l.until < now; });
     for (const auto& l : lines_) {
-        render::Vec3 pts[2] = {to(l.a), to(l.b)};
-        scene_->addLine(pts, l.width, to(l.start), to(l.end), true);
+        Vec3 pts[2] = {l.a, l.b};
+        scene_->addLine(pts, l.width, l.start, l.end, true);
     }
 
     renderer_->beginFrame();
@@ -424,14 +421,14 @@ void GraphicsSystem::Emit(EffectKind kind, Vec3 position, Vec3 direction) {
                               : kind == EffectKind::Smoke     ? render::ParticleStyle::smoke()
                               : kind == EffectKind::Dust      ? render::ParticleStyle::dust()
                                                               : render::ParticleStyle::sparks();
-    g->scene_->particles.emit(s, to(position), to(direction));
+    g->scene_->particles.emit(s, position, direction);
 }
 
 void GraphicsSystem::AddMark(Vec3 position, Vec3 normal, float size, bool steel) {
     GraphicsSystem* g = of(World::current());
     if (!g || !g->renderer_) return;
     g->makeAssets();
-    g->scene_->decals.add(to(position), to(normal), size, 0, steel ? g->steelMarkMaterial_ : g->markMaterial_);
+    g->scene_->decals.add(position, normal, size, 0, steel ? g->steelMarkMaterial_ : g->markMaterial_);
 }
 
 void GraphicsSystem::ClearMarks() {

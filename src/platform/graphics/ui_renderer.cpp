@@ -94,7 +94,7 @@ struct SpriteTextures {
     }
 };
 
-render::Color toColor(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+Color toColor(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
 // The widget model's rectangles have their origin at the bottom left; the drawing's at the top left.
 render::UiRect flip(const UiRect& r, float screenHeight) {
@@ -166,8 +166,8 @@ void drawImage(render::UiDraw& ui, SpriteTextures& tex, const Image& img, const 
 
 void drawShapes(render::UiDraw& ui, const VectorGraphic& g, float alpha, float screenH) {
     for (const VectorGraphic::Shape& s : g.shapes) {
-        const render::Color c = toColor(s.color, alpha);
-        const render::Vec2 a{s.a.x, screenH - s.a.y}, b{s.b.x, screenH - s.b.y};
+        const Color c = toColor(s.color, alpha);
+        const Vec2 a{s.a.x, screenH - s.a.y}, b{s.b.x, screenH - s.b.y};
         switch (s.kind) {
             case VectorGraphic::Shape::Kind::Line: ui.line(a, b, c, s.thickness); break;
             case VectorGraphic::Shape::Kind::Rect:
@@ -186,7 +186,7 @@ void UiRenderer::install(World& world) {
     if (!g || !g->attached() || !g->ui()) return;
     render::UiDraw* draw = g->ui();
     Text::setMeasure([draw](std::string_view text, int size, float spacing, float wrap) {
-        render::Vec2 m = draw->measureText(text, static_cast<float>(size), wrap);
+        Vec2 m = draw->measureText(text, static_cast<float>(size), wrap);
         return Vec2{m.x, m.y * spacing};
     });
     auto textures = std::make_shared<SpriteTextures>();

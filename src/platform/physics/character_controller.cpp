@@ -56,7 +56,7 @@ bool CharacterController::edgeOfGround(const Sweep& s, float maxHeight) const {
     // A capsule resting on the edge of a step sees the edge's rounded normal; look just past
     // the edge for the face it stands on. Only edges no higher than the step offset count.
     if (s.point.y > maxHeight) return false;
-    Vec3 away = normalized(Vec3{-s.normal.x, 0, -s.normal.z});
+    Vec3 away = normalize(Vec3{-s.normal.x, 0, -s.normal.z});
     if (length(away) < 0.5f) return false;
     Vec3 from = s.point + away * 0.01f + kUp * 0.05f;
     QueryFilter f;
@@ -182,7 +182,7 @@ std::uint8_t CharacterController::move(Vec3 disp) {
             left -= n * dot(left, n);  // up the slope
         } else {
             flags_ |= n.y < -0.5f ? CollisionAbove : CollisionSides;
-            Vec3 nh = normalized(Vec3{n.x, 0, n.z});
+            Vec3 nh = normalize(Vec3{n.x, 0, n.z});
             if (length(nh) < 0.5f) break;
             left -= nh * dot(left, nh);  // along the wall, never up it
             left.y = 0;

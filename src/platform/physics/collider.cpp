@@ -281,7 +281,7 @@ bool Collider::exactRayHit(Vec3 from, Vec3 to, float* fraction, Vec3* normal) co
     case ShapeType::Sphere:
         t = raySphere(o, d, s.radius);
         if (t < 0) return false;
-        n = normalized(o + d * t);
+        n = normalize(o + d * t);
         break;
     case ShapeType::Capsule: {
         float a = std::max(s.height * 0.5f - s.radius, 0.0f), r = s.radius;
@@ -294,7 +294,7 @@ bool Collider::exactRayHit(Vec3 from, Vec3 to, float* fraction, Vec3* normal) co
             float y = o.y + d.y * tc;
             if (tc >= 0 && tc <= 1 && std::fabs(y) <= a) {
                 best = tc;
-                n = normalized(Vec3{o.x + d.x * tc, 0, o.z + d.z * tc});
+                n = normalize(Vec3{o.x + d.x * tc, 0, o.z + d.z * tc});
             }
         }
         for (float cy : {-a, a}) {
@@ -302,7 +302,7 @@ bool Collider::exactRayHit(Vec3 from, Vec3 to, float* fraction, Vec3* normal) co
             float ts = raySphere(oc, d, r);
             if (ts >= 0 && ts < best) {
                 best = ts;
-                n = normalized(oc + d * ts);
+                n = normalize(oc + d * ts);
             }
         }
         if (best > 1) return false;

@@ -122,7 +122,7 @@ HingeJoint* PhysicsWorld::createHinge(const HingeDesc& d) {
     auto* h = new HingeJoint();
     h->world_ = &w;
     h->desc_ = d;
-    h->desc_.axis = normalized(d.axis);
+    h->desc_.axis = normalize(d.axis);
     if (!(h->desc_.breakForce > 0)) h->desc_.breakForce = std::numeric_limits<float>::infinity();
     if (!(h->desc_.breakTorque > 0)) h->desc_.breakTorque = std::numeric_limits<float>::infinity();
     RigidBody* b = d.body;

@@ -24,7 +24,7 @@ RaycastHit makeHit(const WorldImpl& w, const btCollisionObject* obj, int child, 
     *out = c;
     if (!c) return h;
     h.point = point;
-    h.normal = normalized(normal);
+    h.normal = normalize(normal);
     h.distance = fraction;
     h.collider = c;
     h.body = c->body();
@@ -131,7 +131,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
                                                 const QueryFilter& filter) const {
     if (!castArgsOk("raycast", origin, direction, maxDistance)) return std::nullopt;
     float len = std::min(maxDistance, detail::kMaxQueryDistance);
-    Vec3 to = origin + normalized(direction) * len;
+    Vec3 to = origin + normalize(direction) * len;
     detail::RayCollector cb(*impl_, filter, false, nullptr);
     cb.rayFrom = toBt(origin);
     cb.rayTo = toBt(to);
@@ -146,7 +146,7 @@ std::size_t PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDista
     out.clear();
     if (!castArgsOk("raycastAll", origin, direction, maxDistance)) return 0;
     float len = std::min(maxDistance, detail::kMaxQueryDistance);
-    Vec3 to = origin + normalized(direction) * len;
+    Vec3 to = origin + normalize(direction) * len;
     detail::RayCollector cb(*impl_, filter, true, &out);
     cb.rayFrom = toBt(origin);
     cb.rayTo = toBt(to);
@@ -168,7 +168,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Ve
         return std::nullopt;
     }
     float len = std::min(maxDistance, detail::kMaxQueryDistance);
-    Vec3 to = origin + normalized(direction) * len;
+    Vec3 to = origin + normalize(direction) * len;
     detail::SweepCollector cb(*impl_, filter, false, nullptr);
     btSphereShape sphere(radius);
     impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), toBt(origin)),
@@ -187,7 +187,7 @@ std::size_t PhysicsWorld::sphereCastAll(Vec3 origin, float radius, Vec3 directio
         return 0;
     }
     float len = std::min(maxDistance, detail::kMaxQueryDistance);
-    Vec3 to = origin + normalized(direction) * len;
+    Vec3 to = origin + normalize(direction) * len;
     detail::SweepCollector cb(*impl_, filter, true, &out);
     btSphereShape sphere(radius);
     impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), toBt(origin)),

@@ -1,23 +1,14 @@
 #pragma once
-// Plain value types of the physics layer: vectors, rotations, poses, modes, query filters and hits.
+// Plain value types of the physics layer: poses, modes, query filters and hits.
 // Units everywhere: metres, seconds, kilograms, radians unless a name says degrees.
-#include <cmath>
 #include <cstdint>
+
+#include "platform/math/math.h"
 
 namespace tarvex::physics {
 
 class Collider;
 class RigidBody;
-
-/// A 3-vector in metres (or m/s, N, ... as the field says).
-struct Vec3 {
-    float x = 0, y = 0, z = 0;
-};
-
-/// A unit quaternion; identity by default.
-struct Quat {
-    float w = 1, x = 0, y = 0, z = 0;
-};
 
 /// Position and rotation of a body or collider in world space (or relative to its owner).
 struct Pose {
@@ -25,49 +16,8 @@ struct Pose {
     Quat rotation;
 };
 
-inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 operator-(Vec3 a) { return {-a.x, -a.y, -a.z}; }
-inline Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-inline Vec3 operator*(float s, Vec3 a) { return a * s; }
-inline Vec3 operator/(Vec3 a, float s) { return {a.x / s, a.y / s, a.z / s}; }
-inline Vec3& operator+=(Vec3& a, Vec3 b) { return a = a + b; }
-inline Vec3& operator-=(Vec3& a, Vec3 b) { return a = a - b; }
-inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline Vec3 cross(Vec3 a, Vec3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-inline float length(Vec3 a) { return std::sqrt(dot(a, a)); }
-/// `a` scaled to length 1, or zero when its length is at most 1e-12.
-inline Vec3 normalized(Vec3 a) {
-    float l = length(a);
-    return l > 1e-12f ? a / l : Vec3{};
-}
-inline bool isFinite(Vec3 a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
-inline bool isFinite(Quat q) {
-    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
-}
-
-/// Hamilton product: the rotation `b` followed by `a`.
-inline Quat operator*(Quat a, Quat b) {
-    return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z, a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x, a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
-}
-inline Quat conjugate(Quat q) { return {q.w, -q.x, -q.y, -q.z}; }
-/// `v` rotated by the unit quaternion `q`.
-inline Vec3 rotate(Quat q, Vec3 v) {
-    Vec3 u{q.x, q.y, q.z};
-    Vec3 t = 2.0f * cross(u, v);
-    return v + q.w * t + cross(u, t);
-}
-/// Rotation of `radians` about `axis` (normalised here).
-inline Quat angleAxis(float radians, Vec3 axis) {
-    Vec3 a = normalized(axis);
-    float s = std::sin(radians * 0.5f);
-    return {std::cos(radians * 0.5f), a.x * s, a.y * s, a.z * s};
-}
 /// Point `p` given in the frame `pose`, in the outer frame.
-inline Vec3 transformPoint(const Pose& pose, Vec3 p) { return pose.position + rotate(pose.rotation, p); }
+inline Vec3 transformPoint(const Pose& pose, Vec3 p) { return pose.position + pose.rotation * p; }
 
 /// How a force or torque acts (the usual game-engine modes).
 enum class ForceMode : std::uint8_t {

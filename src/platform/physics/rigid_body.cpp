@@ -290,7 +290,7 @@ void RigidBody::addExplosionForce(float force, Vec3 centre, float radius, float 
     if (radius > 0 && dist > radius) return;
     float scale = radius > 0 ? 1.0f - dist / radius : 1.0f;
     Vec3 from = centre - Vec3{0, up, 0};
-    Vec3 dir = normalized(com - from);
+    Vec3 dir = normalize(com - from);
     if (isZero(dir)) dir = {0, 1, 0};
     addForce(dir * (force * scale), mode);
 }

@@ -2,7 +2,7 @@
 // A camera's settings and the conversions between screen points and the world.
 #include <cstdint>
 
-#include "platform/render/math3d.h"
+#include "platform/math/math.h"
 
 namespace tarvex::render {
 
@@ -23,11 +23,6 @@ struct Camera {
     Viewport viewport;
     bool clearSky = true;       ///< false: keep what is drawn (an overlay camera); depth is cleared
     std::uint32_t cullingMask = 0xFFFFFFFFu;  ///< instances whose layerMask shares a bit are drawn
-};
-
-struct Ray {
-    Vec3 origin;
-    Vec3 direction;  ///< unit length
 };
 
 /// Pixels of a viewport inside a target of the given size (x, y top-left, width, height).

@@ -16,8 +16,8 @@ std::size_t DecalPool::add(Vec3 position, Vec3 normal, float size, float rollDeg
     d.rollDegrees = rollDegrees;
     d.material = material;
     // The quad's front (-z) must face along the normal: its +z goes into the surface.
-    const Quat r = quatLookRotation(-n, std::abs(n.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0}) *
-                   quatAxisAngle({0, 0, 1}, rollDegrees);
+    const Quat r = Quat::lookRotation(-n, std::abs(n.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0}) *
+                   Quat::angleAxis(rollDegrees, {0, 0, 1});
     d.world = trs(position + n * lift, r, {size, size, 1});
     std::size_t slot;
     if (decals_.size() < capacity_) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/render/material.h"
-#include "platform/render/math3d.h"
+#include "platform/math/math.h"
 
 namespace tarvex::render {
 

@@ -1,6 +1,6 @@
 #pragma once
 // How a surface is shaded.
-#include "platform/render/math3d.h"
+#include "platform/math/math.h"
 #include "platform/render/render_handles.h"
 
 namespace tarvex::render {

@@ -97,8 +97,8 @@ MeshData makeBox(Vec3 size) {
         // two axes spanning the face
         const Vec3 u = std::abs(n.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
         const Vec3 v = cross(n, u);
-        const Vec3 c = mul(n, h);
-        const Vec3 hu = mul(u, h), hv = mul(v, h);
+        const Vec3 c = scale(n, h);
+        const Vec3 hu = scale(u, h), hv = scale(v, h);
         const float su = std::abs(dot(u, size)), sv = std::abs(dot(v, size));
         const std::uint32_t i0 = b.vertex(c - hu - hv, n, {0, 0});
         const std::uint32_t i1 = b.vertex(c + hu - hv, n, {su, 0});

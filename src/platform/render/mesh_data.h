@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/render/math3d.h"
+#include "platform/math/math.h"
 
 namespace tarvex::render {
 

@@ -2,7 +2,7 @@
 // Compound models: a list of (mesh, material, local transform) parts placed together.
 #include <vector>
 
-#include "platform/render/math3d.h"
+#include "platform/math/math.h"
 #include "platform/render/render_handles.h"
 #include "platform/render/render_scene.h"
 

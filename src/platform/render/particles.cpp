@@ -95,7 +95,7 @@ float ParticleSystem::random01() {
 int ParticleSystem::emit(const ParticleStyle& style, Vec3 position, Vec3 direction) {
     Vec3 dir = normalize(direction);
     if (length(dir) == 0) dir = {0, 1, 0};
-    const Quat toDir = quatFromTo({0, 0, 1}, dir);
+    const Quat toDir = Quat::fromToRotation({0, 0, 1}, dir);
     const float spread = std::clamp(style.spreadDegrees, 0.0f, 180.0f) * std::numbers::pi_v<float> / 180.0f;
     int spawned = 0;
     for (int i = 0; i < style.count && particles_.size() < capacity_; ++i, ++spawned) {

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/render/math3d.h"
+#include "platform/math/math.h"
 
 namespace tarvex::render {
 

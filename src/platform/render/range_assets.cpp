@@ -8,12 +8,12 @@
 namespace tarvex::render {
 
 namespace {
-const Quat kAlongZ = quatAxisAngle({1, 0, 0}, 90);  // turns a y-axis primitive onto z
+const Quat kAlongZ = Quat::angleAxis(90, {1, 0, 0});  // turns a y-axis primitive onto z
 
 Mat4 box(Vec3 pos, Vec3 size, Quat r = {}) { return trs(pos, r, size); }
 Mat4 cylZ(Vec3 pos, float diameter, float len) { return trs(pos, kAlongZ, {diameter, len, diameter}); }
 Mat4 cylY(Vec3 pos, float diameter, float len) { return trs(pos, {}, {diameter, len, diameter}); }
-Quat pitch(float degrees) { return quatAxisAngle({1, 0, 0}, degrees); }
+Quat pitch(float degrees) { return Quat::angleAxis(degrees, {1, 0, 0}); }
 
 /// Unit berm: a trapezoid prism 1 wide at the base, 0.3 at the top, 1 high (base at y = 0),
 /// 1 long along z.
@@ -121,7 +121,7 @@ Model RangeAssets::rifle() const {
     m.add(B, material("gunMetal"), box({0, 0.1225f, 0.44f}, {0.006f, 0.039f, 0.012f}));          // front sight post
     m.add(B, material("gunMetal"), box({0, 0.12f, 0.1f}, {0.022f, 0.01f, 0.21f}));               // rail
     for (int k = 0; k < 12; ++k) {                                                             // red dot tube
-        const Quat r = quatAxisAngle({0, 0, 1}, 30.0f * static_cast<float>(k));
+        const Quat r = Quat::angleAxis(30.0f * static_cast<float>(k), {0, 0, 1});
         m.add(B, material("scopeBody"), box(Vec3{0, 0.148f, 0.06f} + rotate(r, {0, 0.0175f, 0}), {0.0096f, 0.003f, 0.07f}, r));
     }
     m.add(B, material("scopeBody"), box({0, 0.1285f, 0.06f}, {0.012f, 0.006f, 0.05f}));          // its mount
@@ -172,7 +172,7 @@ Model RangeAssets::boltRifle() const {
     m.add(C, material("scopeBody"), cylZ({0, 0.15f, -0.13f}, 0.04f, 0.07f));                     // eyepiece
     m.add(C, material("lens"), cylZ({0, 0.15f, 0.284f}, 0.044f, 0.003f));
     m.add(C, material("scopeBody"), cylY({0, 0.172f, 0.05f}, 0.026f, 0.03f));                    // turrets
-    m.add(C, material("scopeBody"), trs({0.022f, 0.15f, 0.05f}, quatAxisAngle({0, 0, 1}, 90), {0.026f, 0.03f, 0.026f}));
+    m.add(C, material("scopeBody"), trs({0.022f, 0.15f, 0.05f}, Quat::angleAxis(90, {0, 0, 1}), {0.026f, 0.03f, 0.026f}));
     m.add(B, material("scopeBody"), box({0, 0.12f, -0.02f}, {0.03f, 0.03f, 0.015f}));            // rings
     m.add(B, material("scopeBody"), box({0, 0.12f, 0.12f}, {0.03f, 0.03f, 0.015f}));
     m.add(B, material("steel"), box({0.032f, 0.085f, -0.03f}, {0.045f, 0.008f, 0.008f}));        // bolt handle
@@ -289,7 +289,7 @@ Model RangeAssets::bench(float len) const {
 
 Model RangeAssets::berm(float length, float height, float baseWidth, bool alongX) const {
     Model m;
-    const Quat r = alongX ? quatAxisAngle({0, 1, 0}, 90) : Quat{};
+    const Quat r = alongX ? Quat::angleAxis(90, {0, 1, 0}) : Quat{};
     m.add(bermMesh_, material("earth"), trs({0, 0, 0}, r, {baseWidth, height, length}));
     return m;
 }
@@ -311,8 +311,8 @@ Model RangeAssets::pineTree(float h) const {
     Model m;
     m.add(C, material("bark"), cylY({0, h * 0.2f, 0}, h * 0.04f, h * 0.4f));
     m.add(K, material("pine"), trs({0, h * 0.18f, 0}, {}, {h * 0.5f, h * 0.45f, h * 0.5f}));
-    m.add(K, material("pine"), trs({0, h * 0.4f, 0}, quatAxisAngle({0, 1, 0}, 30), {h * 0.4f, h * 0.4f, h * 0.4f}));
-    m.add(K, material("pine"), trs({0, h * 0.6f, 0}, quatAxisAngle({0, 1, 0}, 60), {h * 0.28f, h * 0.4f, h * 0.28f}));
+    m.add(K, material("pine"), trs({0, h * 0.4f, 0}, Quat::angleAxis(30, {0, 1, 0}), {h * 0.4f, h * 0.4f, h * 0.4f}));
+    m.add(K, material("pine"), trs({0, h * 0.6f, 0}, Quat::angleAxis(60, {0, 1, 0}), {h * 0.28f, h * 0.4f, h * 0.28f}));
     return m;
 }
 

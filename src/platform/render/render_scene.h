@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/render/decal_pool.h"
-#include "platform/render/math3d.h"
+#include "platform/math/math.h"
 #include "platform/render/particles.h"
 #include "platform/render/render_handles.h"
 

@@ -217,7 +217,7 @@ void Renderer::Impl::placeCascade(const Camera& camera, GLsizei vpW, GLsizei vpH
     const float radius = std::ceil(sliceRadius / (1 - 1.5f / kSteps));
     const float step = radius / kSteps;
     const Vec3 lightDir = v.lightDir;
-    const Quat lightRot = quatLookRotation(lightDir, std::abs(lightDir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0});
+    const Quat lightRot = Quat::lookRotation(lightDir, std::abs(lightDir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0});
     Vec3 lc = rotate(conjugate(lightRot), centre);
     lc.x = std::floor(lc.x / step) * step;
     lc.y = std::floor(lc.y / step) * step;

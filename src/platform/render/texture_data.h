@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/render/math3d.h"
+#include "platform/math/math.h"
 
 namespace tarvex::render {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/result.h"
-#include "platform/render/math3d.h"
+#include "platform/math/math.h"
 #include "platform/render/render_handles.h"
 
 namespace tarvex::window {

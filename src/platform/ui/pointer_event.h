@@ -2,7 +2,7 @@
 // Pointer events on interface widgets and the handler interfaces a component implements to get
 // them. The UI system finds, from the object under the pointer upwards, the first object with a
 // handler of the event's kind and calls every enabled handler component on it.
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 
 namespace tarvex {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A rectangle on the screen in pixels, origin at the bottom left, y up.
-#include "platform/core/math.h"
+#include "platform/math/math.h"
 
 namespace tarvex {
 

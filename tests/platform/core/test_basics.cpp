@@ -257,12 +257,6 @@ TEST(TransformMath, EulerReparentAndRotations) {
     EXPECT_NEAR(distance(b->transform().position(), a->transform().transformPoint({5, 0, 0})), 0, 1e-4);
     a->transform().setParent(&b->transform());  // a cycle is refused
     EXPECT_EQ(a->transform().parent(), nullptr);
-    Quat look = Quat::lookRotation({1, 0, 0});
-    EXPECT_NEAR(distance(look * Vec3::forward(), {1, 0, 0}), 0, 1e-5);
-    Quat ft = Quat::fromToRotation({0, 0, 1}, {0, 1, 0});
-    EXPECT_NEAR(distance(ft * Vec3{0, 0, 1}, {0, 1, 0}), 0, 1e-5);
-    Quat half = Quat::slerp(Quat::identity(), Quat::euler(0, 90, 0), 0.5f);
-    EXPECT_NEAR(half.eulerAngles().y, 45, 1e-3);
     GameObject* c = w.createObject("c");
     c->transform().localPosition = {1, 0, 0};
     c->transform().rotateAround({0, 0, 0}, {0, 1, 0}, 90);

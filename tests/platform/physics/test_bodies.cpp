@@ -89,7 +89,7 @@ TEST_F(Bodies, TorqueModesChangeSpinAsDocumented) {
 TEST_F(Bodies, RelativeForceUsesBodyAxes) {
     RigidBody* b = ball({0, 100, 0});
     b->setUseGravity(false);
-    b->setRotation(angleAxis(3.14159265f / 2, {0, 1, 0}));  // body +x points to world -z
+    b->setRotation(Quat::angleAxisRadians(3.14159265f / 2, {0, 1, 0}));  // body +x points to world -z
     b->addRelativeForce({1, 0, 0}, ForceMode::VelocityChange);
     EXPECT_NEAR(b->velocity().z, -1, 1e-5);
     EXPECT_NEAR(b->velocity().x, 0, 1e-5);

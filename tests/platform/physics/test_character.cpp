@@ -106,7 +106,7 @@ TEST_F(Character, StopsAtAWallAndSlidesAlongIt) {
     EXPECT_TRUE(touchedWall);
     // at 45° into the wall it keeps the along-wall part of the motion
     float z0 = cc->position().z;
-    walk(normalized({1, 0, 1}), 4, 50);
+    walk(normalize({1, 0, 1}), 4, 50);
     EXPECT_NEAR(cc->position().x, 2.0f, 0.03f);
     EXPECT_NEAR(cc->position().z - z0, 4 * std::sqrt(0.5f), 0.1f);
 }
@@ -136,7 +136,7 @@ TEST_F(Character, WalksUpGentleSlopesButNotSteepOnes) {
         float a = c.degrees * 3.14159265f / 180;
         // a long ramp rising along +x, its foot at x = 2
         Collider* ramp = staticBox({20, 0.5f, 10}, {2 + 10 * std::cos(a) + 0.25f * std::sin(a), 10 * std::sin(a) - 0.25f * std::cos(a), 0}, 31,
-                                   angleAxis(a, {0, 0, 1}));
+                                   Quat::angleAxisRadians(a, {0, 0, 1}));
         cc->setPosition({0, 1, 0});
         walk({}, 0, 5);
         walk({1, 0, 0}, 3, 100);

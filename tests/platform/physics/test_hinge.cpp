@@ -57,7 +57,7 @@ TEST_F(Hinges, SpringRaisesAndHoldsThePlate) {
     d.useSpring = true;
     d.spring = {200, 20, 5};
     HingeJoint* h = world.createHinge(d);
-    b->setRotation(angleAxis(-1.2f, {1, 0, 0}));  // lying back, about -69°
+    b->setRotation(Quat::angleAxisRadians(-1.2f, {1, 0, 0}));  // lying back, about -69°
     EXPECT_NEAR(h->angle(), -68.75f, 0.5f);
     steps(300);
     // gravity torque m·g·0.5·sin(θ) pulls it over a little past the 5° target

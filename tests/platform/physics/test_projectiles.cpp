@@ -71,7 +71,7 @@ TEST(ProjectileTable, StrikeThinTargetsAtAnyAngleAndReportTheTruePoint) {
             v = nv;
         }
         Vec3 aim{0, p.y, s.distance};  // where the flight meets the struck face
-        Quat rot = angleAxis(s.angle * kPi / 180, {0, 1, 0});
+        Quat rot = Quat::angleAxisRadians(s.angle * kPi / 180, {0, 1, 0});
         Vec3 normal = rotate(rot, {0, 0, -1});  // the struck face looks back at the shooter
         Vec3 right = rotate(rot, {1, 0, 0});
         // the face's centre sits `offset` beside the aim point; the box centre half a thickness behind

@@ -115,7 +115,7 @@ TEST_F(Queries, CompoundChildIsNamedByCasts) {
 
 TEST_F(Queries, ClosestPointOnEachShape) {
     ColliderDesc d;
-    d.pose = {{0, 10, 0}, angleAxis(3.14159265f / 2, {0, 0, 1})};  // local y along world -x
+    d.pose = {{0, 10, 0}, Quat::angleAxisRadians(3.14159265f / 2, {0, 0, 1})};  // local y along world -x
     struct Case { ShapeDesc shape; Vec3 query; Vec3 expected; };
     auto quad = std::make_shared<TriangleMesh>();
     quad->vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};

@@ -2,6 +2,7 @@
 
 #include "platform/render/mesh_data.h"
 
+using namespace tarvex;
 using namespace tarvex::render;
 
 namespace {
@@ -69,7 +70,7 @@ TEST(Meshes, QuadFacesTheShooterAndPlaneFacesUp) {
 
 TEST(Meshes, AppendingThroughAMirrorKeepsFacesOutward) {
     MeshData m;
-    m.append(makeBox(), trs({1, 0, 0}, quatEuler(0, 30, 0), {-1, 2, 1}));  // mirrored in x
+    m.append(makeBox(), trs({1, 0, 0}, Quat::euler(0, 30, 0), {-1, 2, 1}));  // mirrored in x
     expectSound(m, "mirrored box");
     MeshData two;
     two.append(makeSphere(), translation({-1, 0, 0}));

@@ -7,6 +7,7 @@
 #include "platform/render/render_scene.h"
 #include "platform/render/renderer.h"
 
+using namespace tarvex;
 using namespace tarvex::render;
 
 TEST(Particles, BurstsLiveOutTheirLifeUnderGravity) {

@@ -7,6 +7,7 @@
 #include "platform/render/texture_data.h"
 #include "platform/render/texture_recipe.h"
 
+using namespace tarvex;
 using namespace tarvex::render;
 using nlohmann::ordered_json;
 using tarvex::Result;

@@ -9,6 +9,7 @@
 #include "platform/render/texture_data.h"
 #include "platform/render/texture_recipe.h"
 
+using namespace tarvex;
 using namespace tarvex::render;
 
 namespace {

@@ -3,12 +3,9 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/scene/collider.h"
-#include "platform/physics/scene/convert.h"
 #include "platform/physics/scene/physics_system.h"
 
 namespace tarvex {
-
-using namespace physics_convert;
 
 TARVEX_COMPONENT(CharacterController);
 
@@ -21,8 +18,8 @@ void CharacterController::describe(ClassInfo<CharacterController>& c) {
 void CharacterController::create() {
     if (controller_) return;
     physics::CharacterDesc d;
-    d.position = to(transform().position());
-    d.center = to(center);
+    d.position = transform().position();
+    d.center = center;
     d.height = height;
     d.radius = radius;
     d.stepOffset = stepOffset;
@@ -36,7 +33,7 @@ void CharacterController::create() {
 void CharacterController::onEnable() {
     create();
     if (controller_) {
-        controller_->setPosition(to(transform().position()));
+        controller_->setPosition(transform().position());
         controller_->setEnabled(true);
     }
 }
@@ -44,8 +41,8 @@ void CharacterController::onEnable() {
 void CharacterController::fixedUpdate() {
     if (!controller_) return;
     const Vec3 here = transform().position();
-    const physics::Vec3 cp = controller_->position();
-    if (cp.x != here.x || cp.y != here.y || cp.z != here.z) controller_->setPosition(to(here));
+    const Vec3 cp = controller_->position();
+    if (cp.x != here.x || cp.y != here.y || cp.z != here.z) controller_->setPosition(here);
 }
 
 void CharacterController::onDisable() {
@@ -62,18 +59,18 @@ int CharacterController::move(Vec3 displacement) {
     if (!controller_ || !isActiveAndEnabled()) return None;
     // the object may have been placed by code since the last move
     Vec3 here = transform().position();
-    physics::Vec3 cp = controller_->position();
-    if (cp.x != here.x || cp.y != here.y || cp.z != here.z) controller_->setPosition(to(here));
-    std::uint8_t flags = controller_->move(to(displacement));
-    transform().setPosition(from(controller_->position()));
+    Vec3 cp = controller_->position();
+    if (cp.x != here.x || cp.y != here.y || cp.z != here.z) controller_->setPosition(here);
+    std::uint8_t flags = controller_->move(displacement);
+    transform().setPosition(controller_->position());
     if (onControllerColliderHit) {
         for (const auto& h : controller_->hits()) {
             ControllerColliderHit hit;
             hit.collider = dynamic_cast<Collider*>(PhysicsSystem::componentOf(h.userId));
             hit.gameObject = hit.collider ? &hit.collider->gameObject() : nullptr;
-            hit.point = from(h.point);
-            hit.normal = from(h.normal);
-            hit.moveDirection = from(h.moveDirection);
+            hit.point = h.point;
+            hit.normal = h.normal;
+            hit.moveDirection = h.moveDirection;
             hit.moveLength = h.moveLength;
             onControllerColliderHit(hit);
         }
@@ -83,7 +80,7 @@ int CharacterController::move(Vec3 displacement) {
 
 bool CharacterController::isGrounded() const { return controller_ && controller_->isGrounded(); }
 int CharacterController::collisionFlags() const { return controller_ ? static_cast<int>(controller_->collisionFlags()) : 0; }
-Vec3 CharacterController::velocity() const { return controller_ ? from(controller_->velocity()) : Vec3{}; }
+Vec3 CharacterController::velocity() const { return controller_ ? controller_->velocity() : Vec3{}; }
 
 void CharacterController::setSize(float newHeight, float newRadius) {
     height = newHeight;

@@ -4,13 +4,10 @@
 
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/scene/convert.h"
 #include "platform/physics/scene/physics_system.h"
 #include "platform/physics/scene/rigidbody.h"
 
 namespace tarvex {
-
-using namespace physics_convert;
 
 TARVEX_COMPONENT(BoxCollider);
 TARVEX_COMPONENT(SphereCollider);
@@ -38,10 +35,10 @@ Rigidbody* Collider::attachedRigidbody() const { return body_.get(); }
 
 Vec3 Collider::closestPoint(Vec3 point) const {
     if (!collider_) return point;
-    return from(collider_->closestPoint(to(point)));
+    return collider_->closestPoint(point);
 }
 
-physics::ShapeDesc BoxCollider::shape(Vec3 s) const { return physics::ShapeDesc::box(to(scale(size, s))); }
+physics::ShapeDesc BoxCollider::shape(Vec3 s) const { return physics::ShapeDesc::box(scale(size, s)); }
 
 physics::ShapeDesc SphereCollider::shape(Vec3 s) const {
     return physics::ShapeDesc::sphere(radius * std::max({s.x, s.y, s.z}));

@@ -3,13 +3,10 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/scene/convert.h"
 #include "platform/physics/scene/physics_system.h"
 #include "platform/physics/scene/rigidbody.h"
 
 namespace tarvex {
-
-using namespace physics_convert;
 
 TARVEX_COMPONENT(HingeJoint);
 
@@ -42,8 +39,8 @@ void HingeJoint::build() {
     physics::HingeDesc d;
     d.body = body->body();
     d.connectedBody = connectedBody ? connectedBody->body() : nullptr;
-    d.anchor = to(anchor);
-    d.axis = to(axis);
+    d.anchor = anchor;
+    d.axis = axis;
     d.useLimits = useLimits;
     d.limits = {minLimit, maxLimit};
     d.useSpring = useSpring;

@@ -7,13 +7,19 @@
 #include "platform/physics/hinge_joint.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/scene/collider.h"
-#include "platform/physics/scene/convert.h"
 #include "platform/physics/scene/hinge_joint.h"
 #include "platform/physics/scene/rigidbody.h"
 
 namespace tarvex {
 
-using namespace physics_convert;
+physics::ForceMode backendForceMode(ForceMode mode) {
+    switch (mode) {
+        case ForceMode::Acceleration: return physics::ForceMode::Acceleration;
+        case ForceMode::Impulse: return physics::ForceMode::Impulse;
+        case ForceMode::VelocityChange: return physics::ForceMode::VelocityChange;
+        default: return physics::ForceMode::Force;
+    }
+}
 
 GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
 Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
@@ -44,8 +50,8 @@ Component* PhysicsSystem::componentOf(std::uint64_t id) {
     return dynamic_cast<Component*>(Handles::get(h));
 }
 
-Vec3 PhysicsSystem::gravity() const { return from(physics_->gravity()); }
-void PhysicsSystem::setGravity(Vec3 g) { physics_->setGravity(to(g)); }
+Vec3 PhysicsSystem::gravity() const { return physics_->gravity(); }
+void PhysicsSystem::setGravity(Vec3 g) { physics_->setGravity(g); }
 void PhysicsSystem::setLayerCollision(int a, int b, bool collide) { physics_->setLayerCollision(a, b, collide); }
 
 // ---- registration ---------------------------------------------------------------------------------
@@ -142,7 +148,7 @@ void PhysicsSystem::remove(Collider& c) {
 
 namespace {
 
-physics::Pose poseOf(const Transform& t) { return {to(t.position()), to(t.rotation())}; }
+physics::Pose poseOf(const Transform& t) { return {t.position(), t.rotation()}; }
 
 Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 
@@ -155,7 +161,7 @@ bool samePose(const physics::Pose& a, const physics::Pose& b) {
 /// World pose of a static collider: its object's placement with the scaled centre offset.
 physics::Pose staticPoseOf(const Collider& c) {
     Vec3 centre = scale(c.center, c.transform().lossyScale());
-    return {to(c.transform().position() + c.transform().rotation() * centre), to(c.transform().rotation())};
+    return {c.transform().position() + c.transform().rotation() * centre, c.transform().rotation()};
 }
 
 }  // namespace
@@ -217,7 +223,7 @@ void PhysicsSystem::realize() {
             const Transform& bt = body->transform();
             Quat inv = bt.rotation().inverse();
             Vec3 local = inv * (c->transform().position() + c->transform().rotation() * centre - bt.position());
-            d.pose = {to(local), to((inv * c->transform().rotation()).normalized())};
+            d.pose = {local, (inv * c->transform().rotation()).normalized()};
         } else {
             d.pose = staticPoseOf(*c);
         }
@@ -233,18 +239,18 @@ void PhysicsSystem::realize() {
     for (auto& ref : bodies) {
         Rigidbody* b = ref.get();
         if (!b || !b->body_) continue;
-        if (b->hasPendingVelocity_) b->body_->setVelocity(to(b->pendingVelocity_));
-        if (b->hasPendingAngular_) b->body_->setAngularVelocity(to(b->pendingAngular_));
+        if (b->hasPendingVelocity_) b->body_->setVelocity(b->pendingVelocity_);
+        if (b->hasPendingAngular_) b->body_->setAngularVelocity(b->pendingAngular_);
         b->hasPendingVelocity_ = b->hasPendingAngular_ = false;
         auto forces = std::move(b->pendingForces_);
         b->pendingForces_.clear();
         for (auto& f : forces) {
             switch (f.kind) {
-                case 0: b->body_->addForce(to(f.value), to(static_cast<int>(f.mode))); break;
-                case 1: b->body_->addRelativeForce(to(f.value), to(static_cast<int>(f.mode))); break;
-                case 2: b->body_->addTorque(to(f.value), to(static_cast<int>(f.mode))); break;
-                case 3: b->body_->addRelativeTorque(to(f.value), to(static_cast<int>(f.mode))); break;
-                default: b->body_->addForceAtPosition(to(f.value), to(f.point), to(static_cast<int>(f.mode))); break;
+                case 0: b->body_->addForce(f.value, backendForceMode(f.mode)); break;
+                case 1: b->body_->addRelativeForce(f.value, backendForceMode(f.mode)); break;
+                case 2: b->body_->addTorque(f.value, backendForceMode(f.mode)); break;
+                case 3: b->body_->addRelativeTorque(f.value, backendForceMode(f.mode)); break;
+                default: b->body_->addForceAtPosition(f.value, f.point, backendForceMode(f.mode)); break;
             }
         }
     }
@@ -259,7 +265,7 @@ void PhysicsSystem::pushTransforms() {
         const Transform& t = b->transform();
         const Vec3 position = t.position();
         const Quat rotation = t.rotation();
-        physics::Pose p{to(position), to(rotation)};
+        physics::Pose p{position, rotation};
         if (b->synced_) {
             // the body is where the last step left it: no need to read it back
             if (position == b->syncedPosition_ && rotation == b->syncedRotation_) continue;
@@ -283,8 +289,8 @@ void PhysicsSystem::pullTransforms() {
         Rigidbody* b = ref.get();
         if (!b || !b->body_ || b->isKinematic) continue;
         physics::Pose p = b->body_->pose();
-        b->syncedPosition_ = from(p.position);
-        b->syncedRotation_ = from(p.rotation);
+        b->syncedPosition_ = p.position;
+        b->syncedRotation_ = p.rotation;
         b->transform().setPositionAndRotation(b->syncedPosition_, b->syncedRotation_);
         b->synced_ = true;
     }
@@ -325,11 +331,11 @@ Collision collisionFrom(const physics::ContactEvent& e, Collider* other) {
         col.collider = other;
         col.rigidbody = other->attachedRigidbody();
     }
-    col.relativeVelocity = from(e.relativeVelocity);
-    col.velocity = from(e.velocityA);
+    col.relativeVelocity = e.relativeVelocity;
+    col.velocity = e.velocityA;
     col.contactCount = e.pointCount;
     for (int i = 0; i < e.pointCount && i < 4; ++i)
-        col.contacts[static_cast<size_t>(i)] = {from(e.points[i].point), from(e.points[i].normal), e.points[i].separation};
+        col.contacts[static_cast<size_t>(i)] = {e.points[i].point, e.points[i].normal, e.points[i].separation};
     return col;
 }
 
@@ -408,8 +414,8 @@ std::optional<RaycastHit> gameHit(const std::optional<physics::RaycastHit>& h) {
 
 RaycastHit hitOf(const physics::RaycastHit& h) {
     RaycastHit r;
-    r.point = from(h.point);
-    r.normal = from(h.normal);
+    r.point = h.point;
+    r.normal = h.normal;
     r.distance = h.distance;
     r.collider = dynamic_cast<Collider*>(PhysicsSystem::componentOf(h.userId));
     r.rigidbody = r.collider ? r.collider->attachedRigidbody() : nullptr;
@@ -421,14 +427,14 @@ RaycastHit hitOf(const physics::RaycastHit& h) {
 std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 o, Vec3 d, float maxDistance, std::uint32_t mask,
                                                  QueryTriggerInteraction q) {
     realize();
-    return gameHit(physics_->raycast(to(o), to(d), maxDistance, filterOf(mask, q)));
+    return gameHit(physics_->raycast(o, d, maxDistance, filterOf(mask, q)));
 }
 
 std::vector<RaycastHit> PhysicsSystem::raycastAll(Vec3 o, Vec3 d, float maxDistance, std::uint32_t mask,
                                                   QueryTriggerInteraction q) {
     realize();
     std::vector<physics::RaycastHit> hits;
-    physics_->raycastAll(to(o), to(d), maxDistance, hits, filterOf(mask, q));
+    physics_->raycastAll(o, d, maxDistance, hits, filterOf(mask, q));
     std::vector<RaycastHit> out;
     for (auto& h : hits)
         if (RaycastHit r = hitOf(h); r.collider) out.push_back(r);
@@ -437,20 +443,20 @@ std::vector<RaycastHit> PhysicsSystem::raycastAll(Vec3 o, Vec3 d, float maxDista
 
 std::optional<RaycastHit> PhysicsSystem::linecast(Vec3 a, Vec3 b, std::uint32_t mask, QueryTriggerInteraction q) {
     realize();
-    return gameHit(physics_->linecast(to(a), to(b), filterOf(mask, q)));
+    return gameHit(physics_->linecast(a, b, filterOf(mask, q)));
 }
 
 std::optional<RaycastHit> PhysicsSystem::sphereCast(Vec3 o, float radius, Vec3 d, float maxDistance,
                                                     std::uint32_t mask, QueryTriggerInteraction q) {
     realize();
-    return gameHit(physics_->sphereCast(to(o), radius, to(d), maxDistance, filterOf(mask, q)));
+    return gameHit(physics_->sphereCast(o, radius, d, maxDistance, filterOf(mask, q)));
 }
 
 std::vector<RaycastHit> PhysicsSystem::sphereCastAll(Vec3 o, float radius, Vec3 d, float maxDistance,
                                                      std::uint32_t mask, QueryTriggerInteraction q) {
     realize();
     std::vector<physics::RaycastHit> hits;
-    physics_->sphereCastAll(to(o), radius, to(d), maxDistance, hits, filterOf(mask, q));
+    physics_->sphereCastAll(o, radius, d, maxDistance, hits, filterOf(mask, q));
     std::vector<RaycastHit> out;
     for (auto& h : hits)
         if (RaycastHit r = hitOf(h); r.collider) out.push_back(r);
@@ -460,7 +466,7 @@ std::vector<RaycastHit> PhysicsSystem::sphereCastAll(Vec3 o, float radius, Vec3 
 std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 c, float radius, std::uint32_t mask, QueryTriggerInteraction q) {
     realize();
     std::vector<physics::Collider*> found;
-    physics_->overlapSphere(to(c), radius, found, filterOf(mask, q));
+    physics_->overlapSphere(c, radius, found, filterOf(mask, q));
     std::vector<Collider*> out;
     for (physics::Collider* f : found)
         if (auto* k = dynamic_cast<Collider*>(componentOf(f->userId()))) out.push_back(k);

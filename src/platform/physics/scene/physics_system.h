@@ -21,6 +21,10 @@ class RigidBody;
 class Rigidbody;
 class Collider;
 class HingeJoint;
+enum class ForceMode;
+
+/// The physics layer's force mode for a rigidbody's one.
+physics::ForceMode backendForceMode(ForceMode mode);
 
 /// A cast's hit, in game terms.
 struct RaycastHit {

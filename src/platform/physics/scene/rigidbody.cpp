@@ -2,12 +2,9 @@
 
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/scene/convert.h"
 #include "platform/physics/scene/physics_system.h"
 
 namespace tarvex {
-
-using namespace physics_convert;
 
 TARVEX_COMPONENT(Rigidbody);
 
@@ -39,74 +36,74 @@ void Rigidbody::applySettings() {
     body_->setFreezeRotation(freezeRotation);
 }
 
-Vec3 Rigidbody::velocity() const { return body_ ? from(body_->velocity()) : pendingVelocity_; }
+Vec3 Rigidbody::velocity() const { return body_ ? body_->velocity() : pendingVelocity_; }
 void Rigidbody::setVelocity(Vec3 v) {
-    if (body_) body_->setVelocity(to(v));
+    if (body_) body_->setVelocity(v);
     else {
         pendingVelocity_ = v;
         hasPendingVelocity_ = true;
     }
 }
-Vec3 Rigidbody::angularVelocity() const { return body_ ? from(body_->angularVelocity()) : pendingAngular_; }
+Vec3 Rigidbody::angularVelocity() const { return body_ ? body_->angularVelocity() : pendingAngular_; }
 void Rigidbody::setAngularVelocity(Vec3 w) {
-    if (body_) body_->setAngularVelocity(to(w));
+    if (body_) body_->setAngularVelocity(w);
     else {
         pendingAngular_ = w;
         hasPendingAngular_ = true;
     }
 }
-Vec3 Rigidbody::position() const { return body_ ? from(body_->position()) : transform().position(); }
-Quat Rigidbody::rotation() const { return body_ ? from(body_->rotation()) : transform().rotation(); }
+Vec3 Rigidbody::position() const { return body_ ? body_->position() : transform().position(); }
+Quat Rigidbody::rotation() const { return body_ ? body_->rotation() : transform().rotation(); }
 
 void Rigidbody::teleport(Vec3 position, Quat rotation) {
     synced_ = false;
     transform().setPositionAndRotation(position, rotation);
-    if (body_) body_->setPose({to(position), to(rotation)});
+    if (body_) body_->setPose({position, rotation});
 }
 
 void Rigidbody::movePosition(Vec3 p) {
     synced_ = false;
-    if (body_) body_->movePose({to(p), body_->rotation()});
+    if (body_) body_->movePose({p, body_->rotation()});
     else transform().setPosition(p);
 }
 void Rigidbody::moveRotation(Quat q) {
     synced_ = false;
-    if (body_) body_->movePose({body_->position(), to(q)});
+    if (body_) body_->movePose({body_->position(), q});
     else transform().setRotation(q);
 }
 
 void Rigidbody::addForce(Vec3 f, ForceMode mode) {
-    if (body_) body_->addForce(to(f), to(static_cast<int>(mode)));
+    if (body_) body_->addForce(f, backendForceMode(mode));
     else pendingForces_.push_back({f, {}, mode, 0});
 }
 void Rigidbody::addRelativeForce(Vec3 f, ForceMode mode) {
-    if (body_) body_->addRelativeForce(to(f), to(static_cast<int>(mode)));
+    if (body_) body_->addRelativeForce(f, backendForceMode(mode));
     else pendingForces_.push_back({f, {}, mode, 1});
 }
 void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
-    if (body_) body_->addTorque(to(t), to(static_cast<int>(mode)));
+    if (body_) body_->addTorque(t, backendForceMode(mode));
     else pendingForces_.push_back({t, {}, mode, 2});
 }
 void Rigidbody::addRelativeTorque(Vec3 t, ForceMode mode) {
-    if (body_) body_->addRelativeTorque(to(t), to(static_cast<int>(mode)));
+    if (body_) body_->addRelativeTorque(t, backendForceMode(mode));
     else pendingForces_.push_back({t, {}, mode, 3});
 }
 void Rigidbody::addForceAtPosition(Vec3 f, Vec3 point, ForceMode mode) {
-    if (body_) body_->addForceAtPosition(to(f), to(point), to(static_cast<int>(mode)));
+    if (body_) body_->addForceAtPosition(f, point, backendForceMode(mode));
     else pendingForces_.push_back({f, point, mode, 4});
 }
 void Rigidbody::addExplosionForce(float force, Vec3 centre, float radius, float up, ForceMode mode) {
-    if (body_) body_->addExplosionForce(force, to(centre), radius, up, to(static_cast<int>(mode)));
+    if (body_) body_->addExplosionForce(force, centre, radius, up, backendForceMode(mode));
 }
-Vec3 Rigidbody::centerOfMass() const { return body_ ? from(body_->centerOfMass()) : Vec3{}; }
+Vec3 Rigidbody::centerOfMass() const { return body_ ? body_->centerOfMass() : Vec3{}; }
 void Rigidbody::setCenterOfMass(Vec3 local) {
     synced_ = false;
-    if (body_) body_->setCenterOfMass(to(local));
+    if (body_) body_->setCenterOfMass(local);
 }
-Vec3 Rigidbody::inertiaTensor() const { return body_ ? from(body_->inertiaTensor()) : Vec3{1, 1, 1}; }
+Vec3 Rigidbody::inertiaTensor() const { return body_ ? body_->inertiaTensor() : Vec3{1, 1, 1}; }
 void Rigidbody::setInertiaTensor(Vec3 kgm2) {
     synced_ = false;
-    if (body_) body_->setInertiaTensor(to(kgm2));
+    if (body_) body_->setInertiaTensor(kgm2);
 }
 void Rigidbody::sleep() {
     if (body_) body_->sleep();

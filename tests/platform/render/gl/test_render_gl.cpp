@@ -143,7 +143,7 @@ TEST_F(Gl, SunShadowFallsUnderACasterUnlessShadowsAreOff) {
     scene.addInstance(roof);
     Camera cam;
     cam.position = {0, 6, 0};
-    cam.rotation = quatEuler(50, 0, 0);
+    cam.rotation = Quat::euler(50, 0, 0);
     const Vec3 under = worldToScreenPoint(cam, {-2, 0, 6}, 320, 240), open = worldToScreenPoint(cam, {2, 0, 6}, 320, 240);
     for (int q : {1, 3, 4}) {
         renderer->setShadowQuality(q);
@@ -384,7 +384,7 @@ TEST_F(Gl, TargetFacesHideTheirBoardsAtLaneDistanceBehindTheSights) {
         const Mat4 place = trs({0, c.centreY * (1 - c.scale), 0}, {}, {c.scale, c.scale, c.scale});
         Camera cam;  // the eye of a standing shooter, looking at the face through a zoomed sight
         cam.position = {0, 1.72f, -c.distance};
-        cam.rotation = quatLookRotation(Vec3{0, c.centreY, 0} - cam.position);
+        cam.rotation = Quat::lookRotation(Vec3{0, c.centreY, 0} - cam.position);
         cam.fieldOfView = 2 * std::atan(0.6f * c.height * c.scale / c.distance) * 57.29578f;
         auto shot = [&](const Model& m) {
             RenderScene scene;
@@ -454,7 +454,7 @@ struct ShadowRange {
         ground.world = trs({0, 0, 100}, {}, {400, 1, 400});
         scene.addInstance(ground);
         cam.position = {0, 3, 0};
-        cam.rotation = quatEuler(12, 0, 0);
+        cam.rotation = Quat::euler(12, 0, 0);
         cam.farClip = 300;
     }
     /// A flat roof `side` metres square, 1.5 m over the ground at (x, z).
@@ -541,7 +541,7 @@ TEST_F(Gl, TheStillCastersCacheDrawsTheSamePictureAsDrawingEveryCasterAnew) {
         EXPECT_TRUE(same(oneMoved, anew())) << "one moved";
         settle();
         range.cam.position = {0.4f, 3, 0.7f};
-        range.cam.rotation = quatEuler(12, 4, 0);
+        range.cam.rotation = Quat::euler(12, 4, 0);
         const TextureData stepped = draw();
         EXPECT_TRUE(same(stepped, anew())) << "the camera stepped";
     }
@@ -573,7 +573,7 @@ TEST_F(Gl, LampsLightPerPixelUpToTheLevelsCountAndTheRestPerVertex) {
     scene.localLights = {red, green, blue};
     Camera cam;
     cam.position = {0, 6, 1};
-    cam.rotation = quatEuler(55, 0, 0);
+    cam.rotation = Quat::euler(55, 0, 0);
     struct Case {
         int pixelLights;
         bool red, green, blue;  ///< lit on the floor under it

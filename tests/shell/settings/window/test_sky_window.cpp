@@ -83,7 +83,7 @@ struct SkyWorld {
         const render::TextureData* img = renderer->capturedImage();
         return img ? *img : render::TextureData();
     }
-    static render::Color at(const render::TextureData& img, int x, int yTop) { return img.get(x, img.height - 1 - yTop); }
+    static Color at(const render::TextureData& img, int x, int yTop) { return img.get(x, img.height - 1 - yTop); }
 };
 
 }  // namespace
@@ -114,7 +114,7 @@ TEST(SkyWindow, TheSkySwitchShowsANamedSkyAndItsAmbientLightAndFlatOrThreeColour
     RenderSettings::ambientMode = AmbientMode::Flat;
     RenderSettings::ambientLight = {0.8f, 0, 0, 1};
     RenderSettings::changed();
-    const render::Color red = ground(s.frame());
+    const Color red = ground(s.frame());
     EXPECT_GT(red.r, 0.3f);
     EXPECT_LT(red.g, 0.05f);
 
@@ -123,7 +123,7 @@ TEST(SkyWindow, TheSkySwitchShowsANamedSkyAndItsAmbientLightAndFlatOrThreeColour
     RenderSettings::ambientSkyColor = {0, 0.8f, 0, 1};
     RenderSettings::ambientGroundColor = {0.8f, 0, 0, 1};
     RenderSettings::changed();
-    const render::Color green = ground(s.frame());
+    const Color green = ground(s.frame());
     EXPECT_GT(green.g, 0.3f);
     EXPECT_LT(green.r, green.g * 0.5f);
 

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/math/math.h"
 #include "platform/render/camera.h"
-#include "platform/render/math3d.h"
 
+using namespace tarvex;
 using namespace tarvex::render;
 
 namespace {
@@ -12,40 +13,6 @@ void expectNear(Vec3 a, Vec3 b, float tol, const char* what) {
     EXPECT_NEAR(a.z, b.z, tol) << what;
 }
 }  // namespace
-
-TEST(Math, RotationsFollowTheLeftHandedConvention) {
-    // yaw +90: forward (+z) turns to the right (+x); pitch +90: forward turns down
-    expectNear(rotate(quatEuler(0, 90, 0), {0, 0, 1}), {1, 0, 0}, 1e-5f, "yaw");
-    expectNear(rotate(quatEuler(90, 0, 0), {0, 0, 1}), {0, -1, 0}, 1e-5f, "pitch");
-    const Vec3 dirs[] = {{0, 0, 1}, {1, 2, 3}, {-4, 0.5f, -1}, {0, -1, 0.001f}, {0, 1, 0}};
-    for (Vec3 d : dirs) {
-        const Quat q = quatLookRotation(d);
-        expectNear(rotate(q, {0, 0, 1}), normalize(d), 1e-5f, "look rotation forward");
-        EXPECT_NEAR(length(rotate(q, {0, 1, 0})), 1, 1e-5f);
-        expectNear(rotate(quatFromTo({0, 0, 1}, d), {0, 0, 1}), normalize(d), 1e-5f, "from-to");
-    }
-    expectNear(rotate(quatFromTo({0, 0, 1}, {0, 0, -1}), {0, 0, 1}), {0, 0, -1}, 1e-5f, "opposite from-to");
-}
-
-TEST(Math, MatricesAgreeWithQuaternionsAndInvert) {
-    const Quat q = quatEuler(20, -35, 10);
-    const Mat4 m = trs({1, 2, 3}, q, {2, 0.5f, 4});
-    const Vec3 p{0.3f, -1, 2};
-    expectNear(transformPoint(m, p), rotate(q, mul(p, {2, 0.5f, 4})) + Vec3{1, 2, 3}, 1e-4f, "trs");
-    const Mat4 id = inverse(m) * m;
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(id.m[i], (i % 5 == 0) ? 1.0f : 0.0f, 1e-4f);
-    Mat4 singular = scaling({1, 0, 1});
-    const Mat4 inv = inverse(singular);
-    EXPECT_EQ(inv.m[5], 1.0f) << "a singular matrix inverts to the identity";
-}
-
-TEST(Math, PerspectiveMapsNearAndFarToTheDepthRange) {
-    const Mat4 p = perspective(60, 16.0f / 9, 0.1f, 100);
-    EXPECT_NEAR(transformPoint(p, {0, 0, 0.1f}).z, -1, 1e-4f);
-    EXPECT_NEAR(transformPoint(p, {0, 0, 100}).z, 1, 1e-4f);
-    // the top of the view at distance d is d * tan(30°)
-    EXPECT_NEAR(transformPoint(p, {0, 10 * std::tan(0.5235988f), 10}).y, 1, 1e-4f);
-}
 
 struct CameraCase {
     const char* name;
@@ -58,9 +25,9 @@ struct CameraCase {
 TEST(Camera, ScreenAndWorldRoundTrip) {
     const CameraCase cases[] = {
         {"identity", {0, 0, 0}, {}, {}, 60},
-        {"turned and raised", {3, 1.7f, -2}, quatEuler(10, 35, 0), {}, 45},
-        {"rolled, narrow", {-1, 5, 40}, quatEuler(-20, 170, 15), {}, 20},
-        {"right half viewport", {0, 1.6f, 0}, quatEuler(0, -10, 0), {0.5f, 0, 0.5f, 1}, 70},
+        {"turned and raised", {3, 1.7f, -2}, Quat::euler(10, 35, 0), {}, 45},
+        {"rolled, narrow", {-1, 5, 40}, Quat::euler(-20, 170, 15), {}, 20},
+        {"right half viewport", {0, 1.6f, 0}, Quat::euler(0, -10, 0), {0.5f, 0, 0.5f, 1}, 70},
     };
     const Vec3 offsets[] = {{0, 0, 10}, {1, -0.5f, 5}, {-3, 2, 30}, {0.2f, 0.1f, 0.5f}};
     for (const CameraCase& c : cases) {
