@@ -23,7 +23,7 @@ class StringTable;
 class LoadingScreen {
 public:
     /// The string id of the caption.
-    static constexpr int kCaptionId = 17;
+    static constexpr int kCaptionId = 20;
 
     /// The caption in the language stored in `settings` ("CurrentLanguage"; English when none),
     /// from `table`; English "Loading..." when the table has no text for it.

@@ -38,6 +38,7 @@ constexpr EnglishRow kEnglish[] = {
     {14, "SAVE\nGAME"},
     {15, "LOAD\nGAME"},
     {16, " - EMPTY - "},
+    {20, "Loading..."},
     {50, "Out of Ammo!"},
     {51, "Reloading..."},
     {52, "Selected: Single Shot"},
@@ -276,7 +277,7 @@ TEST_F(GameStringTable, HoldsEveryIdWithItsEnglishText) {
         EXPECT_TRUE(table->has(row.id, kEn)) << "id " << row.id;
         EXPECT_EQ(table->lookup(row.id, kEn).text, row.en) << "id " << row.id;
     }
-    ASSERT_EQ(want.size(), 169u);
+    ASSERT_EQ(want.size(), 170u);
     want.insert(666);
     const auto ids = table->ids();
     EXPECT_EQ(std::set<int>(ids.begin(), ids.end()), want);
