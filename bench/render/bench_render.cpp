@@ -93,7 +93,14 @@ void BM_PresentEmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentEmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
-constexpr int kIndoorRangeScene = 2;
+constexpr const char* kIndoorRangeScene = "scenes/indoor_range.json";
+
+/// The build index of a scene named by its file, or -1.
+int buildIndexOf(const World& w, const char* file) {
+    for (int i = 0; i < w.sceneCount(); ++i)
+        if (w.scenePath(i) == file) return i;
+    return -1;
+}
 
 /// The game's world on the indoor range, its first level opened without a fade and stepped until
 /// the player stands at that level's firing point with the drill's start messages shown.
@@ -103,7 +110,8 @@ World* rangeWorld(Context& c) {
     w->input().setScreenSize({float(c.window->width()), float(c.window->height())});
     w->system<GraphicsSystem>().attach(*c.window, *c.renderer, c.ui.get());
     UiRenderer::install(*w);
-    Status loaded = w->loadSceneNow(kIndoorRangeScene);
+    const int index = buildIndexOf(*w, kIndoorRangeScene);
+    Status loaded = index < 0 ? Status::failure(std::string("no scene ") + kIndoorRangeScene) : w->loadSceneNow(index);
     if (!loaded) {
         std::fprintf(stderr, "bench_render: %s\n", loaded.error().c_str());
         return nullptr;
