@@ -55,8 +55,7 @@ Camera* Camera::main() {
     return best;
 }
 
-namespace {
-render::Camera toRender(const Camera& c) {
+render::Camera renderCamera(const Camera& c) {
     render::Camera rc;
     rc.position = c.transform().position();
     rc.rotation = c.transform().rotation();
@@ -67,18 +66,17 @@ render::Camera toRender(const Camera& c) {
     rc.orthographicSize = c.orthographicSize;
     return rc;
 }
-}  // namespace
 
 Ray Camera::screenPointToRay(Vec2 screen) const {
     Vec2 size = world().input().screenSize();
     // the renderer's screen origin is the top left
-    Ray r = render::screenPointToRay(toRender(*this), {screen.x, size.y - screen.y}, size.x, size.y);
+    Ray r = render::screenPointToRay(renderCamera(*this), {screen.x, size.y - screen.y}, size.x, size.y);
     return {r.origin, r.direction};
 }
 
 Vec3 Camera::worldToScreenPoint(Vec3 p) const {
     Vec2 size = world().input().screenSize();
-    Vec3 s = render::worldToScreenPoint(toRender(*this), p, size.x, size.y);
+    Vec3 s = render::worldToScreenPoint(renderCamera(*this), p, size.x, size.y);
     return {s.x, size.y - s.y, s.z};
 }
 

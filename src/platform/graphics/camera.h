@@ -4,6 +4,10 @@
 
 namespace tarvex {
 
+namespace render {
+struct Camera;
+}
+
 class Camera : public Component {
 public:
     float fieldOfView = 60;  ///< vertical, degrees
@@ -47,6 +51,9 @@ private:
     bool rebuild_ = false;
     int madeWidth_ = 0, madeHeight_ = 0;  ///< the size the texture was made at
 };
+
+/// What the renderer draws a camera with: its pose, lens and projection as they are now.
+render::Camera renderCamera(const Camera& c);
 
 /// The sun: one directional light.
 class Light : public Component {

@@ -235,22 +235,6 @@ void GraphicsSystem::syncInstances() {
 
 // ---- the frame ----------------------------------------------------------------------------------
 
-namespace {
-
-render::Camera cameraOf(const Camera& c) {
-    render::Camera rc;
-    rc.position = c.transform().position();
-    rc.rotation = c.transform().rotation();
-    rc.fieldOfView = c.fieldOfView;
-    rc.nearClip = c.nearClipPlane;
-    rc.farClip = c.farClipPlane;
-    rc.orthographic = c.orthographic;
-    rc.orthographicSize = c.orthographicSize;
-    return rc;
-}
-
-}  // namespace
-
 void GraphicsSystem::render() {
     if (!renderer_) return;
     // environment and light
@@ -309,7 +293,7 @@ void GraphicsSystem::render() {
 
     renderer_->beginFrame();
     drawCameraTargets();
-    if (Camera* cam = mainCamera()) renderer_->render(*scene_, cameraOf(*cam));
+    if (Camera* cam = mainCamera()) renderer_->render(*scene_, renderCamera(*cam));
     else renderer_->clear({0.05f, 0.05f, 0.06f, 1});
     if (ui_) {
         ui_->beginFrame();
@@ -348,7 +332,7 @@ void GraphicsSystem::drawCameraTargets() {
                 Log::warn("the render texture of '" + c->gameObject().name + "' could not be made at " +
                           std::to_string(c->textureWidth) + "x" + std::to_string(c->textureHeight));
         }
-        renderer_->render(*scene_, cameraOf(*c), h);
+        renderer_->render(*scene_, renderCamera(*c), h);
     }
 }
 
