@@ -139,6 +139,8 @@ Routine ScreenFade::fadeOutRoutine(float speed) {
 
 Routine ScreenFade::fadeInRoutine(float speed) {
     isFading = true;
+    // the screen fades in on a scene that is there: a loading panel still showing reads complete
+    if (loadingPanel && loadingPanel->activeSelf()) setProgress(1);
     while (fadeCanvasGroup && alpha() > 0) {
         setAlpha(alpha() - fadeStep(speed, deltaTime()));
         co_await nextFrame();

@@ -143,6 +143,19 @@ TEST(ScreenFade, TheLoadingBarShowsProgress) {
     EXPECT_FLOAT_EQ(fill->anchorMax.x, 1);
 }
 
+// A scene opened straight away fades in under a loading panel that never saw the load's progress:
+// it must not read 0% over the scene.
+TEST(ScreenFade, TheLoadingPanelReadsCompleteWhileTheSceneFadesIn) {
+    FadeWorld t;
+    ScreenFade::SetOut(true, false);
+    EXPECT_EQ(t.sf->progressText->text, "0%");
+    ScreenFade::FadeIn(2);
+    t.frames(5);
+    ASSERT_TRUE(t.panel(t.sf->loadingPanel));
+    EXPECT_EQ(t.sf->progressText->text, "100%");
+    EXPECT_FLOAT_EQ(t.sf->progressBar->normalizedValue(), 1);
+}
+
 TEST(ScreenFade, StaticsDoNothingWithoutAFader) {
     World w;
     ScreenFade::FadeOut(2, true, true);
